@@ -1,0 +1,38 @@
+/* A small host: loads the library at run time and calls its routines by name, as a
+ * surveying program does. Usage: example_host [path-to-libpalvek64.so] */
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdio.h>
+
+typedef void defsystem_fn(const int32_t*, const int32_t*, const int32_t*, int32_t*);
+typedef void gibellpar_fn(const int32_t*, double*, double*, int32_t*);
+typedef int32_t istsystem_fn(const int32_t*);
+
+int main(int argc, char** argv) {
+  const char* path = argc > 1 ? argv[1] : PALVEK_LIBRARY_FILE;
+  void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+    return 1;
+  }
+  defsystem_fn* defsystem = (defsystem_fn*)dlsym(lib, "DEFSYSTEM");
+  gibellpar_fn* gibellpar = (gibellpar_fn*)dlsym(lib, "GIBELLPAR");
+  istsystem_fn* istsystem = (istsystem_fn*)dlsym(lib, "ISTSYSTEM");
+  if (!defsystem || !gibellpar || !istsystem) {
+    fprintf(stderr, "missing routine: %s\n", dlerror());
+    return 1;
+  }
+
+  /* System 1: Bessel ellipsoid, Gauss-Krueger 3-degree zones. */
+  const int32_t nr = 1, iell = 1, iabb = 1;
+  int32_t ierr = -1;
+  defsystem(&nr, &iell, &iabb, &ierr);
+  printf("DEFSYSTEM(1, Bessel, Gauss-Krueger): IERR %d, ISTSYSTEM %d\n", (int)ierr, (int)istsystem(&nr));
+
+  double a = 0, b = 0;
+  gibellpar(&nr, &a, &b, &ierr);
+  printf("GIBELLPAR(1): a = %.4f m, b = %.6f m, IERR %d\n", a, b, (int)ierr);
+
+  dlclose(lib);
+  return ierr == 0 ? 0 : 1;
+}

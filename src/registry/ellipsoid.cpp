@@ -1,0 +1,93 @@
+#include "registry/ellipsoid.h"
+
+#include <cmath>
+
+#include "core/pmath.h"
+
+namespace palvek::registry {
+
+namespace detail {
+Ellipsoid ELL[kEllipsoidRecords];
+}
+
+namespace {
+
+struct Axes {
+  double a;
+  double b;
+};
+
+// Built-in ellipsoids: b is the stored flattening factor times a (WGS 72 stores b itself).
+bool builtin_axes(int iell, double a_user, double b_user, Axes& out) {
+  switch (iell) {
+    case kEllBessel: out = {6377397.155, 6377397.155 * 0.9966572268183839}; return true;
+    case kEllHayford: out = {6378388.0, 6378388.0 * 0.9966329966329966}; return true;
+    case kEllWgs72: out = {6378135.0, 6356750.52}; return true;
+    case kEllGrs80: out = {6378137.0, 6378137.0 * 0.9966471893188177}; return true;
+    case kEllKrassowsky: out = {6378245.0, 6378245.0 * 0.9966476701307408}; return true;
+    case kEllClarke1880: out = {6378249.2, 6378249.2 * 0.9965924504800584}; return true;
+    case kEllUser: out = {a_user, b_user}; return true;
+    default: return false;
+  }
+}
+
+// Coefficients of the meridian arc in x = e'^2, to x^5.
+std::array<double, 6> arc_coefficients(double x) {
+  const double x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
+  return {
+      1.0 - (3.0 / 4.0) * x + (45.0 / 64.0) * x2 - (175.0 / 256.0) * x3 + (11025.0 / 16384.0) * x4 -
+          (43659.0 / 65536.0) * x5,
+      -(3.0 / 8.0) * x + (15.0 / 32.0) * x2 - (525.0 / 1024.0) * x3 + (2205.0 / 4096.0) * x4 -
+          (72765.0 / 131072.0) * x5,
+      (15.0 / 256.0) * x2 - (105.0 / 1024.0) * x3 + (2205.0 / 16384.0) * x4 - (10395.0 / 65536.0) * x5,
+      -(35.0 / 3072.0) * x3 + (315.0 / 12288.0) * x4 - (31185.0 / 786432.0) * x5,
+      (315.0 / 131072.0) * x4 - (3465.0 / 524288.0) * x5,
+      -(693.0 / 1310720.0) * x5,
+  };
+}
+
+}  // namespace
+
+void ELLPAR(int index, int iell, double a_user, double b_user) {
+  Axes ax;
+  if (!valid_record(index) || !builtin_axes(iell, a_user, b_user, ax)) return;
+  Ellipsoid e;
+  e.a = ax.a;
+  e.b = ax.b;
+  e.c = ax.a * ax.a / ax.b;
+  e.e2 = 1.0 - ax.b / e.c;
+  e.ep2 = e.c / ax.b - 1.0;
+  e.arc = arc_coefficients(e.ep2);
+  detail::ELL[index] = e;
+}
+
+int ISTELLI(int nr) {
+  if (nr < 1 || nr > kSystems) return 1;
+  return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
+}
+
+double meridian_arc(const Ellipsoid& e, double phi) {
+  const auto& g = e.arc;
+  return e.c * (g[0] * phi + g[1] * math::sin(2.0 * phi) + g[2] * math::sin(4.0 * phi) + g[3] * math::sin(6.0 * phi) +
+                g[4] * math::sin(8.0 * phi) + g[5] * math::sin(10.0 * phi));
+}
+
+Radii ELLRAD(const Ellipsoid& e, double phi) {
+  const double cphi = math::cos(phi);
+  const double eta2 = e.ep2 * cphi * cphi;
+  const double V = std::sqrt(1.0 + eta2);
+  return {eta2, e.c / (V * V * V), e.c / V, e.c / (V * V)};
+}
+
+EccentricityAndN ELLRAL(const Ellipsoid& e, double phi) {
+  const double cphi = math::cos(phi);
+  return {std::sqrt(e.e2), e.c / std::sqrt(1.0 + e.ep2 * cphi * cphi)};
+}
+
+double ALMCEQ(double phi, double e) {
+  const double quarter_pi = 2.0 * math::kPi * 0.125;
+  const double esin = e * math::sin(phi);
+  return math::tan(quarter_pi + phi / 2.0) * math::pow((1.0 - esin) / (1.0 + esin), e / 2.0);
+}
+
+}  // namespace palvek::registry
