@@ -72,6 +72,32 @@ PALVEK_API void GEODIM(double* phi, double* lam, int32_t* igb, int32_t* imb, dou
 PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int32_t* igl, double* rml,
                        const int32_t* mode, int32_t* ivb, int32_t* ivl);
 
+/* ---- Transverse Mercator conversions and reductions ------------------------------------------ */
+
+/* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
+
+/* ---- Lambert conformal conic ----------------------------------------------------------------- */
+
+/* ---- Oblique stereographic ------------------------------------------------------------------- */
+
+/* ---- Cassini-Soldner and Soldner coordinate texts -------------------------------------------- */
+
+/* ---- Military grid references and map sheets ------------------------------------------------- */
+
+/* ---- Dates, version text and number formatting ----------------------------------------------- */
+
+/* ---- 2D transformation ----------------------------------------------------------------------- */
+
+/* ---- Trend fits and fixed datum formulas ----------------------------------------------------- */
+
+/* ---- 3D similarity transformation ------------------------------------------------------------ */
+
+/* ---- Regular grids --------------------------------------------------------------------------- */
+
+/* ---- Scattered-point interpolation and residual distribution --------------------------------- */
+
+/* ---- Geoid undulation models ----------------------------------------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif
