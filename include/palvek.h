@@ -82,6 +82,29 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
 
 /* ---- Cassini-Soldner and Soldner coordinate texts -------------------------------------------- */
 
+/* Defines Cassini-Soldner system NR (1..10): IPRK 15..40 a built-in Soldner origin on Bessel,
+ * 88 origin 18 with false offsets 40000/10000 m and no window, -1 the caller's ellipsoid (IELL,
+ * A, B) and parameters. IERR 1 NR, 2 IELL, 3 IPRK; nothing is written on an error. */
+PALVEK_API void DEFSYSPRK(const int32_t* nr, const int32_t* iprk, const int32_t* iell, const double* a,
+                          const double* b, const double* phi0, const double* lam0, const double* fe,
+                          const double* fn, const double* ymin, const double* ymax, const double* xmin,
+                          const double* xmax, int32_t* ierr);
+/* 0 when Cassini-Soldner system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSPRK(const int32_t* nr);
+/* Geographic (degrees) to Soldner y, x (m). IERR 1 system undefined; 8 outside the window
+ * (Y and X are still written). */
+PALVEK_API void GEGPRK(const int32_t* nr, const double* phi, const double* lam, double* y, double* x,
+                       int32_t* ierr);
+/* Soldner y, x to geographic. IERR 1 system undefined; 8 outside the window or no footpoint
+ * latitude (PHI and LAM untouched). */
+PALVEK_API void PRKGEG(const int32_t* nr, const double* y, const double* x, double* phi, double* lam,
+                       int32_t* ierr);
+/* MODE <= 0 writes Y and X as Soldner texts with NDEC (0..9) decimals (a negative value as X and
+ * its complement to 10^n), IERR 2 when a text is too short; MODE >= 1 reads them back (decimal
+ * comma accepted), IERR 1 when a text is not a number. */
+PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, char* cxde, palvek_len cxde_len,
+                       double* y, double* x, const int32_t* ndec, int32_t* ierr);
+
 /* ---- Military grid references and map sheets ------------------------------------------------- */
 
 /* ---- Dates, version text and number formatting ----------------------------------------------- */
