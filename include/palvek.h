@@ -107,7 +107,31 @@ PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, cha
 
 /* ---- Military grid references and map sheets ------------------------------------------------- */
 
+/* Military grid reference (e.g. 32UNU0000033000) to a UTM easting with the zone in front
+ * (zone 1 000 000 + easting) and a northing, negative in the southern bands. IERR 11 no zone
+ * digits, 12 zone outside 1..60, 13 band, 14 column letter, 15 row letter or band, 16 digits;
+ * both outputs are 0 after an error. */
+PALVEK_API void MELUTM(const char* cmel, palvek_len cmel_len, double* easting, double* northing, int32_t* ierr);
+/* Number RRCC of the 1:25 000 sheet holding latitude PHI, longitude LAM (minutes of arc), or
+ * "....", into the first four characters of TK. */
+PALVEK_API void BL2TK25(const double* phi, const double* lam, char* tk, palvek_len tk_len);
+/* South-west corner (minutes of arc) of the sheet numbered by the first four characters of TK;
+ * -99 for what the number does not determine. */
+PALVEK_API void TK252BL(const char* tk, palvek_len tk_len, double* phi, double* lam);
+
 /* ---- Dates, version text and number formatting ----------------------------------------------- */
+
+/* Dates: MODE 1 packed IDAT (DDMMYY or DDMMYYYY) to year, month, day and day number NTAG
+ * (1 January 1200 = 1); 2 NTAG to the date and IDAT (DDMMYY); 3 the date to NTAG and IDAT;
+ * 4 the date to the day of the year. IERR 1 for an invalid date. */
+PALVEK_API void BERDAT(int32_t* idat, int32_t* ijahr, int32_t* imon, int32_t* itag, int32_t* ntag,
+                       const int32_t* mode, int32_t* ierr);
+/* The version text "06.11.2014 10:00" into the first 16 characters of VDAT. */
+PALVEK_API void VERSKO(char* vdat, palvek_len vdat_len);
+/* X written under the format specification FORM (e.g. "(F10.3)") into WRITESTRING; a format
+ * that cannot be read gives a blank text. */
+PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x, char* writestring,
+                          palvek_len writestring_len);
 
 /* ---- 2D transformation ----------------------------------------------------------------------- */
 
