@@ -2,14 +2,14 @@
 
 namespace palvek::core {
 
-BigDecimal::BigDecimal(uint64_t v) {
+BigDecimal::BigDecimal(uint64_t v) noexcept {
   while (v != 0) {
     limb_[size_++] = static_cast<uint32_t>(v % kBase);
     v /= kBase;
   }
 }
 
-bool BigDecimal::add(uint32_t v) {
+bool BigDecimal::add(uint32_t v) noexcept {
   uint64_t carry = v;
   for (int i = 0; carry != 0; ++i) {
     if (i == size_) {
@@ -23,9 +23,9 @@ bool BigDecimal::add(uint32_t v) {
   return true;
 }
 
-bool BigDecimal::push_digit(int digit) { return multiply(10) && add(static_cast<uint32_t>(digit)); }
+bool BigDecimal::push_digit(int digit) noexcept { return multiply(10) && add(static_cast<uint32_t>(digit)); }
 
-bool BigDecimal::multiply(uint32_t f) {
+bool BigDecimal::multiply(uint32_t f) noexcept {
   uint64_t carry = 0;
   for (int i = 0; i < size_; ++i) {
     const uint64_t t = static_cast<uint64_t>(limb_[i]) * f + carry;
@@ -40,13 +40,13 @@ bool BigDecimal::multiply(uint32_t f) {
   return true;
 }
 
-bool BigDecimal::multiply_pow2(int k) {
+bool BigDecimal::multiply_pow2(int k) noexcept {
   for (; k >= 29; k -= 29)
     if (!multiply(uint32_t{1} << 29)) return false;
   return k <= 0 || multiply(uint32_t{1} << k);
 }
 
-bool BigDecimal::multiply_pow5(int k) {
+bool BigDecimal::multiply_pow5(int k) noexcept {
   for (; k >= 13; k -= 13)
     if (!multiply(1220703125u)) return false;  // 5^13
   uint32_t f = 1;
@@ -54,7 +54,7 @@ bool BigDecimal::multiply_pow5(int k) {
   return multiply(f);
 }
 
-bool BigDecimal::multiply_pow10(int k) {
+bool BigDecimal::multiply_pow10(int k) noexcept {
   if (k <= 0 || size_ == 0) return true;
   // Whole limbs first, then the rest.
   const int shift = k / 9;
@@ -67,7 +67,7 @@ bool BigDecimal::multiply_pow10(int k) {
   return multiply(f);
 }
 
-int BigDecimal::digits(char* out) const {
+int BigDecimal::digits(char* out) const noexcept {
   if (size_ == 0) return 0;
   int n = 0;
   char buf[9];
@@ -89,7 +89,7 @@ int BigDecimal::digits(char* out) const {
   return n;
 }
 
-int compare(const BigDecimal& a, const BigDecimal& b) {
+int compare(const BigDecimal& a, const BigDecimal& b) noexcept {
   if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
   for (int i = a.size_ - 1; i >= 0; --i)
     if (a.limb_[i] != b.limb_[i]) return a.limb_[i] < b.limb_[i] ? -1 : 1;

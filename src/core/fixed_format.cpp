@@ -7,7 +7,7 @@
 
 namespace palvek::core {
 
-void Decimal::normalise() {
+void Decimal::normalise() noexcept {
   int first = 0;
   while (first < count && digits[static_cast<std::size_t>(first)] == '0') ++first;
   if (first == count) {
@@ -23,7 +23,7 @@ void Decimal::normalise() {
   while (count > 0 && digits[static_cast<std::size_t>(count - 1)] == '0') --count;
 }
 
-Decimal exact_decimal(double v) {
+Decimal exact_decimal(double v) noexcept {
   Decimal x;
   const uint64_t bits = std::bit_cast<uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -51,7 +51,7 @@ Decimal exact_decimal(double v) {
   return x;
 }
 
-void round_significant(Decimal& x, int64_t keep) {
+void round_significant(Decimal& x, int64_t keep) noexcept {
   if (x.count == 0 || keep >= x.count) return;
   if (keep < 0) {
     x.count = 0;
@@ -78,16 +78,16 @@ void round_significant(Decimal& x, int64_t keep) {
   x.normalise();
 }
 
-FixedField::FixedField(Decimal magnitude, int64_t decimals, char sign_char)
+FixedField::FixedField(Decimal magnitude, int64_t decimals, char sign_char) noexcept
     : x_(magnitude), decimals_(decimals), int_digits_(0), sign_(sign_char) {
   round_decimals(x_, decimals_);
   int_digits_ = (!x_.is_zero() && x_.exponent > 0) ? x_.exponent : 0;
 }
 
-FixedField::FixedField(double v, int64_t decimals, bool plus_sign)
+FixedField::FixedField(double v, int64_t decimals, bool plus_sign) noexcept
     : FixedField(exact_decimal(v), decimals, std::signbit(v) && v != 0 ? '-' : (plus_sign ? '+' : 0)) {}
 
-char FixedField::at(int64_t width, int64_t i) const {
+char FixedField::at(int64_t width, int64_t i) const noexcept {
   const int64_t needed = min_width();
   if (needed > width) return '*';
   const bool zero = int_digits_ == 0 && needed < width;

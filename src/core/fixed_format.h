@@ -25,18 +25,18 @@ struct Decimal {
   // Digit with the place value 10^p.
   char place(int64_t p) const { return at(exponent - 1 - p); }
   // Drops leading and trailing zeros of digits[0..count) and keeps the value.
-  void normalise();
+  void normalise() noexcept;
 };
 
 // Exact decimal expansion of |v|; v finite.
-Decimal exact_decimal(double v);
+Decimal exact_decimal(double v) noexcept;
 
 // Keeps the first `keep` significant digits, rounding half away from zero: the dropped part is
 // at least half a unit of the last kept digit exactly when the first dropped digit is 5 or more.
 // keep <= 0 keeps nothing: the result is zero or, when the rounding goes up, 10^exponent.
-void round_significant(Decimal& x, int64_t keep);
+void round_significant(Decimal& x, int64_t keep) noexcept;
 // Rounds to `decimals` digits after the decimal point.
-inline void round_decimals(Decimal& x, int64_t decimals) { round_significant(x, x.exponent + decimals); }
+inline void round_decimals(Decimal& x, int64_t decimals) noexcept { round_significant(x, x.exponent + decimals); }
 
 // A fixed-point field as formatted output writes it (the F edit descriptor): an optional sign,
 // the integer digits, the decimal point (always, also without decimals) and the decimals. A
@@ -45,8 +45,8 @@ inline void round_decimals(Decimal& x, int64_t decimals) { round_significant(x, 
 class FixedField {
  public:
   // magnitude is rounded here to `decimals` (>= 0) places; sign_char is '-', '+' or 0.
-  FixedField(Decimal magnitude, int64_t decimals, char sign_char);
-  FixedField(double v, int64_t decimals, bool plus_sign);
+  FixedField(Decimal magnitude, int64_t decimals, char sign_char) noexcept;
+  FixedField(double v, int64_t decimals, bool plus_sign) noexcept;
 
   // Characters needed without the optional zero.
   int64_t min_width() const { return (sign_ != 0 ? 1 : 0) + int_digits_ + 1 + decimals_; }
@@ -54,7 +54,7 @@ class FixedField {
   // Width of the field written without a width of its own (zero included when there is one).
   int64_t natural_width() const { return min_width() + (int_digits_ == 0 ? 1 : 0); }
   // Character i (from 0) of the field of `width` characters, right-aligned.
-  char at(int64_t width, int64_t i) const;
+  char at(int64_t width, int64_t i) const noexcept;
 
  private:
   Decimal x_;

@@ -98,7 +98,7 @@ double nearest_double(const BigDecimal& D, uint64_t leading, int leading_digits,
 
 }  // namespace
 
-bool read_real_word(const char* s, std::ptrdiff_t n, double& value) {
+bool read_real_word(const char* s, std::ptrdiff_t n, double& value) noexcept {
   std::ptrdiff_t i = 0;
   while (i < n && s[i] == ' ') ++i;
   std::ptrdiff_t end = i;
@@ -158,7 +158,7 @@ bool read_real_word(const char* s, std::ptrdiff_t n, double& value) {
   return true;
 }
 
-double power_of_ten(int k) {
+double power_of_ten(int k) noexcept {
   if (k >= 0 && k <= 22) return kExactPowers[k];
   if (k > kOverflowExponent) return HUGE_VAL;
   if (k < kZeroExponent) return 0.0;
