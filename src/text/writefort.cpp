@@ -334,9 +334,11 @@ class ExponentField {
     }
     if (i == 0) return exponent_ < 0 ? '-' : '+';
     --i;
-    // Digit i of exp_digits_, most significant first.
+    // Digit i of exp_digits_, most significant first; an exponent has fewer than 19 digits.
     int64_t mag = exponent_ < 0 ? -exponent_ : exponent_;
-    for (int64_t k = exp_digits_ - 1 - i; k > 0; --k) mag /= 10;
+    const int64_t place = exp_digits_ - 1 - i;
+    if (place >= 19) return '0';
+    for (int64_t k = place; k > 0; --k) mag /= 10;
     return static_cast<char>('0' + mag % 10);
   }
 

@@ -160,6 +160,7 @@ TEST(Writefort, TextLengthsAndTheRecord) {
   EXPECT_EQ(writefort("(2000000000(2000000000('ab')),F5.1)", 1.5, 4), "abab");
   EXPECT_EQ(writefort("(F2000000000.1000000000)", 1.5, 4), "    ");
   EXPECT_EQ(writefort("(E2000000000.1000000000)", 1.5, 4), "    ");
+  EXPECT_EQ(writefort("(E2147483647.1E2147483640)", 1.5, 12), "  0.2E+00000");
   EXPECT_EQ(writefort("(1000000000('x'),2147483647X,F5.1)", 1.5, 3), "xxx");
 }
 
