@@ -49,6 +49,10 @@ inline bool valid_record(int index) { return index >= 0 && index < kEllipsoidRec
 // Record by index from 0; the caller passes a valid index.
 inline const Ellipsoid& ellipsoid(int index) { return detail::ELL[index]; }
 
+// The record of ellipsoid code iell (a, b read only for the caller's code -1), computed
+// without storing it; false for any other code.
+bool ellipsoid_of_code(int iell, double a, double b, Ellipsoid& out);
+
 // Fills record index (0..39) with ellipsoid code iell (a, b read only for the caller's code
 // -1). Any other code writes nothing.
 void ELLPAR(int index, int iell, double a, double b);
