@@ -27,6 +27,12 @@ bool split_degrees(double v, Split& s) {
   return true;
 }
 
+// Magnitude of v with the split offset added, and its sign flag.
+double offset_magnitude(double v, int32_t& sign) {
+  sign = v < 0 ? -1 : 1;
+  return (v < 0 ? -v : v) + kSplitOffset;
+}
+
 }  // namespace
 
 DegreeMode degree_mode(int mode) {
@@ -61,14 +67,8 @@ double normalised_longitude(double v, DegreeMode mode) {
 // ignores the sign.
 bool dms_parts(double v, DmsParts& out) {
   DmsParts p;
-  if (v < 0) {
-    p.sign = -1;
-    v = -v + kSplitOffset;
-  } else {
-    v = v + kSplitOffset;
-  }
   Split s;
-  if (!split_degrees(v, s)) return false;
+  if (!split_degrees(offset_magnitude(v, p.sign), s)) return false;
   p.deg = s.deg;
   const double min = std::trunc(s.minutes);
   p.min = static_cast<int32_t>(min);
@@ -79,14 +79,8 @@ bool dms_parts(double v, DmsParts& out) {
 
 bool dm_parts(double v, DmParts& out) {
   DmParts p;
-  if (v < 0) {
-    p.sign = -1;
-    v = -v + kSplitOffset;
-  } else {
-    v = v + kSplitOffset;
-  }
   Split s;
-  if (!split_degrees(v, s)) return false;
+  if (!split_degrees(offset_magnitude(v, p.sign), s)) return false;
   p.deg = s.deg;
   p.min = s.minutes - kMinutesOffset;
   out = p;
