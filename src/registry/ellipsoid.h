@@ -29,6 +29,9 @@ inline constexpr int kEllKrassowsky = 5;
 inline constexpr int kEllClarke1880 = 6;
 inline constexpr int kEllUser = -1;
 
+// An ellipsoid code that the projection families' definitions accept: built-in or the caller's.
+inline bool definable_ellipsoid(int iell) { return (iell >= kEllBessel && iell <= kEllClarke1880) || iell == kEllUser; }
+
 struct Ellipsoid {
   double a;    // semi-major axis (m)
   double b;    // semi-minor axis (m)

@@ -2,11 +2,10 @@
 // Test support for the Lambert conformal conic family: definitions and conversions called as
 // a host calls them, and a way back to "never defined" (the registry is shared by all tests).
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "palvek.h"
 #include "projections/lambert/lambert_system.h"
+#include "support/conformal_calls.h"
 
 namespace palvek_test::lambert {
 
@@ -41,45 +40,13 @@ inline int32_t define_builtin(int32_t nr, int32_t iproj) {
   return ierr;
 }
 
-struct Result {
-  int32_t ierr;
-  double x, y;  // the two outputs
-};
+using Result = PairResult;
+using palvek_test::kUntouched;
 
-// Outputs start as a sentinel so that a test sees which ones a call wrote.
-inline constexpr double kUntouched = -123456.789;
+inline Result to_grid(int32_t nr, double phi, double lam) { return call_pair(GEGLAC, nr, phi, lam); }
+inline Result to_geographic(int32_t nr, double e, double n) { return call_pair(LACGEG, nr, e, n); }
+inline Result convergence_and_scale(int32_t nr, double e, double n) { return call_pair(LACMEM, nr, e, n); }
 
-inline Result to_grid(int32_t nr, double phi, double lam) {
-  Result r{-1, kUntouched, kUntouched};
-  GEGLAC(&nr, &phi, &lam, &r.x, &r.y, &r.ierr);
-  return r;
-}
-inline Result to_geographic(int32_t nr, double e, double n) {
-  Result r{-1, kUntouched, kUntouched};
-  LACGEG(&nr, &e, &n, &r.x, &r.y, &r.ierr);
-  return r;
-}
-inline Result convergence_and_scale(int32_t nr, double e, double n) {
-  Result r{-1, kUntouched, kUntouched};
-  LACMEM(&nr, &e, &n, &r.x, &r.y, &r.ierr);
-  return r;
-}
-
-// A copy of the family's state: the parameter rows and the family's ellipsoid records.
-struct Snapshot {
-  std::vector<unsigned char> bytes;
-  Snapshot() {
-    namespace lac = palvek::lambert;
-    auto add = [&](const void* p, std::size_t n) {
-      const auto* c = static_cast<const unsigned char*>(p);
-      bytes.insert(bytes.end(), c, c + n);
-    };
-    for (int nr = 1; nr <= palvek::registry::kSystems; ++nr) {
-      add(&palvek::registry::ellipsoid(lac::lambert_record(nr)), sizeof(palvek::registry::Ellipsoid));
-      add(&lac::lambert_projection(nr), sizeof(lac::LambertProjection));
-    }
-  }
-  bool operator==(const Snapshot&) const = default;
-};
+inline FamilySnapshot snapshot() { return FamilySnapshot(palvek::registry::kLambertRecords, palvek::lambert::detail::ALC); }
 
 }  // namespace palvek_test::lambert

@@ -2,10 +2,10 @@
 // Test support for the oblique stereographic family: definitions and conversions called as a
 // host calls them, and a way back to "never defined" (the registry is shared by all tests).
 #include <cstdint>
-#include <vector>
 
 #include "palvek.h"
 #include "projections/stereographic/stereographic_system.h"
+#include "support/conformal_calls.h"
 
 namespace palvek_test::stereographic {
 
@@ -38,40 +38,12 @@ inline int32_t define_builtin(int32_t nr, int32_t iproj = 1) {
   return ierr;
 }
 
-struct Result {
-  int32_t ierr;
-  double x, y;  // the two outputs
-};
+using Result = PairResult;
+using palvek_test::kUntouched;
 
-// Outputs start as a sentinel so that a test sees which ones a call wrote.
-inline constexpr double kUntouched = -123456.789;
+inline Result to_grid(int32_t nr, double phi, double lam) { return call_pair(GEGNLS, nr, phi, lam); }
+inline Result to_geographic(int32_t nr, double e, double n) { return call_pair(NLSGEG, nr, e, n); }
 
-inline Result to_grid(int32_t nr, double phi, double lam) {
-  Result r{-1, kUntouched, kUntouched};
-  GEGNLS(&nr, &phi, &lam, &r.x, &r.y, &r.ierr);
-  return r;
-}
-inline Result to_geographic(int32_t nr, double e, double n) {
-  Result r{-1, kUntouched, kUntouched};
-  NLSGEG(&nr, &e, &n, &r.x, &r.y, &r.ierr);
-  return r;
-}
-
-// A copy of the family's state: the parameter rows and the family's ellipsoid records.
-struct Snapshot {
-  std::vector<unsigned char> bytes;
-  Snapshot() {
-    namespace nls = palvek::stereographic;
-    auto add = [&](const void* p, std::size_t n) {
-      const auto* c = static_cast<const unsigned char*>(p);
-      bytes.insert(bytes.end(), c, c + n);
-    };
-    for (int nr = 1; nr <= palvek::registry::kSystems; ++nr) {
-      add(&palvek::registry::ellipsoid(nls::stereographic_record(nr)), sizeof(palvek::registry::Ellipsoid));
-      add(&nls::stereographic_projection(nr), sizeof(nls::StereographicProjection));
-    }
-  }
-  bool operator==(const Snapshot&) const = default;
-};
+inline FamilySnapshot snapshot() { return FamilySnapshot(palvek::registry::kStereographicRecords, palvek::stereographic::detail::NLS); }
 
 }  // namespace palvek_test::stereographic

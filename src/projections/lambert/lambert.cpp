@@ -13,10 +13,6 @@ using registry::Ellipsoid;
 
 constexpr double kRho = math::kRadToDeg;  // degrees per radian
 
-bool inside_window(const LambertProjection& p, double easting, double northing) {
-  return p.easting.contains(easting) && p.northing.contains(northing);
-}
-
 // A grid point seen from the apex: the angle theta = n (lam - lam0) and the latitude of the
 // parallel circle through it.
 struct FromApex {
@@ -59,13 +55,13 @@ GridPoint GEOLAC(int isys, int irec, double phi_deg, double lam_deg) {
   g.computed = true;
   g.easting = p.Xs + r * math::sin(theta);
   g.northing = p.Ys - r * math::cos(theta);
-  g.code = inside_window(p, g.easting, g.northing) ? 0 : kOutsideWindow;
+  g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
 }
 
 GeographicPoint LACGEO(int isys, int irec, double easting, double northing) {
   const LambertProjection& p = detail::ALC[isys];
-  if (!inside_window(p, easting, northing)) return {kOutsideWindow, 0, 0};
+  if (!registry::inside(p.easting, p.northing, easting, northing)) return {kOutsideWindow, 0, 0};
   const FromApex a = from_apex(p, registry::ellipsoid(irec), easting, northing);
   return {0, a.phi * kRho, a.theta * kRho / p.n + p.lam0};
 }
@@ -74,7 +70,7 @@ GeographicPoint LACGEO(int isys, int irec, double easting, double northing) {
 // the parallel on the ellipsoid; convergence as the longitude difference times sin phi.
 ConvergenceAndScale LACMMA(int isys, int irec, double easting, double northing) {
   const LambertProjection& p = detail::ALC[isys];
-  if (!inside_window(p, easting, northing)) return {kOutsideWindow, 0, 0};
+  if (!registry::inside(p.easting, p.northing, easting, northing)) return {kOutsideWindow, 0, 0};
   const Ellipsoid& ell = registry::ellipsoid(irec);
   const FromApex a = from_apex(p, ell, easting, northing);
   const registry::EccentricityAndN q = registry::ELLRAL(ell, a.phi);

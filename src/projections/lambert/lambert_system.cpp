@@ -44,7 +44,6 @@ BuiltInGrid builtin_grid(int iproj) {
 }
 
 bool builtin_projection(int iproj) { return iproj >= kEtrs89Europe && iproj <= kLambert93; }
-bool accepted_ellipsoid(int iell) { return (iell >= 1 && iell <= 6) || iell == registry::kEllUser; }
 
 }  // namespace
 
@@ -103,7 +102,7 @@ int DEFSYSLAC(int nr, int iproj, const UserDefinition& u) {
     iell = g.iell;
     cone = g.cone;
   } else if (iproj == kUserParameters) {
-    if (!accepted_ellipsoid(u.iell)) return kBadEllipsoid;
+    if (!registry::definable_ellipsoid(u.iell)) return kBadEllipsoid;
     iell = u.iell;
     a = u.a;
     b = u.b;

@@ -14,10 +14,6 @@ using registry::Ellipsoid;
 
 constexpr double kRho = math::kRadToDeg;  // degrees per radian
 
-bool inside_window(const StereographicProjection& p, double easting, double northing) {
-  return p.easting.contains(easting) && p.northing.contains(northing);
-}
-
 // Sine or cosine formed from rounded terms can stray just beyond +-1.
 double clamp_unit(double v) { return std::clamp(v, -1.0, 1.0); }
 
@@ -38,13 +34,13 @@ GridPoint GEONLS(int isys, int irec, double phi_deg, double lam_deg) {
   GridPoint g;
   g.easting = cos_B * math::sin(L) / D + p.fe;
   g.northing = (sin_B * p.cos_B0 - cos_B * p.sin_B0 * cos_L) / D + p.fn;
-  g.code = inside_window(p, g.easting, g.northing) ? 0 : kOutsideWindow;
+  g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
 }
 
 GeographicPoint NLSGEO(int isys, int irec, double easting, double northing) {
   const StereographicProjection& p = detail::NLS[isys];
-  if (!inside_window(p, easting, northing)) return {kOutsideWindow, 0, 0};
+  if (!registry::inside(p.easting, p.northing, easting, northing)) return {kOutsideWindow, 0, 0};
   const Ellipsoid& ell = registry::ellipsoid(irec);
   // Azimuth alpha (clockwise from grid north) and spherical distance psi from the origin.
   const double dx = easting - p.fe, dy = northing - p.fn;

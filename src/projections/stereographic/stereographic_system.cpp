@@ -17,8 +17,6 @@ using registry::Ellipsoid;
 
 constexpr double kRho = math::kRadToDeg;  // degrees per radian
 
-bool accepted_ellipsoid(int iell) { return (iell >= 1 && iell <= 6) || iell == registry::kEllUser; }
-
 // The national grid of the Netherlands: origin at Amersfoort, 52 deg 09' 22.178" north,
 // 5 deg 23' 15.5" east, turned into decimal degrees as the degree conversion does it.
 StereographicParameters netherlands() {
@@ -70,7 +68,7 @@ int DEFSYSNLS(int nr, int iproj, const UserDefinition& u) {
     iell = registry::kEllBessel;
     params = netherlands();
   } else if (iproj == kUserParameters) {
-    if (!accepted_ellipsoid(u.iell)) return kBadEllipsoid;
+    if (!registry::definable_ellipsoid(u.iell)) return kBadEllipsoid;
     // A system without a positive scale would stay undefined.
     if (!(u.params.k0 > 0.0)) return kBadProjection;
     iell = u.iell;

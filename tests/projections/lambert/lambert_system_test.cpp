@@ -124,9 +124,9 @@ TEST(LambertSystem, RefusedDefinitionsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const t::Snapshot before;
+    const auto before = t::snapshot();
     EXPECT_EQ(c.call(), c.ierr);
-    EXPECT_TRUE(t::Snapshot() == before);
+    EXPECT_TRUE(t::snapshot() == before);
   }
   // A refused cone leaves a never-defined system undefined.
   t::clear_system(5);

@@ -355,12 +355,7 @@ TEST(Lambert, Window) {
 }
 
 TEST(Lambert, WindowNarrowerThan1000MetresIsNotTested) {
-  struct Case {
-    const char* name;
-    double width;
-    int32_t ierr;
-  };
-  for (const Case& c : {Case{"exactly 1000 m", 1000, 0}, Case{"1000.5 m", 1000.5, 8}}) {
+  for (const palvek_test::WindowWidth& c : palvek_test::kWindowWidths) {
     SCOPED_TRACE(c.name);
     t::UserCone u;
     u.emin = 0;

@@ -29,6 +29,40 @@ Origin amersfoort() {
   return o;
 }
 
+// The systems the tests run on. Ellipsoid code 0 stands for the built-in Dutch grid.
+t::UserOrigin dutch_grid() {
+  t::UserOrigin u;
+  u.iell = 0;
+  return u;
+}
+t::UserOrigin dutch_origin_without_window() {
+  const Origin o = amersfoort();
+  t::UserOrigin u;
+  u.phi0 = o.phi;
+  u.lam0 = o.lam;
+  u.k0 = 0.9999079;
+  return u;
+}
+t::UserOrigin southern_origin() {
+  t::UserOrigin u;
+  u.iell = 4;
+  u.phi0 = -33.5;
+  u.lam0 = 18.5;
+  u.k0 = 0.9998;
+  return u;
+}
+t::UserOrigin equatorial_origin(int32_t iell, double lam0) {
+  t::UserOrigin u;
+  u.iell = iell;
+  u.phi0 = 0;
+  u.lam0 = lam0;
+  u.k0 = 1;
+  return u;
+}
+void define(int32_t nr, const t::UserOrigin& u) {
+  ASSERT_EQ(u.iell == 0 ? t::define_builtin(nr) : t::define_user(nr, u), 0);
+}
+
 // Point scale by finite differences along the parallel and along the meridian, over radii of
 // curvature computed here from the axes. A conformal map has the same scale in both.
 struct Scales {
@@ -75,18 +109,7 @@ TEST(Stereographic, ConformalWithScaleK0AtTheOrigin) {
   };
   const double nan = std::nan("");
   const Origin o = amersfoort();
-  t::UserOrigin builtin;
-  builtin.iell = 0;
-  t::UserOrigin south;
-  south.iell = 4;
-  south.phi0 = -33.5;
-  south.lam0 = 18.5;
-  south.k0 = 0.9998;
-  t::UserOrigin equator;
-  equator.iell = 2;
-  equator.phi0 = 0;
-  equator.lam0 = -60;
-  equator.k0 = 1;
+  const t::UserOrigin builtin = dutch_grid(), south = southern_origin(), equator = equatorial_origin(2, -60);
   const std::vector<Case> cases = {
       {"Dutch grid at its origin", builtin, o.phi, o.lam, 0.9999079},
       {"Dutch grid in Groningen", builtin, 53.2, 6.6, nan},
@@ -98,7 +121,7 @@ TEST(Stereographic, ConformalWithScaleK0AtTheOrigin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(c.u.iell == 0 ? t::define_builtin(2) : t::define_user(2, c.u), 0);
+    define(2, c.u);
     const Scales k = scales(2, c.phi, c.lam);
     EXPECT_NEAR(k.parallel, k.meridian, 1e-8);
     if (!std::isnan(c.k)) {
@@ -114,31 +137,17 @@ struct Area {
 };
 
 TEST(Stereographic, RoundTrips) {
-  t::UserOrigin builtin;
-  builtin.iell = 0;
-  t::UserOrigin south;
-  south.iell = 4;
-  south.phi0 = -33.5;
-  south.lam0 = 18.5;
-  t::UserOrigin equator;
-  equator.iell = 3;
-  equator.phi0 = 0;
-  equator.lam0 = 100;
-  t::UserOrigin open;  // the Dutch origin without a window
-  open.phi0 = 52.15616055555555;
-  open.lam0 = 5.38763888888889;
-  open.k0 = 0.9999079;
   const std::vector<Area> areas = {
-      {"Dutch grid", builtin, 50.5, 53.8, 3, 7.5},
-      {"southern origin", south, -36, -22, 16, 33},
-      {"equatorial origin", equator, -20, 20, 80, 120},
+      {"Dutch grid", dutch_grid(), 50.5, 53.8, 3, 7.5},
+      {"southern origin", southern_origin(), -36, -22, 16, 33},
+      {"equatorial origin", equatorial_origin(3, 100), -20, 20, 80, 120},
       // The whole sphere except the point opposite the origin: sphere longitudes beyond 90 deg
       // from the origin come back on their own side.
-      {"Dutch origin, far away", open, -80, 85, -170, 179},
+      {"Dutch origin, far away", dutch_origin_without_window(), -80, 85, -170, 179},
   };
   for (const Area& a : areas) {
     SCOPED_TRACE(a.name);
-    ASSERT_EQ(a.u.iell == 0 ? t::define_builtin(3) : t::define_user(3, a.u), 0);
+    define(3, a.u);
     for (int i = 0; i <= 8; ++i) {
       for (int j = 0; j <= 8; ++j) {
         const double phi = a.phi_min + (a.phi_max - a.phi_min) * i / 8;
@@ -248,12 +257,7 @@ TEST(Stereographic, EquatorialOriginIsTheLimitOfNearbyOrigins) {
 
 TEST(Stereographic, DutchWindow) {
   ASSERT_EQ(t::define_builtin(9), 0);
-  const Origin o = amersfoort();
-  t::UserOrigin open;
-  open.phi0 = o.phi;
-  open.lam0 = o.lam;
-  open.k0 = 0.9999079;
-  ASSERT_EQ(t::define_user(10, open), 0);
+  ASSERT_EQ(t::define_user(10, dutch_origin_without_window()), 0);
 
   // Forward: a point east of the window comes back with 8 and its coordinates.
   const t::Result far = t::to_grid(9, 52, 10.6), want = t::to_grid(10, 52, 10.6);
@@ -293,12 +297,7 @@ TEST(Stereographic, DutchWindow) {
 }
 
 TEST(Stereographic, WindowNarrowerThan1000MetresIsNotTested) {
-  struct Case {
-    const char* name;
-    double width;
-    int32_t ierr;
-  };
-  for (const Case& c : {Case{"exactly 1000 m", 1000, 0}, Case{"1000.5 m", 1000.5, 8}}) {
+  for (const palvek_test::WindowWidth& c : palvek_test::kWindowWidths) {
     SCOPED_TRACE(c.name);
     t::UserOrigin u;
     u.emax = c.width;
@@ -342,9 +341,9 @@ TEST(Stereographic, RefusedDefinitionsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const t::Snapshot before;
+    const auto before = t::snapshot();
     EXPECT_EQ(c.call(), c.ierr);
-    EXPECT_TRUE(t::Snapshot() == before);
+    EXPECT_TRUE(t::snapshot() == before);
   }
 }
 
