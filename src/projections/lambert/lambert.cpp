@@ -53,8 +53,10 @@ GridPoint GEOLAC(int isys, int irec, double phi_deg, double lam_deg) {
   const double theta = p.n * (lam_deg - p.lam0) / kRho;
   GridPoint g;
   g.computed = true;
-  g.easting = p.Xs + r * math::sin(theta);
-  g.northing = p.Ys - r * math::cos(theta);
+  double sin_theta, cos_theta;
+  math::sincos(theta, sin_theta, cos_theta);
+  g.easting = p.Xs + r * sin_theta;
+  g.northing = p.Ys - r * cos_theta;
   g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
 }

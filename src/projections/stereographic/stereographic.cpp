@@ -26,13 +26,15 @@ GridPoint GEONLS(int isys, int irec, double phi_deg, double lam_deg) {
   const double phi = phi_deg / kRho;
   const double e = registry::ELLRAL(ell, phi).e;
   const double q = registry::ALMCEQ(phi, e);
-  const double B = 2.0 * math::atan(math::pow(q, p.n) / p.K) - math::kPi / 2.0;
+  const double B = 2.0 * math::atan(math::pow(q, p.n) / p.K) - math::kHalfPi;
   const double L = p.n * (lam_deg - p.lam0) / kRho;
   // Sphere onto the plane: stereographic from the antipode of the origin.
-  const double sin_B = math::sin(B), cos_B = math::cos(B), cos_L = math::cos(L);
+  double sin_B, cos_B, sin_L, cos_L;
+  math::sincos(B, sin_B, cos_B);
+  math::sincos(L, sin_L, cos_L);
   const double D = (1.0 + sin_B * p.sin_B0 + cos_B * p.cos_B0 * cos_L) / p.two_R0_k0;
   GridPoint g;
-  g.easting = cos_B * math::sin(L) / D + p.fe;
+  g.easting = cos_B * sin_L / D + p.fe;
   g.northing = (sin_B * p.cos_B0 - cos_B * p.sin_B0 * cos_L) / D + p.fn;
   g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
@@ -51,7 +53,8 @@ GeographicPoint NLSGEO(int isys, int irec, double easting, double northing) {
     cos_a = dy / r;
   }
   const double psi = 2.0 * math::atan(r / p.two_R0_k0);
-  const double sin_psi = math::sin(psi), cos_psi = math::cos(psi);
+  double sin_psi, cos_psi;
+  math::sincos(psi, sin_psi, cos_psi);
   // Point at distance psi and azimuth alpha from the origin on the sphere.
   const double B = math::asin(clamp_unit(cos_a * p.cos_B0 * sin_psi + p.sin_B0 * cos_psi));
   const double L = math::atan2(sin_a * sin_psi, p.cos_B0 * cos_psi - p.sin_B0 * sin_psi * cos_a);

@@ -41,8 +41,7 @@ StereographicProjection NLSPAR(const Ellipsoid& ell, const StereographicParamete
   s.fe = p.fe;
   s.fn = p.fn;
   s.two_R0_k0 = 2.0 * rad.R * p.k0;
-  s.sin_B0 = math::sin(B0);
-  s.cos_B0 = math::cos(B0);
+  math::sincos(B0, s.sin_B0, s.cos_B0);
   // On the equator the quotient is 0/0; its limit n^2 = 1 + e'^2 cos^4 phi0 holds everywhere
   // and is taken there.
   if (s.sin_B0 == 0.0) {
