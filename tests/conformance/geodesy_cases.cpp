@@ -10,6 +10,26 @@ void define(int32_t nr, int32_t iell) {
   DEFSYSTEM(&nr, &iell, &iabb, &ierr);
 }
 
+void geographic(const conformance::Out& out, int32_t nr, double x, double y, double z) {
+  double p = -1, l = -2, h = -3;
+  int32_t ierr = -1;
+  GEZGEG(&nr, &x, &y, &z, &p, &l, &h, &ierr);
+  out.integer("GEZGEG ierr", ierr);
+  out.real("PHI", p);
+  out.real("LAM", l);
+  out.real("H", h);
+}
+
+void inverse(const conformance::Out& out, int32_t nr, double phi1, double lam1, double phi2, double lam2) {
+  double az12 = -1, az21 = -2, s = -3;
+  int32_t ierr = -1;
+  GEOHA2(&nr, &phi1, &lam1, &phi2, &lam2, &az12, &az21, &s, &ierr);
+  out.integer("GEOHA2 ierr", ierr);
+  out.real("AZ12", az12);
+  out.real("AZ21", az21);
+  out.real("S", s);
+}
+
 }  // namespace
 
 CONFORMANCE_CASE(geocentric) {
@@ -19,18 +39,14 @@ CONFORMANCE_CASE(geocentric) {
     for (double phi = -90; phi <= 90; phi += 11.25) {
       for (double lam : {-179.75, -33.3, 0.0, 12.5, 90.0, 180.0}) {
         for (double h : {-1e4, -50.0, 0.0, 312.75, 1e5, 1e6}) {
-          double x = 0, y = 0, z = 0, p = 0, l = 0, hh = 0;
+          double x = 0, y = 0, z = 0;
           int32_t ierr = -1;
           GEGGEZ(&nr, &phi, &lam, &h, &x, &y, &z, &ierr);
           out.integer("GEGGEZ ierr", ierr);
           out.real("X", x);
           out.real("Y", y);
           out.real("Z", z);
-          GEZGEG(&nr, &x, &y, &z, &p, &l, &hh, &ierr);
-          out.integer("GEZGEG ierr", ierr);
-          out.real("PHI", p);
-          out.real("LAM", l);
-          out.real("H", hh);
+          geographic(out, nr, x, y, z);
         }
       }
     }
@@ -39,19 +55,10 @@ CONFORMANCE_CASE(geocentric) {
 
 CONFORMANCE_CASE(geocentric_special_points) {
   define(1, 1);
-  const int32_t nr = 1;
   const double points[][3] = {{6377497.155, 0, 0}, {0, 0, 6356178.96}, {-0.0, 0, -6356000}, {0, 0, 1000},
                               {0.0005, 0, 0.0005}, {0, 0.0005, 0},      {0, 1e-150, 6356100}, {0, 0, 0},
                               {-3e6, -4e6, 2e6},   {1e7, 2e7, -3e7}};
-  for (const auto& pt : points) {
-    double p = -1, l = -2, h = -3;
-    int32_t ierr = -1;
-    GEZGEG(&nr, &pt[0], &pt[1], &pt[2], &p, &l, &h, &ierr);
-    out.integer("ierr", ierr);
-    out.real("PHI", p);
-    out.real("LAM", l);
-    out.real("H", h);
-  }
+  for (const auto& pt : points) geographic(out, 1, pt[0], pt[1], pt[2]);
 }
 
 CONFORMANCE_CASE(geodetic_problems) {
@@ -69,12 +76,7 @@ CONFORMANCE_CASE(geodetic_problems) {
           out.real("PHI2", phi2);
           out.real("LAM2", lam2);
           out.real("AZ21", az21);
-          double az12b = 0, az21b = 0, sb = 0;
-          GEOHA2(&nr, &phi1, &lam1, &phi2, &lam2, &az12b, &az21b, &sb, &ierr);
-          out.integer("GEOHA2 ierr", ierr);
-          out.real("AZ12", az12b);
-          out.real("AZ21", az21b);
-          out.real("S", sb);
+          inverse(out, nr, phi1, lam1, phi2, lam2);
         }
       }
     }
@@ -83,16 +85,7 @@ CONFORMANCE_CASE(geodetic_problems) {
 
 CONFORMANCE_CASE(geodetic_problems_special_lines) {
   define(2, 1);
-  const int32_t nr = 2;
   const double lines[][4] = {{0, 0, 0, 179.5}, {0, 0, 0, 179}, {10, 179, 20, -179}, {10, -181, 20, -179},
                              {50, 10, 50, 10}, {0, 10, 90, 10}, {-89.99, 0, 89.99, 120}, {45, 0, -45, 180}};
-  for (const auto& ln : lines) {
-    double az12 = -1, az21 = -2, s = -3;
-    int32_t ierr = -1;
-    GEOHA2(&nr, &ln[0], &ln[1], &ln[2], &ln[3], &az12, &az21, &s, &ierr);
-    out.integer("ierr", ierr);
-    out.real("AZ12", az12);
-    out.real("AZ21", az21);
-    out.real("S", s);
-  }
+  for (const auto& ln : lines) inverse(out, 2, ln[0], ln[1], ln[2], ln[3]);
 }

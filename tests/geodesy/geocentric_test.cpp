@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "palvek.h"
-#include "registry/ellipsoid.h"
 #include "support/geodesy.h"
 #include "support/registry.h"
 
 namespace {
 
-namespace reg = palvek::registry;
 using palvek_test::angle_difference;
 using palvek_test::kRho;
 
@@ -63,6 +61,18 @@ const std::vector<Ellipsoid>& ellipsoids() {
   return all;
 }
 
+// Runs body(nr, a, b) on each of them.
+template <class Body>
+void for_each_ellipsoid(Body body) {
+  for (const Ellipsoid& e : ellipsoids()) {
+    SCOPED_TRACE(e.name);
+    e.define();
+    double a = 0, b = 0;
+    palvek_test::semi_axes(e.nr, a, b);
+    body(e.nr, a, b);
+  }
+}
+
 TEST(Geocentric, ForwardClosedForms) {
   struct Case {
     const char* name;
@@ -77,47 +87,39 @@ TEST(Geocentric, ForwardClosedForms) {
       {"north pole", {90, 0, 0}, [](double, double b) { return Xyz{0, 0, b}; }},
       {"south pole, 250 m up", {-90, 33, 250}, [](double, double b) { return Xyz{0, 0, -b - 250}; }},
   };
-  for (const Ellipsoid& e : ellipsoids()) {
-    SCOPED_TRACE(e.name);
-    e.define();
-    double a = 0, b = 0;
-    palvek_test::semi_axes(e.nr, a, b);
+  for_each_ellipsoid([&](int32_t nr, double a, double b) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      const Xyz got = to_geocentric(e.nr, c.g);
+      const Xyz got = to_geocentric(nr, c.g);
       const Xyz want = c.expected(a, b);
       EXPECT_NEAR(got.x, want.x, 1e-9);
       EXPECT_NEAR(got.y, want.y, 1e-9);
       EXPECT_NEAR(got.z, want.z, 1e-9);
     }
-  }
+  });
 }
 
 // The foot point (height 0) lies on the meridian ellipse (p/a)^2 + (Z/b)^2 = 1 with its
 // normal (p/a^2, Z/b^2) at the geodetic latitude, and the height is measured along that normal.
 TEST(Geocentric, ForwardFootPointOnEllipsoidAndHeightAlongNormal) {
-  for (const Ellipsoid& e : ellipsoids()) {
-    SCOPED_TRACE(e.name);
-    e.define();
-    double a = 0, b = 0;
-    palvek_test::semi_axes(e.nr, a, b);
+  for_each_ellipsoid([&](int32_t nr, double a, double b) {
     for (double phi = -89.5; phi <= 89.5; phi += 7.3) {
       for (double lam : {-170.0, -20.5, 0.0, 47.0, 135.25}) {
         SCOPED_TRACE(testing::Message() << phi << " " << lam);
-        const Xyz foot = to_geocentric(e.nr, {phi, lam, 0});
+        const Xyz foot = to_geocentric(nr, {phi, lam, 0});
         const double p = std::hypot(foot.x, foot.y);
         EXPECT_NEAR((p / a) * (p / a) + (foot.z / b) * (foot.z / b), 1.0, 1e-15);
         EXPECT_NEAR(std::atan2(foot.z / (b * b), p / (a * a)) * kRho, phi, 1e-12);
         EXPECT_NEAR(std::atan2(foot.y, foot.x) * kRho, lam, 1e-12);
         const double h = 1234.5;
-        const Xyz up = to_geocentric(e.nr, {phi, lam, h});
+        const Xyz up = to_geocentric(nr, {phi, lam, h});
         const double f = phi / kRho, l = lam / kRho;
         EXPECT_NEAR(up.x - foot.x, h * std::cos(f) * std::cos(l), 1e-8);
         EXPECT_NEAR(up.y - foot.y, h * std::cos(f) * std::sin(l), 1e-8);
         EXPECT_NEAR(up.z - foot.z, h * std::sin(f), 1e-8);
       }
     }
-  }
+  });
 }
 
 TEST(Geocentric, InverseKnownPoints) {
@@ -147,20 +149,16 @@ TEST(Geocentric, InverseKnownPoints) {
       {"1e-150 m off the axis", [](double, double b) { return Xyz{0, 1e-150, b + 10}; },
        [](double, double) { return Llh{90, 90, 10}; }},
   };
-  for (const Ellipsoid& e : ellipsoids()) {
-    SCOPED_TRACE(e.name);
-    e.define();
-    double a = 0, b = 0;
-    palvek_test::semi_axes(e.nr, a, b);
+  for_each_ellipsoid([&](int32_t nr, double a, double b) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      const Llh got = to_geographic(e.nr, c.point(a, b));
+      const Llh got = to_geographic(nr, c.point(a, b));
       const Llh want = c.expected(a, b);
       EXPECT_NEAR(got.phi, want.phi, 1e-12);
       EXPECT_NEAR(got.lam, want.lam, 1e-12);
       EXPECT_NEAR(got.h, want.h, 1e-9);
     }
-  }
+  });
 }
 
 // Within 1 mm of the centre only the longitude is written.
@@ -247,10 +245,7 @@ TEST(Geocentric, LongitudeComesBackInMinus180To180) {
 // filled their own records of the same number.
 TEST(Geocentric, UndefinedSystemWritesNothing) {
   palvek_test::clear_tm_system(7);
-  palvek_test::clear_tm_system(8);
-  reg::ELLPAR(reg::kLambertRecords + 7, 1, 0, 0);
-  reg::ELLPAR(reg::kCassiniRecords + 7, 2, 0, 0);
-  reg::ELLPAR(reg::kStereographicRecords + 7, 4, 0, 0);
+  palvek_test::define_only_other_families(8);
   for (int32_t nr : {0, 11, -1, 7, 8}) {
     SCOPED_TRACE(nr);
     const Xyz c = to_geocentric(nr, {50, 10, 100}, palvek::geodesy::kUndefinedSystem);

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "palvek.h"
-#include "registry/ellipsoid.h"
 #include "support/geodesic.h"
 #include "support/geodesy.h"
 #include "support/registry.h"
 
 namespace {
 
-namespace reg = palvek::registry;
 namespace gd = palvek::geodesy;
 using palvek_test::angle_difference;
 using palvek_test::kRho;
@@ -46,11 +44,17 @@ constexpr double kBesselQuarterMeridian = 10000855.764;
 constexpr double kGrs80QuarterMeridian = 10001965.729;
 constexpr double kGrs80ArcTo45 = 4984944.378;
 
-TEST(GeodeticProblems, InverseKnownLines) {
+// Systems 1 (Bessel) and 2 (GRS 80); returns the Bessel semi-major axis.
+double define_bessel_and_grs80() {
   palvek_test::define_system(1, kBessel);
   palvek_test::define_system(2, kGrs80);
   double a = 0, b = 0;
   palvek_test::semi_axes(1, a, b);
+  return a;
+}
+
+TEST(GeodeticProblems, InverseKnownLines) {
+  const double a = define_bessel_and_grs80();
   struct Case {
     const char* name;
     int32_t nr;
@@ -135,10 +139,7 @@ TEST(GeodeticProblems, InverseNearlyAntipodalDoesNotConverge) {
 }
 
 TEST(GeodeticProblems, DirectKnownLines) {
-  palvek_test::define_system(1, kBessel);
-  palvek_test::define_system(2, kGrs80);
-  double a = 0, b = 0;
-  palvek_test::semi_axes(1, a, b);
+  const double a = define_bessel_and_grs80();
   struct Case {
     const char* name;
     int32_t nr;
@@ -316,10 +317,7 @@ TEST(GeodeticProblems, InverseThenDirectReturnsToTheSecondPoint) {
 // when the other families have filled their own records of the same number.
 TEST(GeodeticProblems, UndefinedSystemWritesNothing) {
   palvek_test::clear_tm_system(7);
-  palvek_test::clear_tm_system(8);
-  reg::ELLPAR(reg::kLambertRecords + 7, 1, 0, 0);
-  reg::ELLPAR(reg::kCassiniRecords + 7, 2, 0, 0);
-  reg::ELLPAR(reg::kStereographicRecords + 7, 4, 0, 0);
+  palvek_test::define_only_other_families(8);
   for (int32_t nr : {0, 11, -1, 7, 8}) {
     SCOPED_TRACE(nr);
     const Direct d = direct(nr, 50, 10, 45, 1000);

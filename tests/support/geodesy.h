@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "palvek.h"
+#include "support/registry.h"
 
 namespace palvek_test {
 
@@ -31,6 +32,16 @@ inline void semi_axes(int32_t nr, double& a, double& b) {
   int32_t ierr = -1;
   GIBELLPAR(&nr, &a, &b, &ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// System nr with no ellipsoid of its own while the Lambert, Cassini-Soldner and stereographic
+// families have filled their records of the same number.
+inline void define_only_other_families(int nr) {
+  namespace reg = palvek::registry;
+  clear_tm_system(nr);
+  reg::ELLPAR(reg::kLambertRecords + nr - 1, 1, 0, 0);
+  reg::ELLPAR(reg::kCassiniRecords + nr - 1, 2, 0, 0);
+  reg::ELLPAR(reg::kStereographicRecords + nr - 1, 4, 0, 0);
 }
 
 // Difference of two angles in degrees, brought into [-180, 180].
