@@ -7,9 +7,10 @@
 // with Napier's analogies, and distance and longitude are carried between sphere and ellipsoid
 // by series in epsilon, formed like n from e'^2 cos^2 alpha0 (alpha0 the azimuth where the
 // geodesic crosses the equator). The direct problem is closed; the inverse iterates the
-// longitude difference on the sphere (at most 25 passes; nearly antipodal lines do not
-// converge). A direct solution fed back into the inverse reproduces the second point within
-// about 1e-9 degrees away from the poles.
+// longitude difference on the sphere until it moves by less than 1e-12 rad (at most 25
+// passes; nearly antipodal lines do not converge). Away from the poles both agree with the
+// exact geodesic within about 1e-9 degrees and 0.1 mm; near the poles longitudes and azimuths
+// lose digits while positions stay within 0.1 mm.
 //
 // Latitudes, longitudes and azimuths in degrees, azimuths clockwise from north and returned
 // in [-180, 180]; distances in metres along the geodesic.
