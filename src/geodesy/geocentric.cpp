@@ -8,16 +8,17 @@
 namespace palvek::geodesy {
 
 namespace {
-constexpr double kRho = 57.29577951308232;  // degrees per radian
+constexpr double kRho = math::kRadToDeg;  // 57.29577951308232 degrees per radian
 }
 
 Geocentric GEOGEZ(const registry::Ellipsoid& e, const Geographic& g) {
   const double phi = g.phi / kRho;
   const double lam = g.lam / kRho;
-  const double s = math::sin(phi);
-  const double cphi = math::cos(phi);
+  double s, cphi, slam, clam;
+  math::sincos(phi, s, cphi);
+  math::sincos(lam, slam, clam);
   const double N = e.a / std::sqrt(1.0 - e.e2 * (s * s));  // prime-vertical radius
-  return {(N + g.h) * cphi * math::cos(lam), (N + g.h) * cphi * math::sin(lam), (N * (1.0 - e.e2) + g.h) * s};
+  return {(N + g.h) * cphi * clam, (N + g.h) * cphi * slam, (N * (1.0 - e.e2) + g.h) * s};
 }
 
 GeographicFromGeocentric GEOGEZ(const registry::Ellipsoid& e, const Geocentric& x) {

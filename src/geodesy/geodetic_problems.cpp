@@ -10,9 +10,9 @@ namespace palvek::geodesy {
 
 namespace {
 
-constexpr double kRho = 57.29577951308232;  // degrees per radian
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRho = math::kRadToDeg;  // 57.29577951308232 degrees per radian
+constexpr double kPi = math::kPi;         // 3.141592653589793
+constexpr double kTwoPi = math::kTwoPi;   // 6.283185307179586
 // pi/2 in two roundings: the colatitude of the first point in the direct problem is formed
 // with the lower, the latitude of the second point with the upper.
 constexpr double kHalfPiLow = 1.570796326794896;
@@ -122,8 +122,8 @@ InverseSolution GEOHA2(int nr, double phi1_deg, double lam1_deg, double phi2_deg
   // is l.
   double omega = l;
   for (int pass = 1; pass <= kMaxPasses; ++pass) {
-    const double co = math::cos(omega / 2.0);
-    const double so = math::sin(omega / 2.0);
+    double so, co;
+    math::sincos(omega / 2.0, so, co);
     const double p1 = cos_delta * co;
     const double p2 = sin_beta_m * so;
     const double q1 = sin_delta * co;
