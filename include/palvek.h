@@ -76,6 +76,25 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
 
 /* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
 
+/* Geographic (PHI, LAM degrees, H metres) to geocentric X, Y, Z (metres) on the ellipsoid of
+ * system NR (1..10). IERR 1: NR outside or its ellipsoid not defined; nothing written. */
+PALVEK_API void GEGGEZ(const int32_t* nr, const double* phi, const double* lam, const double* h, double* x,
+                       double* y, double* z, int32_t* ierr);
+/* Geocentric to geographic. IERR 1 as GEGGEZ; IERR 7: point within 1 mm of the centre, only
+ * LAM written. On the polar axis PHI = +-90 (sign of Z), LAM = 0, H = |Z| - b. */
+PALVEK_API void GEZGEG(const int32_t* nr, const double* x, const double* y, const double* z, double* phi,
+                       double* lam, double* h, int32_t* ierr);
+/* Direct geodetic problem: from point 1, azimuth AZ12 and distance S (metres) to point 2 and
+ * the azimuth AZ21 at point 2 towards point 1 (degrees; LAM2 not normalised, AZ21 in
+ * [-180, 180]). IERR 1 as GEGGEZ; nothing else written. */
+PALVEK_API void GEOHA1(const int32_t* nr, const double* phi1, const double* lam1, const double* az12,
+                       const double* s, double* phi2, double* lam2, double* az21, int32_t* ierr);
+/* Inverse geodetic problem: azimuths AZ12, AZ21 (degrees, in [-180, 180]) and distance S
+ * (metres) between two points. IERR 1 as GEGGEZ; IERR 2: the iteration did not converge
+ * (nearly antipodal points); on both nothing else written. */
+PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1, const double* phi2,
+                       const double* lam2, double* az12, double* az21, double* s, int32_t* ierr);
+
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
 /* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
@@ -178,6 +197,30 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
 /* ---- 2D transformation ----------------------------------------------------------------------- */
 
 /* ---- Trend fits and fixed datum formulas ----------------------------------------------------- */
+
+/* Least-squares straight line u = TC(1) + TC(2) y through N points (YST, UST), unit weights;
+ * standard deviations SD and of unit weight S0. IERR 1: fewer than 2 points or singular
+ * (nothing else written). */
+PALVEK_API void TRGLOE(const int32_t* n, const double* yst, const double* ust, double* tc, double* sd, double* s0,
+                       int32_t* ierr);
+/* Least-squares plane u = TC(1) + TC(2) x + TC(3) y. IERR 1: fewer than 3 points or singular. */
+PALVEK_API void TRSLOE(const int32_t* n, const double* xst, const double* yst, const double* ust, double* tc,
+                       double* sd, double* s0, int32_t* ierr);
+/* Least-squares polynomial u = sum UGS(k) y^(k-1), k = 1..M. IERR 1: singular; 2: M > 10 or
+ * M > N (nothing else written). */
+PALVEK_API void TRPLOE(const int32_t* n, const double* yst, const double* ust, const int32_t* m, double* ugs,
+                       double* sgs, double* s0, int32_t* ierr);
+/* Values of the line, the plane and the polynomial at a point. */
+PALVEK_API void TRGPUN(const double* y, double* value, const double* tc);
+PALVEK_API void TRSPUN(const double* x, const double* y, double* value, const double* tc);
+PALVEK_API void TRPPUN(const double* y, double* value, const int32_t* m, const double* ugs);
+
+/* Fixed datum formulas on latitude PHI and longitude LAM in degrees: (PHI1, LAM1) in the first
+ * datum of the name, (PHI2, LAM2) out in the second; the pairs may be the same variables. */
+PALVEK_API void ETRS2DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ETRS_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void ED502DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
 
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
 
