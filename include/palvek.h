@@ -78,7 +78,49 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
 
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
+/* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
+ * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B). NPAR = 2 selects two
+ * standard parallels PAR(1), PAR(2) (read only then); otherwise one, PHI0, with scale K0
+ * (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the latitude of origin. Windows in
+ * metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or a cone without finite
+ * constants; a refused call changes nothing. */
+PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
+                          const double* b, const int32_t* npar, const double* par, const double* l0,
+                          const double* phi0, const double* fe, const double* fn, const double* k0,
+                          const double* emin, const double* emax, const double* nmin, const double* nmax,
+                          int32_t* ierr);
+/* 0 when Lambert system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSLAC(const int32_t* nr);
+/* Geographic to grid. IERR 1 not defined; 8 outside the window (E and N written all the same),
+ * or the pole opposite the apex (nothing written). */
+PALVEK_API void GEGLAC(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
+                       int32_t* ierr);
+/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+PALVEK_API void LACGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
+                       int32_t* ierr);
+/* Meridian convergence GAMMA (degrees) and point scale K at a grid point. IERR 1 not defined,
+ * 8 outside the window (nothing written). */
+PALVEK_API void LACMEM(const int32_t* nr, const double* e, const double* n, double* gamma, double* k,
+                       int32_t* ierr);
+
 /* ---- Oblique stereographic ------------------------------------------------------------------- */
+
+/* Defines stereographic system NR (1..10): IPROJ 1 the grid of the Netherlands (arguments 3 to
+ * 14 not read), -1 the caller's origin PHI0, L0 with scale K0 on ellipsoid IELL (1..6, or -1
+ * with A and B). Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or
+ * K0 <= 0; a refused call changes nothing. */
+PALVEK_API void DEFSYSNLS(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
+                          const double* b, const double* phi0, const double* l0, const double* fe,
+                          const double* fn, const double* k0, const double* emin, const double* emax,
+                          const double* nmin, const double* nmax, int32_t* ierr);
+/* 0 when stereographic system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSNLS(const int32_t* nr);
+/* Geographic to grid. IERR 1 not defined, 8 outside the window (E and N written all the same). */
+PALVEK_API void GEGNLS(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
+                       int32_t* ierr);
+/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+PALVEK_API void NLSGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
+                       int32_t* ierr);
 
 /* ---- Cassini-Soldner and Soldner coordinate texts -------------------------------------------- */
 

@@ -48,9 +48,9 @@ std::array<double, 6> arc_coefficients(double x) {
 
 }  // namespace
 
-void ELLPAR(int index, int iell, double a_user, double b_user) {
+bool ellipsoid_of_code(int iell, double a_user, double b_user, Ellipsoid& out) {
   Axes ax;
-  if (!valid_record(index) || !builtin_axes(iell, a_user, b_user, ax)) return;
+  if (!builtin_axes(iell, a_user, b_user, ax)) return false;
   Ellipsoid e;
   e.a = ax.a;
   e.b = ax.b;
@@ -58,6 +58,13 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
   e.e2 = 1.0 - ax.b / e.c;
   e.ep2 = e.c / ax.b - 1.0;
   e.arc = arc_coefficients(e.ep2);
+  out = e;
+  return true;
+}
+
+void ELLPAR(int index, int iell, double a_user, double b_user) {
+  Ellipsoid e;
+  if (!valid_record(index) || !ellipsoid_of_code(iell, a_user, b_user, e)) return;
   detail::ELL[index] = e;
 }
 
