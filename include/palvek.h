@@ -175,6 +175,30 @@ PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, 
 
 /* ---- Trend fits and fixed datum formulas ----------------------------------------------------- */
 
+/* Least-squares straight line u = TC(1) + TC(2) y through N points (YST, UST), unit weights;
+ * standard deviations SD and of unit weight S0. IERR 1: fewer than 2 points or singular
+ * (nothing else written). */
+PALVEK_API void TRGLOE(const int32_t* n, const double* yst, const double* ust, double* tc, double* sd, double* s0,
+                       int32_t* ierr);
+/* Least-squares plane u = TC(1) + TC(2) x + TC(3) y. IERR 1: fewer than 3 points or singular. */
+PALVEK_API void TRSLOE(const int32_t* n, const double* xst, const double* yst, const double* ust, double* tc,
+                       double* sd, double* s0, int32_t* ierr);
+/* Least-squares polynomial u = sum UGS(k) y^(k-1), k = 1..M. IERR 1: singular; 2: M > 10 or
+ * M > N (nothing else written). */
+PALVEK_API void TRPLOE(const int32_t* n, const double* yst, const double* ust, const int32_t* m, double* ugs,
+                       double* sgs, double* s0, int32_t* ierr);
+/* Values of the line, the plane and the polynomial at a point. */
+PALVEK_API void TRGPUN(const double* y, double* value, const double* tc);
+PALVEK_API void TRSPUN(const double* x, const double* y, double* value, const double* tc);
+PALVEK_API void TRPPUN(const double* y, double* value, const int32_t* m, const double* ugs);
+
+/* Fixed datum formulas on latitude PHI and longitude LAM in degrees: (PHI1, LAM1) in the first
+ * datum of the name, (PHI2, LAM2) out in the second; the pairs may be the same variables. */
+PALVEK_API void ETRS2DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ETRS_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void ED502DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
 
 /* ---- Regular grids --------------------------------------------------------------------------- */
