@@ -201,6 +201,49 @@ PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2
 
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
 
+/* Parameters, always in this order: tx, ty, tz (m), a1, a2, a3 (rad), m:
+ *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
+
+/* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
+ * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1). */
+PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
+                       const double* wpk, int32_t* ierr);
+/* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
+PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, int32_t* ierr);
+/* Solves: statuses, corrections, parameters, standard deviations (7 each), v'Pv, standard
+ * deviation of unit weight, redundancy; ISING only with IERR 9. */
+PALVEK_API void TR3LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* vtpv, double* s0, int32_t* fg,
+                       int32_t* ierr, int32_t* ising);
+/* Linearised observation rows of a point at the current parameters: misclosures W(3), number of
+ * unknowns NU, KKF(1..NU), FKI(3, 1..NU); rotation and scale unknowns in units of 1e-6. */
+PALVEK_API void TR3FGK(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* w, int32_t* nu, int32_t* kkf, double* fki);
+/* Similarity through three points: source point k (X1(k), Y1(k), Z1(k)), target point k
+ * (X2(k), Y2(k), Z2(k)). */
+PALVEK_API void TR3NAE(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* par, int32_t* ierr);
+/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+PALVEK_API void TR3ANA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, double* vx,
+                       double* vy, double* vz, double* rx, double* ry, double* rz, double* nvx, double* nvy,
+                       double* nvz, double* gx, double* gy, double* gz, int32_t* ierr);
+/* Shift of the transformed point (X, Y, Z) caused by the corrections of the last solve. */
+PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double* dx, double* dy, double* dz,
+                       int32_t* ierr);
+/* Transforms a point with the solution: IART 1 with, 2 without translation. */
+PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
+                       double* yt, double* zt, int32_t* ierr);
+/* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
+ * rigorous rotation, and its small-angle form. */
+PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                       double* xt, double* yt, double* zt, int32_t* ierr);
+PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                          double* xt, double* yt, double* zt, int32_t* ierr);
+/* East, north and up components of the vector (DX, DY, DZ) at the point (X, Y, Z). */
+PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const double* dx, const double* dy,
+                       const double* dz, double* de, double* dn, double* du);
+
 /* ---- Regular grids --------------------------------------------------------------------------- */
 
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */

@@ -1,33 +1,20 @@
 // Plane transformation: adjustment, analysis and application.
 #include <algorithm>
-#include <span>
 
+#include "exports/host_arrays.h"
+#include "exports/transform_outputs.h"
 #include "palvek.h"
 #include "transform/transform2d.h"
 
 namespace tf = palvek::transform;
-
-namespace {
-
-template <class T>
-std::span<const T> host_array(const T* p, int32_t n) {
-  return n > 0 ? std::span<const T>(p, static_cast<std::size_t>(n)) : std::span<const T>();
-}
-
-template <class T, std::size_t N>
-void put(T* dst, const std::array<T, N>& src) {
-  std::copy(src.begin(), src.end(), dst);
-}
-
-}  // namespace
+using palvek::exports::host_array;
+using palvek::exports::put;
 
 extern "C" {
 
 PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr) {
-  tf::Settings s;
-  if (*ityp != tf::kRestart) s = {host_array(kpi, *np), host_array(kps, *np), host_array(wpk, *np)};
-  *ierr = tf::TR2INI(*ityp, s);
+  *ierr = tf::TR2INI(*ityp, palvek::exports::start_settings(*ityp, *np, kpi, kps, wpk));
 }
 
 PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
@@ -38,18 +25,8 @@ PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, con
 PALVEK_API void TR2LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* wpz, double* vtpv, double* s0,
                        int32_t* fg, int32_t* ierr, int32_t* ising) {
   const tf::Solve2d r = tf::TR2LOE();
-  if (r.wrote_fg) *fg = r.fg;
-  if (r.wrote_results) {
-    put(kps, r.kps);
-    put(dpk, r.dpk);
-    put(wpk, r.wpk);
-    put(fpk, r.fpk);
-    *vtpv = r.vtpv;
-    *s0 = r.s0;
-  }
   if (r.wrote_inverse) put(wpz, r.wpz);
-  if (r.wrote_ising) *ising = r.ising;
-  *ierr = r.code;
+  palvek::exports::put_solve(r, kps, dpk, wpk, fpk, vtpv, s0, fg, ierr, ising);
 }
 
 PALVEK_API void TR2EDU(const double* x, const double* y, double* dx, double* dy, int32_t* ierr) {

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "adjust/kernel.h"
-#include "adjust/packed.h"
-#include "adjust/precision.h"
 #include "core/angles.h"
 #include "core/pmath.h"
 #include "transform/adjustment_common.h"
@@ -23,23 +20,6 @@ using detail::TR2STAT;
 
 // Index from 0 of parameter k (from 1).
 constexpr std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
-
-bool is_unknown(int32_t status) { return status == kNotGiven || status == kEstimated; }
-
-int unknown_count() {
-  int u = 0;
-  for (int32_t s : TR2STAT.K6K) u += is_unknown(s) ? 1 : 0;
-  return u;
-}
-
-// True while the kernel still holds this adjustment: no other user has started one since.
-bool kernel_is_ours() { return adjust::kernel_stamp() == TR2STAT.kernel_stamp; }
-
-void start_kernel() {
-  adjust::L2INIT(kPacked2d, kParams2d, TR2STAT.normal, TR2STAT.rhs);
-  TR2STAT.kernel_stamp = adjust::kernel_stamp();
-  TR2STAT.points = 0;
-}
 
 // Ties of the model type: eps2 holds eps1 (types 4, 5), m2 holds m1 (type 4).
 void tie(int k, int& ierr) {
@@ -59,17 +39,16 @@ double half_turn(double a) { return floor_mod(a + 5.0 * kTwoPi, kTwoPi) - 0.5 * 
 }  // namespace
 
 Forward2d forward_coefficients(const Params2d& w) {
-  const double s1 = math::sin(w[at(kEps1)]), c1 = math::cos(w[at(kEps1)]);
-  const double s2 = math::sin(w[at(kEps2)]), c2 = math::cos(w[at(kEps2)]);
+  const SinCos e1 = sincos(w[at(kEps1)]), e2 = sincos(w[at(kEps2)]);
   const double m1 = w[at(kM1)], m2 = w[at(kM2)];
-  return {m1 * c1, m2 * s2, -m1 * s1, m2 * c2, w[at(kTx)], w[at(kTy)]};
+  return {m1 * e1.c, m2 * e2.s, -m1 * e1.s, m2 * e2.c, w[at(kTx)], w[at(kTy)]};
 }
 
 namespace {
 
 Inverse2d inverse_of(const Params2d& z) {
-  return {math::sin(z[at(kEps1)]), math::cos(z[at(kEps1)]), math::sin(z[at(kEps2)]), math::cos(z[at(kEps2)]),
-          z[at(kM1)], z[at(kM2)], z[at(kTx)], z[at(kTy)]};
+  const SinCos e1 = sincos(z[at(kEps1)]), e2 = sincos(z[at(kEps2)]);
+  return {e1.s, e1.c, e2.s, e2.c, z[at(kM1)], z[at(kM2)], z[at(kTx)], z[at(kTy)]};
 }
 
 }  // namespace
@@ -120,7 +99,7 @@ int TR2INI(int ityp, const Settings& settings) {
     if (ityp == kSimilarity) tie(kM2, ierr);
     if (st.state.failed()) return ierr;
   }
-  start_kernel();
+  start_kernel(st);
   return ierr;
 }
 
@@ -130,8 +109,8 @@ Rows2d TR2FGK(double x, double y, double X, double Y) {
   const double tx = w[at(kTx)], ty = w[at(kTy)];
   const double eps1 = w[at(kEps1)], eps2 = w[at(kEps2)];
   const double m1 = w[at(kM1)], m2 = w[at(kM2)];
-  const double s1 = math::sin(eps1), c1 = math::cos(eps1);
-  const double s2 = math::sin(eps2), c2 = math::cos(eps2);
+  const SinCos e1 = sincos(eps1), e2 = sincos(eps2);
+  const double s1 = e1.s, c1 = e1.c, s2 = e2.s, c2 = e2.c;
 
   // Derivatives of (X, Y) by each parameter at the current values.
   const std::array<std::array<double, 2>, kParams2d> d = {{
@@ -165,11 +144,7 @@ Rows2d TR2FGK(double x, double y, double X, double Y) {
 
 int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
   auto& st = TR2STAT;
-  if (st.state.failed()) return st.state.stored_code();
-  if ((st.state.value != kStarted && st.state.value != kCollecting) || !kernel_is_ours()) {
-    st.state.store(kNotCollecting);
-    return kNotCollecting;
-  }
+  if (const int code = admit_point(st); code != 0) return code;
   const Rows2d r = TR2FGK(x1, y1, x2, y2);
   if (px < kMinWeight || py < kMinWeight) return kWeightTooSmall;
   const std::array<double, 3> plv = {px, 0.0, py};
@@ -182,53 +157,17 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
 Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
-  if (st.state.failed()) {
-    out.code = st.state.stored_code();
-    return out;
-  }
-  const int u = unknown_count();
-  if ((st.state.value != kStarted && st.state.value != kCollecting) || (u >= 1 && st.state.value == kStarted)) {
-    st.state.store(kSolveOutOfOrder);
-    out.code = kSolveOutOfOrder;
-    return out;
-  }
-  out.fg = 2 * st.points - u;
-  out.wrote_fg = true;
-  if (out.fg < 0) {
-    st.state.store(kTooFewObservations);
-    out.code = kTooFewObservations;
-    return out;
-  }
-
-  // Unknown j (from 1) is parameter param_of[j - 1].
-  std::array<int, kParams2d> param_of{};
-  for (int k = 1, j = 0; k <= kParams2d; ++k)
-    if (is_unknown(st.K6K[at(k)])) param_of[static_cast<std::size_t>(j++)] = k;
-
   std::array<double, kParams2d> x{};
-  const adjust::Solution sol =
-      kernel_is_ours() ? adjust::L2LOES(st.normal, st.rhs, x) : adjust::Solution{adjust::kSolveOutOfOrder};
-  if (sol.ierr != 0) {
-    st.state.store(kSingular);
-    out.code = kSingular;
-    if (sol.ierr == adjust::kSingular && sol.ising >= 1 && sol.ising <= u) {
-      out.ising = param_of[static_cast<std::size_t>(sol.ising - 1)];
-      out.wrote_ising = true;
-    }
-    return out;
-  }
-  out.vtpv = sol.vtpv;
-  out.s0 = out.fg > 0 ? std::sqrt(std::fabs(out.vtpv) / out.fg) : 0.0;
+  static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K6K, 2, x);
+  if (out.code != 0) return out;
 
   for (int i = 1, j = 0; i <= kParams2d; ++i) {
     const std::size_t k = at(i);
     const int32_t s = st.K6K[k];
     if (is_unknown(s)) {
-      double sigma = 0;
-      adjust::L2MIFE(j + 1, 1, st.normal, std::span(&sigma, 1), std::span<double>{});
       out.dpk[k] = x[static_cast<std::size_t>(j)];
       out.wpk[k] = st.W6K[k] + out.dpk[k];
-      out.fpk[k] = out.s0 * sigma;
+      out.fpk[k] = out.s0 * cofactor_deviation(st, j + 1);
       out.kps[k] = kEstimated;
       ++j;
     } else if (s == kFixed) {
@@ -266,13 +205,14 @@ Solve2d TR2LOE() {
   const double eps1 = w[at(kEps1)], eps2 = w[at(kEps2)];
   const double c = math::cos(eps2 - eps1);
   const double d1 = w[at(kM1)] * c, d2 = w[at(kM2)] * c;
+  const SinCos e1 = sincos(eps1), e2 = sincos(eps2);
   if (std::fabs(d1) < 1e-20 || std::fabs(d2) < 1e-20) {
     st.state.store(kNotInvertible);
     out.code = kNotInvertible;
     return out;
   }
-  out.wpz[at(kTx)] = (ty * math::sin(eps2) - tx * math::cos(eps2)) / d1;
-  out.wpz[at(kTy)] = -(tx * math::sin(eps1) + ty * math::cos(eps1)) / d2;
+  out.wpz[at(kTx)] = (ty * e2.s - tx * e2.c) / d1;
+  out.wpz[at(kTy)] = -(tx * e1.s + ty * e1.c) / d2;
   out.wpz[at(kEps1)] = -eps2;
   out.wpz[at(kEps2)] = -eps1;
   out.wpz[at(kM1)] = 1.0 / d1;
@@ -297,8 +237,8 @@ Shift2d TR2EDU(double x, double y) {
   }
   const Params2d& w = st.W6K;
   const Params2d& d = st.D6K;
-  const double s1 = math::sin(w[at(kEps1)]), c1 = math::cos(w[at(kEps1)]);
-  const double s2 = math::sin(w[at(kEps2)]), c2 = math::cos(w[at(kEps2)]);
+  const SinCos e1 = sincos(w[at(kEps1)]), e2 = sincos(w[at(kEps2)]);
+  const double s1 = e1.s, c1 = e1.c, s2 = e2.s, c2 = e2.c;
   const double m1 = w[at(kM1)], m2 = w[at(kM2)];
   const double dtx = d[at(kTx)], dty = d[at(kTy)], de1 = d[at(kEps1)], de2 = d[at(kEps2)];
   const double dm1 = d[at(kM1)], dm2 = d[at(kM2)];

@@ -34,12 +34,8 @@ inline constexpr int kTx = 1, kTy = 2, kEps1 = 3, kEps2 = 4, kM1 = 5, kM2 = 6;
 inline constexpr int kSimilarity = 4;
 inline constexpr int kFiveParameter = 5;
 inline constexpr int kAffine = 6;
-inline constexpr int kRestart = -1;
 
-// Parameter status kept per parameter (K6K) and reported by TR2LOE.
-inline constexpr int32_t kNotGiven = 0;    // estimated from the default start value
-inline constexpr int32_t kEstimated = 1;   // estimated (start value given, or reported)
-inline constexpr int32_t kFixed = 2;       // fixed at the given value
+// Parameter statuses of ties, besides those of transform_codes.h.
 inline constexpr int32_t kTiedEstimated = 3;  // holds the preceding parameter, which is estimated
 inline constexpr int32_t kTiedFixed = 4;      // holds the preceding parameter, which is fixed
 
@@ -84,13 +80,6 @@ extern Tr2Stat TR2STAT;  // zero at load
 
 // ---- adjustment ------------------------------------------------------------------------------
 
-// Parameter settings of TR2INI: parameter number, status and value of each.
-struct Settings {
-  std::span<const int32_t> kpi;
-  std::span<const int32_t> kps;
-  std::span<const double> wpk;
-};
-
 // Starts an adjustment of model type ityp (4, 5, 6) with the settings, or restarts the solved
 // one from its solved values (-1; the settings are not read). Returns 0 or a code 1..5.
 int TR2INI(int ityp, const Settings& settings);
@@ -110,17 +99,11 @@ Rows2d TR2FGK(double x, double y, double X, double Y);
 int TR2AVA(double x1, double y1, double x2, double y2, double px, double py);
 
 // Outputs of a solve and which of them a given outcome writes.
-struct Solve2d {
-  int code = 0;
-  bool wrote_fg = false;        // fg
+struct Solve2d : SolveOutcome {
   bool wrote_results = false;   // kps, dpk, wpk, fpk, vtpv, s0
   bool wrote_inverse = false;   // wpz
-  bool wrote_ising = false;     // ising
   std::array<int32_t, kParams2d> kps{};
   Params2d dpk{}, wpk{}, fpk{}, wpz{};
-  double vtpv = 0, s0 = 0;
-  int32_t fg = 0;
-  int32_t ising = 0;
 };
 Solve2d TR2LOE();
 
@@ -165,9 +148,7 @@ struct Analysis2d {
 };
 Analysis2d TR2ANA(double x1, double y1, double x2, double y2, double px, double py);
 
-// Transformation modes.
-inline constexpr int kForward = 1;             // with translation
-inline constexpr int kForwardNoShift = 2;      // without translation (coordinate differences)
+// Inverse transformation modes, besides the forward ones of transform_codes.h.
 inline constexpr int kInverse = 3;
 inline constexpr int kInverseNoShift = 4;
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "adjust/kernel.h"
 #include "transform/adjustment_common.h"
 #include "transform/transform2d.h"
 
@@ -40,22 +39,8 @@ Point2d inverse(const Inverse2d& g, bool with_translation, double x, double y) {
 Analysis2d TR2ANA(double x1, double y1, double x2, double y2, double px, double py) {
   auto& st = TR2STAT;
   Analysis2d a{};
-  if (st.state.failed()) {
-    a.code = st.state.stored_code();
-    return a;
-  }
-  if (st.state.value != kSolved) {
-    st.state.store(kAnalysisBeforeSolve);
-    a.code = kAnalysisBeforeSolve;
-    return a;
-  }
-  // Another user of the kernel has started its own adjustment since the solve: the kernel no
-  // longer describes this one, so the cofactors of the point cannot be had. The solution itself
-  // is intact and stays usable for transforming points, so nothing is stored.
-  if (adjust::kernel_stamp() != st.kernel_stamp) {
-    a.code = kAnalysisBeforeSolve;
-    return a;
-  }
+  a.code = admit_analysis(st);
+  if (a.code != 0) return a;
 
   const Rows2d rows = TR2FGK(x1, y1, x2, y2);
   std::array<double, 2> r = {1.0, 1.0};

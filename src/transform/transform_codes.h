@@ -1,5 +1,6 @@
 #pragma once
-// Error codes of the 2D and 3D transformation families and the state word both keep.
+// Error codes of the 2D and 3D transformation families, the state word both keep and the
+// parameter settings with which both start.
 //
 // A family that requires a calling order (start, points, solve, analysis) keeps a state word:
 // 0 nothing started, 1 started, 2 points added, 3 solved. A failure that ends the adjustment is
@@ -7,6 +8,7 @@
 // returns that code and does nothing else, until the family is started anew with a model type.
 // The kernel's own codes are a different table: the same numbers mean different things there.
 #include <cstdint>
+#include <span>
 
 namespace palvek::transform {
 
@@ -51,6 +53,37 @@ struct StateWord {
   bool failed() const { return value > kStoredBase; }
   int stored_code() const { return value - kStoredBase; }
   void store(int code) { value = kStoredBase + code; }
+};
+
+// Model type of a restart: the next iteration of the solved adjustment from its solved values.
+inline constexpr int kRestart = -1;
+
+// Parameter status: as input of a start, and as kept and reported per parameter.
+inline constexpr int32_t kNotGiven = 0;   // estimated from the default start value
+inline constexpr int32_t kEstimated = 1;  // estimated (from a given start value as input)
+inline constexpr int32_t kFixed = 2;      // fixed at the given value
+
+// Transformation modes of the forward transformations.
+inline constexpr int kForward = 1;         // with translation
+inline constexpr int kForwardNoShift = 2;  // without translation (coordinate differences)
+
+// Parameter settings of a start: parameter number, status and value of each.
+struct Settings {
+  std::span<const int32_t> kpi;
+  std::span<const int32_t> kps;
+  std::span<const double> wpk;
+};
+
+// What a solve reports besides the parameters: the code, the redundancy (written from the
+// redundancy check on), the parameter at which the normal matrix was singular (written only
+// then), and v'Pv with the standard deviation of unit weight (written with the parameters).
+struct SolveOutcome {
+  int code = 0;
+  bool wrote_fg = false;
+  int32_t fg = 0;
+  bool wrote_ising = false;
+  int32_t ising = 0;
+  double vtpv = 0, s0 = 0;
 };
 
 }  // namespace palvek::transform

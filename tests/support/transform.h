@@ -1,32 +1,50 @@
 #pragma once
 // Test support for the transformation families: another user of the least-squares kernel, and
-// the value outputs hold before a call that must not write them.
-#include <array>
+// the values outputs hold before a call that must not write them.
 #include <cstdint>
+#include <vector>
 
-#include "adjust/kernel.h"
+#include "support/adjust.h"
 
 namespace palvek_test {
 
-// A value no routine computes: an output that still holds it was not written.
-inline constexpr double kUntouched = -777.25;
-inline constexpr int32_t kUntouchedInt = -777;
+// Values no transformation routine computes: an output that still holds one was not written.
+inline constexpr double kUnwritten = -777.25;
+inline constexpr int32_t kUnwrittenInt = -777;
 
 // Another user of the single least-squares kernel runs a complete fit of its own (a plane
 // through three samples), as a trend fit does between a transformation's start and its
 // analysis.
 inline void run_other_kernel_fit() {
-  namespace adj = palvek::adjust;
-  std::array<double, 6> xmn{};
-  std::array<double, 3> aua{}, aul{};
-  adj::L2INIT(6, 3, xmn, aua);
-  const std::array<int32_t, 3> kkf = {1, 2, 3};
-  const double samples[3][3] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-  for (const auto& s : samples) {
-    const std::array<double, 3> row = {1.0, s[0], s[1]};
-    adj::L2NORA(kkf, row, 1.0, -s[2], xmn, aua);
+  KernelArrays k;
+  k.init(6, 3);
+  k.observe({1, 2, 3}, {1.0, 0.0, 0.0}, -1.0);
+  k.observe({1, 2, 3}, {1.0, 1.0, 0.0}, -2.0);
+  k.observe({1, 2, 3}, {1.0, 0.0, 1.0}, -3.0);
+  k.solve();
+}
+
+// One parameter setting of a start: parameter number, status, value.
+struct Setting {
+  int32_t kpi, kps;
+  double wpk;
+};
+
+// Calls a start routine (TR2INI, TR3INI) with the model type and the settings; returns IERR.
+using StartRoutine = void (*)(const int32_t*, const int32_t*, const int32_t*, const int32_t*, const double*,
+                              int32_t*);
+inline int32_t start(StartRoutine routine, int32_t ityp, const std::vector<Setting>& settings) {
+  std::vector<int32_t> kpi, kps;
+  std::vector<double> wpk;
+  for (const Setting& s : settings) {
+    kpi.push_back(s.kpi);
+    kps.push_back(s.kps);
+    wpk.push_back(s.wpk);
   }
-  adj::L2LOES(xmn, aua, aul);
+  const int32_t np = static_cast<int32_t>(settings.size());
+  int32_t ierr = kUnwrittenInt;
+  routine(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
+  return ierr;
 }
 
 }  // namespace palvek_test

@@ -13,33 +13,19 @@
 
 namespace {
 
-using palvek_test::kUntouched;
-using palvek_test::kUntouchedInt;
+using palvek_test::kUnwritten;
+using palvek_test::kUnwrittenInt;
+using palvek_test::Setting;
 using Params = std::array<double, 6>;
 
 constexpr double kPi = 3.141592653589793;
 
-struct Setting {
-  int32_t kpi, kps;
-  double wpk;
-};
-
 int32_t ini(int32_t ityp, const std::vector<Setting>& settings = {}) {
-  std::vector<int32_t> kpi, kps;
-  std::vector<double> wpk;
-  for (const Setting& s : settings) {
-    kpi.push_back(s.kpi);
-    kps.push_back(s.kps);
-    wpk.push_back(s.wpk);
-  }
-  const int32_t np = static_cast<int32_t>(settings.size());
-  int32_t ierr = kUntouchedInt;
-  TR2INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
-  return ierr;
+  return palvek_test::start(TR2INI, ityp, settings);
 }
 
 int32_t ava(double x1, double y1, double x2, double y2, double px = 1, double py = 1) {
-  int32_t ierr = kUntouchedInt;
+  int32_t ierr = kUnwrittenInt;
   TR2AVA(&x1, &y1, &x2, &y2, &px, &py, &ierr);
   return ierr;
 }
@@ -47,24 +33,24 @@ int32_t ava(double x1, double y1, double x2, double y2, double px = 1, double py
 struct Loe {
   std::array<int32_t, 6> kps;
   Params dpk, wpk, fpk, wpz;
-  double vtpv = kUntouched, s0 = kUntouched;
-  int32_t fg = kUntouchedInt, ierr = kUntouchedInt, ising = kUntouchedInt;
+  double vtpv = kUnwritten, s0 = kUnwritten;
+  int32_t fg = kUnwrittenInt, ierr = kUnwrittenInt, ising = kUnwrittenInt;
   Loe() {
-    kps.fill(kUntouchedInt);
-    dpk.fill(kUntouched);
-    wpk.fill(kUntouched);
-    fpk.fill(kUntouched);
-    wpz.fill(kUntouched);
+    kps.fill(kUnwrittenInt);
+    dpk.fill(kUnwritten);
+    wpk.fill(kUnwritten);
+    fpk.fill(kUnwritten);
+    wpz.fill(kUnwritten);
   }
   bool results_untouched() const {
     for (int i = 0; i < 6; ++i)
-      if (kps[i] != kUntouchedInt || dpk[i] != kUntouched || wpk[i] != kUntouched || fpk[i] != kUntouched)
+      if (kps[i] != kUnwrittenInt || dpk[i] != kUnwritten || wpk[i] != kUnwritten || fpk[i] != kUnwritten)
         return false;
-    return vtpv == kUntouched && s0 == kUntouched;
+    return vtpv == kUnwritten && s0 == kUnwritten;
   }
   bool inverse_untouched() const {
     for (double v : wpz)
-      if (v != kUntouched) return false;
+      if (v != kUnwritten) return false;
     return true;
   }
 };
@@ -77,7 +63,7 @@ Loe loe() {
 }
 
 struct Xy {
-  double x = kUntouched, y = kUntouched;
+  double x = kUnwritten, y = kUnwritten;
 };
 
 Xy ump(int32_t iart, Xy p, int32_t* ierr) {
@@ -93,12 +79,12 @@ Xy edu(double x, double y, int32_t* ierr) {
 }
 
 struct Ana {
-  double vx = kUntouched, vy = kUntouched, rx = kUntouched, ry = kUntouched;
-  double nvx = kUntouched, nvy = kUntouched, gx = kUntouched, gy = kUntouched;
-  int32_t ierr = kUntouchedInt;
+  double vx = kUnwritten, vy = kUnwritten, rx = kUnwritten, ry = kUnwritten;
+  double nvx = kUnwritten, nvy = kUnwritten, gx = kUnwritten, gy = kUnwritten;
+  int32_t ierr = kUnwrittenInt;
   bool untouched() const {
     for (double v : {vx, vy, rx, ry, nvx, nvy, gx, gy})
-      if (v != kUntouched) return false;
+      if (v != kUnwritten) return false;
     return true;
   }
 };
@@ -188,11 +174,11 @@ TEST(Transform2d, EstimatesRecoverTheGeneratingTransformation) {
     EXPECT_EQ(r.fg, 2 * static_cast<int32_t>(pts.size()) - c.unknowns);
     EXPECT_LT(std::fabs(r.vtpv), 1e-12);
     EXPECT_LT(r.s0, 1e-6);
-    EXPECT_EQ(r.ising, kUntouchedInt);
+    EXPECT_EQ(r.ising, kUnwrittenInt);
 
     // The solution reproduces the targets, and the inverse takes them back.
     for (const Identical& p : pts) {
-      int32_t ierr = kUntouchedInt;
+      int32_t ierr = kUnwrittenInt;
       const Xy t = ump(1, p.source, &ierr);
       ASSERT_EQ(ierr, 0);
       EXPECT_NEAR(t.x, p.target.x, 1e-8);
@@ -229,7 +215,7 @@ TEST(Transform2d, TransformationUsesTheSolvedParametersBitForBit) {
   ASSERT_EQ(r.ierr, 0);
   for (const Xy& s : kSource) {
     for (int32_t iart : {1, 2}) {
-      int32_t e1 = kUntouchedInt, e2 = kUntouchedInt;
+      int32_t e1 = kUnwrittenInt, e2 = kUnwrittenInt;
       const Xy a = ump(iart, s, &e1);
       Xy b;
       double x = s.x, y = s.y;
@@ -243,7 +229,7 @@ TEST(Transform2d, TransformationUsesTheSolvedParametersBitForBit) {
   // The host may pass the same variables as input and output.
   for (int32_t iart : {1, 3}) {
     double x = kSource[2].x, y = kSource[2].y;
-    int32_t ierr = kUntouchedInt;
+    int32_t ierr = kUnwrittenInt;
     const Xy want = ump(iart, kSource[2], &ierr);
     TR2UMP(&iart, &x, &y, &x, &y, &ierr);
     EXPECT_EQ(x, want.x);
@@ -372,7 +358,7 @@ TEST(Transform2d, SolvedRotationsAndScalesAreNormalised) {
     // The transformation itself is unchanged.
     const Params given = {5.0, 6.0, c.eps1, c.eps2, c.m1, c.m2};
     for (const Xy& s : kSource) {
-      int32_t ierr = kUntouchedInt;
+      int32_t ierr = kUnwrittenInt;
       const Xy t = ump(1, s, &ierr);
       ASSERT_EQ(ierr, 0);
       const Xy want = model(given, s.x, s.y);
@@ -402,7 +388,7 @@ TEST(Transform2d, ANegativeScaleIsEstimatedAsAHalfTurn) {
   // corrections of the wrong sign for the scales it would be off by twice the scale term.
   const Params start = {0.0, 0.0, start_eps, start_eps, start_m, start_m};
   for (const Xy& s : kSource) {
-    int32_t ierr = kUntouchedInt;
+    int32_t ierr = kUnwrittenInt;
     const Xy d = edu(s.x, s.y, &ierr);
     ASSERT_EQ(ierr, 0);
     const Xy before = model(start, s.x, s.y), after = model(r.wpk, s.x, s.y);
@@ -425,7 +411,7 @@ TEST(Transform2d, ConvergenceMeasureIsTheShiftOfTheLastCorrections) {
   const Loe second = loe();
   ASSERT_EQ(second.ierr, 0);
   for (const Xy& s : kSource) {
-    int32_t ierr = kUntouchedInt;
+    int32_t ierr = kUnwrittenInt;
     const Xy d = edu(s.x, s.y, &ierr);
     ASSERT_EQ(ierr, 0);
     const Xy before = model(first.wpk, s.x, s.y), after = model(second.wpk, s.x, s.y);
@@ -438,7 +424,7 @@ TEST(Transform2d, ConvergenceMeasureIsTheShiftOfTheLastCorrections) {
   // A solve whose corrections are zero shifts nothing: all fixed.
   ASSERT_EQ(ini(6, {{1, 2, 1.0}, {2, 2, 2.0}, {3, 2, 0.1}, {4, 2, 0.2}, {5, 2, 1.0}, {6, 2, 1.0}}), 0);
   ASSERT_EQ(loe().ierr, 0);
-  int32_t ierr = kUntouchedInt;
+  int32_t ierr = kUnwrittenInt;
   const Xy d = edu(1000, 2000, &ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(d.x, 0.0);
@@ -448,8 +434,8 @@ TEST(Transform2d, ConvergenceMeasureIsTheShiftOfTheLastCorrections) {
 TEST(Transform2d, StartValuesFromTwoPoints) {
   const std::array<double, 2> x1 = {0, 1}, y1 = {0, 0}, x2 = {10, 10}, y2 = {20, 22};
   std::array<double, 6> par;
-  par.fill(kUntouched);
-  int32_t ierr = kUntouchedInt;
+  par.fill(kUnwritten);
+  int32_t ierr = kUnwrittenInt;
   TR2NAE(x1.data(), y1.data(), x2.data(), y2.data(), par.data(), &ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_DOUBLE_EQ(par[0], 10);
@@ -473,7 +459,7 @@ TEST(Transform2d, StartValuesFromTwoPoints) {
   expect_parameters(par, truth, 1e-12);
   for (int k = 0; k < 2; ++k) {
     const int32_t iart = 1;
-    double X = kUntouched, Y = kUntouched;
+    double X = kUnwritten, Y = kUnwritten;
     TRFUMP(&iart, par.data(), &sx[k], &sy[k], &X, &Y, &ierr);
     EXPECT_NEAR(X, tx[k], 1e-9);
     EXPECT_NEAR(Y, ty[k], 1e-9);
@@ -490,23 +476,23 @@ TEST(Transform2d, StartValuesFromTwoPoints) {
   };
   for (const Case& c : coincide) {
     SCOPED_TRACE(c.name);
-    par.fill(kUntouched);
-    ierr = kUntouchedInt;
+    par.fill(kUnwritten);
+    ierr = kUnwrittenInt;
     TR2NAE(c.x1.data(), c.y1.data(), c.x2.data(), c.y2.data(), par.data(), &ierr);
     EXPECT_EQ(ierr, 20);
-    for (double v : par) EXPECT_EQ(v, kUntouched);
+    for (double v : par) EXPECT_EQ(v, kUnwritten);
   }
 }
 
 struct ParResult {
   std::array<int32_t, 6> kps;
   Params wpk, fpk;
-  double vtpv = kUntouched, s0 = kUntouched;
-  int32_t fg = kUntouchedInt, ierr = kUntouchedInt;
+  double vtpv = kUnwritten, s0 = kUnwritten;
+  int32_t fg = kUnwrittenInt, ierr = kUnwrittenInt;
   ParResult() {
-    kps.fill(kUntouchedInt);
-    wpk.fill(kUntouched);
-    fpk.fill(kUntouched);
+    kps.fill(kUnwrittenInt);
+    wpk.fill(kUnwritten);
+    fpk.fill(kUnwritten);
   }
 };
 
@@ -548,7 +534,7 @@ TEST(Transform2d, IteratingDriver) {
     // The adjustment is left solved. The translations are exact from the first solve on (the
     // model is linear in them), so the test on them stops after the second solve, with the
     // rotations still some 1e-11 rad off.
-    int32_t ierr = kUntouchedInt;
+    int32_t ierr = kUnwrittenInt;
     const Xy t = ump(1, kSource[3], &ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_NEAR(t.x, model(c.truth, kSource[3].x, kSource[3].y).x, 1e-6);
@@ -560,15 +546,15 @@ TEST(Transform2d, IteratingDriverFailures) {
   // A weight below the limit: nothing is done and nothing written.
   ParResult r = par(4, pts, 1e-21, 1, 1e-6);
   EXPECT_EQ(r.ierr, 16);
-  EXPECT_EQ(r.fg, kUntouchedInt);
-  EXPECT_EQ(r.wpk[0], kUntouched);
+  EXPECT_EQ(r.fg, kUnwrittenInt);
+  EXPECT_EQ(r.wpk[0], kUnwritten);
 
   // A tolerance that no correction can meet: 19 after 100 solves, with the last solution
   // written and usable.
   r = par(4, pts, 1.0, 1, -1.0);
   EXPECT_EQ(r.ierr, 19);
   expect_parameters(r.wpk, kSimilarityTruth, 1e-9);
-  int32_t ierr = kUntouchedInt;
+  int32_t ierr = kUnwrittenInt;
   ump(1, kSource[0], &ierr);
   EXPECT_EQ(ierr, 0);
   r = par(6, pts, 1.0, 2, -1.0);
@@ -578,7 +564,7 @@ TEST(Transform2d, IteratingDriverFailures) {
   r = par(6, {pts[0], pts[1]}, 1.0, 1, 1e-6);
   EXPECT_EQ(r.ierr, 8);
   EXPECT_EQ(r.fg, -2);
-  EXPECT_EQ(r.wpk[0], kUntouched);
+  EXPECT_EQ(r.wpk[0], kUnwritten);
 }
 
 // Every code of the family and whether it is kept in the state word: after a stored failure
@@ -629,13 +615,13 @@ TEST(Transform2d, ErrorCodesAndTheStateWord) {
     EXPECT_EQ(ava(1, 2, 3, 4), c.ierr);
     EXPECT_EQ(loe().ierr, c.ierr);
     EXPECT_EQ(ini(-1), c.ierr);
-    int32_t e = kUntouchedInt;
+    int32_t e = kUnwrittenInt;
     const Xy d = edu(1, 2, &e);
     EXPECT_EQ(e, c.ierr);
-    EXPECT_EQ(d.x, kUntouched);
+    EXPECT_EQ(d.x, kUnwritten);
     const Xy t = ump(1, Xy{1, 2}, &e);
     EXPECT_EQ(e, c.ierr);
-    EXPECT_EQ(t.x, kUntouched);
+    EXPECT_EQ(t.x, kUnwritten);
     const Ana a = ana(1, 2, 3, 4);
     EXPECT_EQ(a.ierr, c.ierr);
     EXPECT_TRUE(a.untouched());
@@ -665,7 +651,7 @@ TEST(Transform2d, WhatAFailingSolveWrites) {
   ini(4);
   Loe r = loe();
   EXPECT_EQ(r.ierr, 7);
-  EXPECT_EQ(r.fg, kUntouchedInt);
+  EXPECT_EQ(r.fg, kUnwrittenInt);
   EXPECT_TRUE(r.results_untouched());
   EXPECT_TRUE(r.inverse_untouched());
 
@@ -676,7 +662,7 @@ TEST(Transform2d, WhatAFailingSolveWrites) {
   EXPECT_EQ(r.ierr, 8);
   EXPECT_EQ(r.fg, -2);
   EXPECT_TRUE(r.results_untouched());
-  EXPECT_EQ(r.ising, kUntouchedInt);
+  EXPECT_EQ(r.ising, kUnwrittenInt);
 
   // Two points for a similarity: no redundancy, S0 0.
   const auto two = generated(kSimilarityTruth);
@@ -718,10 +704,10 @@ TEST(Transform2d, WhatAFailingSolveWrites) {
   EXPECT_EQ(r.kps, (std::array<int32_t, 6>{2, 2, 2, 2, 2, 2}));
   EXPECT_TRUE(r.inverse_untouched());
   for (int32_t iart : {1, 2, 3, 4}) {
-    int32_t e = kUntouchedInt;
+    int32_t e = kUnwrittenInt;
     const Xy t = ump(iart, Xy{1, 2}, &e);
     EXPECT_EQ(e, 15);
-    EXPECT_EQ(t.x, kUntouched);
+    EXPECT_EQ(t.x, kUnwritten);
   }
   // Rotations a quarter turn apart: the axes coincide as well.
   ini(6, {{1, 2, 0.0}, {2, 2, 0.0}, {3, 2, 0.0}, {4, 2, kPi / 2}, {5, 2, 1e-5}, {6, 2, 1e-5}});
@@ -765,7 +751,7 @@ TEST(Transform2d, AnalysisOfPoints) {
     const double px = weights[i][0], py = weights[i][1];
     const Ana a = ana(p.source.x, p.source.y, p.target.x, p.target.y, px, py);
     ASSERT_EQ(a.ierr, 0);
-    int32_t e = kUntouchedInt;
+    int32_t e = kUnwrittenInt;
     const Xy t = ump(1, p.source, &e);
     EXPECT_NEAR(a.vx, t.x - p.target.x, 1e-9);
     EXPECT_NEAR(a.vy, t.y - p.target.y, 1e-9);
@@ -840,8 +826,8 @@ TEST(Transform2d, ApplicationWithGivenParameters) {
   const Params identity = {0, 0, 0, 0, 1, 1};
   for (int32_t iart : {1, 2}) {
     SCOPED_TRACE(iart);
-    double x = 1234.5, y = -678.25, xt = kUntouched, yt = kUntouched;
-    int32_t ierr = kUntouchedInt;
+    double x = 1234.5, y = -678.25, xt = kUnwritten, yt = kUnwritten;
+    int32_t ierr = kUnwrittenInt;
     TRFUMP(&iart, identity.data(), &x, &y, &xt, &yt, &ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(xt, x);
@@ -860,12 +846,12 @@ TEST(Transform2d, ApplicationWithGivenParameters) {
   // No inverse modes and no state: 14 writes nothing.
   for (int32_t iart : {3, 0, -1}) {
     SCOPED_TRACE(iart);
-    double x = 1, y = 2, xt = kUntouched, yt = kUntouched;
-    int32_t ierr = kUntouchedInt;
+    double x = 1, y = 2, xt = kUnwritten, yt = kUnwritten;
+    int32_t ierr = kUnwrittenInt;
     TRFUMP(&iart, identity.data(), &x, &y, &xt, &yt, &ierr);
     EXPECT_EQ(ierr, 14);
-    EXPECT_EQ(xt, kUntouched);
-    EXPECT_EQ(yt, kUntouched);
+    EXPECT_EQ(xt, kUnwritten);
+    EXPECT_EQ(yt, kUnwritten);
   }
 }
 
@@ -885,7 +871,7 @@ TEST(Transform2d, AnAdjustmentInterruptedByAnotherKernelUserFails) {
   EXPECT_EQ(ava(pts[4].source.x, pts[4].source.y, pts[4].target.x, pts[4].target.y), 6);
   Loe r = loe();
   EXPECT_EQ(r.ierr, 6);
-  EXPECT_EQ(r.fg, kUntouchedInt);
+  EXPECT_EQ(r.fg, kUnwrittenInt);
 
   // Right after the start, before any point.
   ASSERT_EQ(ini(4), 0);
@@ -899,7 +885,7 @@ TEST(Transform2d, AnAdjustmentInterruptedByAnotherKernelUserFails) {
   r = loe();
   EXPECT_EQ(r.ierr, 9);
   EXPECT_EQ(r.fg, 12);
-  EXPECT_EQ(r.ising, kUntouchedInt);
+  EXPECT_EQ(r.ising, kUnwrittenInt);
   EXPECT_TRUE(r.results_untouched());
   EXPECT_EQ(ava(1, 2, 3, 4), 9);
 
@@ -920,7 +906,7 @@ TEST(Transform2d, AnAdjustmentInterruptedByAnotherKernelUserFails) {
   const Ana a = ana(pts[1].source.x, pts[1].source.y, pts[1].target.x, pts[1].target.y);
   EXPECT_EQ(a.ierr, 11);
   EXPECT_TRUE(a.untouched());
-  int32_t e = kUntouchedInt;
+  int32_t e = kUnwrittenInt;
   const Xy t = ump(1, pts[1].source, &e);
   EXPECT_EQ(e, 0);
   EXPECT_NEAR(t.x - before.vx, pts[1].target.x, 1e-9);
