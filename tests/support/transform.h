@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/adjust.h"
+#include "palvek.h"
 
 namespace palvek_test {
 
@@ -12,16 +12,14 @@ namespace palvek_test {
 inline constexpr double kUnwritten = -777.25;
 inline constexpr int32_t kUnwrittenInt = -777;
 
-// Another user of the single least-squares kernel runs a complete fit of its own (a plane
-// through three samples), as a trend fit does between a transformation's start and its
-// analysis.
+// Another user of the single least-squares kernel: a trend fit (a plane through four samples),
+// as a multiquadric set-up runs one between a transformation's start and its analysis.
 inline void run_other_kernel_fit() {
-  KernelArrays k;
-  k.init(6, 3);
-  k.observe({1, 2, 3}, {1.0, 0.0, 0.0}, -1.0);
-  k.observe({1, 2, 3}, {1.0, 1.0, 0.0}, -2.0);
-  k.observe({1, 2, 3}, {1.0, 0.0, 1.0}, -3.0);
-  k.solve();
+  const int32_t n = 4;
+  const double x[4] = {0, 1, 0, 1}, y[4] = {0, 0, 1, 1}, u[4] = {1, 2, 3, 4.5};
+  double tc[3], sd[3], s0;
+  int32_t ierr;
+  TRSLOE(&n, x, y, u, tc, sd, &s0, &ierr);
 }
 
 // One parameter setting of a start: parameter number, status, value.
