@@ -76,6 +76,25 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
 
 /* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
 
+/* Geographic (PHI, LAM degrees, H metres) to geocentric X, Y, Z (metres) on the ellipsoid of
+ * system NR (1..10). IERR 1: NR outside or its ellipsoid not defined; nothing written. */
+PALVEK_API void GEGGEZ(const int32_t* nr, const double* phi, const double* lam, const double* h, double* x,
+                       double* y, double* z, int32_t* ierr);
+/* Geocentric to geographic. IERR 1 as GEGGEZ; IERR 7: point within 1 mm of the centre, only
+ * LAM written. On the polar axis PHI = +-90 (sign of Z), LAM = 0, H = |Z| - b. */
+PALVEK_API void GEZGEG(const int32_t* nr, const double* x, const double* y, const double* z, double* phi,
+                       double* lam, double* h, int32_t* ierr);
+/* Direct geodetic problem: from point 1, azimuth AZ12 and distance S (metres) to point 2 and
+ * the azimuth AZ21 at point 2 towards point 1 (degrees; LAM2 not normalised, AZ21 in
+ * [-180, 180]). IERR 1 as GEGGEZ; nothing else written. */
+PALVEK_API void GEOHA1(const int32_t* nr, const double* phi1, const double* lam1, const double* az12,
+                       const double* s, double* phi2, double* lam2, double* az21, int32_t* ierr);
+/* Inverse geodetic problem: azimuths AZ12, AZ21 (degrees, in [-180, 180]) and distance S
+ * (metres) between two points. IERR 1 as GEGGEZ; IERR 2: the iteration did not converge
+ * (nearly antipodal points); on both nothing else written. */
+PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1, const double* phi2,
+                       const double* lam2, double* az12, double* az21, double* s, int32_t* ierr);
+
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
 /* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
