@@ -196,6 +196,49 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
 
 /* ---- 2D transformation ----------------------------------------------------------------------- */
 
+/* Parameters, always in this order: tx, ty (m), eps1, eps2 (rad), m1, m2:
+ *   X = tx + m1 cos(eps1) x + m2 sin(eps2) y,  Y = ty - m1 sin(eps1) x + m2 cos(eps2) y.
+ * Error codes of the 2D and 3D families: 1 model type, 2 parameter number, 3 parameter status,
+ * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
+ * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
+ * before a solution, 14 mode, 15 not invertible (all stored until the next start), 16 weight
+ * below 1e-20, 19 no convergence, 20 points cannot give start values. */
+
+/* Starts an adjustment of type ITYP (4 similarity, 5 five-parameter, 6 affine) with NP
+ * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK), or
+ * restarts the solved one (ITYP -1). */
+PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
+                       const double* wpk, int32_t* ierr);
+/* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates. */
+PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                       const double* py, int32_t* ierr);
+/* Solves: statuses, corrections, parameters, standard deviations, inverse parameters (6 each),
+ * v'Pv, standard deviation of unit weight, redundancy; ISING only with IERR 9. */
+PALVEK_API void TR2LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* wpz, double* vtpv, double* s0,
+                       int32_t* fg, int32_t* ierr, int32_t* ising);
+/* Shift of the transformed point (X, Y) caused by the corrections of the last solve. */
+PALVEK_API void TR2EDU(const double* x, const double* y, double* dx, double* dy, int32_t* ierr);
+/* Similarity through two points: source point k (X1(k), Y1(k)), target point k (X2(k), Y2(k)). */
+PALVEK_API void TR2NAE(const double* x1, const double* y1, const double* x2, const double* y2, double* par,
+                       int32_t* ierr);
+/* Whole iteration over NP points with one weight P; IKRIT 1 tests the translation corrections,
+ * otherwise the point shifts, against TOL (m). */
+PALVEK_API void TR2PAR(const int32_t* ityp, const int32_t* np, const double* xss, const double* yss,
+                       const double* xsz, const double* ysz, const double* p, const int32_t* ikrit,
+                       const double* tol, int32_t* kps, double* wpk, double* fpk, double* vtpv, double* s0,
+                       int32_t* fg, int32_t* ierr);
+/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+PALVEK_API void TR2ANA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                       const double* py, double* vx, double* vy, double* rx, double* ry, double* nvx, double* nvy,
+                       double* gx, double* gy, int32_t* ierr);
+/* Transforms a point with the solution: IART 1 forward, 2 forward without translation, 3 inverse,
+ * 4 inverse without translation. */
+PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, double* xt, double* yt,
+                       int32_t* ierr);
+/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation. */
+PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
+                       double* yt, int32_t* ierr);
+
 /* ---- Trend fits and fixed datum formulas ----------------------------------------------------- */
 
 /* Least-squares straight line u = TC(1) + TC(2) y through N points (YST, UST), unit weights;
@@ -223,6 +266,49 @@ PALVEK_API void ED502DHDN_N(const double* phi1, const double* lam1, double* phi2
 PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
 
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
+
+/* Parameters, always in this order: tx, ty, tz (m), a1, a2, a3 (rad), m:
+ *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
+
+/* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
+ * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1). */
+PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
+                       const double* wpk, int32_t* ierr);
+/* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
+PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, int32_t* ierr);
+/* Solves: statuses, corrections, parameters, standard deviations (7 each), v'Pv, standard
+ * deviation of unit weight, redundancy; ISING only with IERR 9. */
+PALVEK_API void TR3LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* vtpv, double* s0, int32_t* fg,
+                       int32_t* ierr, int32_t* ising);
+/* Linearised observation rows of a point at the current parameters: misclosures W(3), number of
+ * unknowns NU, KKF(1..NU), FKI(3, 1..NU); rotation and scale unknowns in units of 1e-6. */
+PALVEK_API void TR3FGK(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* w, int32_t* nu, int32_t* kkf, double* fki);
+/* Similarity through three points: source point k (X1(k), Y1(k), Z1(k)), target point k
+ * (X2(k), Y2(k), Z2(k)). */
+PALVEK_API void TR3NAE(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* par, int32_t* ierr);
+/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+PALVEK_API void TR3ANA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, double* vx,
+                       double* vy, double* vz, double* rx, double* ry, double* rz, double* nvx, double* nvy,
+                       double* nvz, double* gx, double* gy, double* gz, int32_t* ierr);
+/* Shift of the transformed point (X, Y, Z) caused by the corrections of the last solve. */
+PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double* dx, double* dy, double* dz,
+                       int32_t* ierr);
+/* Transforms a point with the solution: IART 1 with, 2 without translation. */
+PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
+                       double* yt, double* zt, int32_t* ierr);
+/* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
+ * rigorous rotation, and its small-angle form. */
+PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                       double* xt, double* yt, double* zt, int32_t* ierr);
+PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                          double* xt, double* yt, double* zt, int32_t* ierr);
+/* East, north and up components of the vector (DX, DY, DZ) at the point (X, Y, Z). */
+PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const double* dx, const double* dy,
+                       const double* dz, double* de, double* dn, double* du);
 
 /* ---- Regular grids --------------------------------------------------------------------------- */
 
