@@ -8,11 +8,28 @@ namespace cs = palvek::cassini;
 
 extern "C" {
 
+// Arguments 3 to 13 are read only for the caller's parameters (code -1), and the axes only with
+// the caller's ellipsoid (IELL -1): a host may pass null for the others.
 PALVEK_API void DEFSYSPRK(const int32_t* nr, const int32_t* iprk, const int32_t* iell, const double* a,
                           const double* b, const double* phi0, const double* lam0, const double* fe,
                           const double* fn, const double* ymin, const double* ymax, const double* xmin,
                           const double* xmax, int32_t* ierr) {
-  const cs::UserCassini u{*iell, *a, *b, *phi0, *lam0, *fe, *fn, *ymin, *ymax, *xmin, *xmax};
+  cs::UserCassini u{};
+  if (*iprk == cs::kUserParameters) {
+    u.iell = *iell;
+    if (u.iell == palvek::registry::kEllUser) {
+      u.a = *a;
+      u.b = *b;
+    }
+    u.phi0 = *phi0;
+    u.lam0 = *lam0;
+    u.fe = *fe;
+    u.fn = *fn;
+    u.ymin = *ymin;
+    u.ymax = *ymax;
+    u.xmin = *xmin;
+    u.xmax = *xmax;
+  }
   *ierr = cs::DEFSYSPRK(*nr, *iprk, u);
 }
 
@@ -38,10 +55,13 @@ PALVEK_API void PRKGEG(const int32_t* nr, const double* y, const double* x, doub
   *ierr = r.code;
 }
 
+// Y, X and NDEC are read only when writing; when reading, Y and X are outputs only and NDEC is
+// not looked at.
 PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, char* cxde, palvek_len cxde_len,
                        double* y, double* x, const int32_t* ndec, int32_t* ierr) {
+  const bool writing = *mode <= 0;
   const cs::SoldnerTexts r = cs::PRKDEK(*mode, palvek::MutableText{cyde, cyde_len}, palvek::MutableText{cxde, cxde_len},
-                                        *y, *x, *ndec);
+                                        writing ? *y : 0.0, writing ? *x : 0.0, writing ? *ndec : 0);
   if (r.y_read) *y = r.y;
   if (r.x_read) *x = r.x;
   *ierr = r.code;

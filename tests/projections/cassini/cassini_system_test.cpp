@@ -101,6 +101,52 @@ TEST(CassiniSystem, CodeWithFalseOffsets) {
   EXPECT_TRUE(Snapshot() == plain);
 }
 
+TEST(CassiniSystem, ArgumentsACodeDoesNotUseAreNotRead) {
+  // A C host may pass null for what its codes leave unread: everything after IPRK for the
+  // built-in codes, and the axes for a built-in ellipsoid with the caller's parameters.
+  struct Case {
+    int32_t iprk;
+    double phi0, lam0, fe, fn;
+  };
+  const std::vector<Case> cases = {
+      {18, dms(52, 25, 7.1338), dms(13, 37, 37.9332), 0, 0},
+      {88, dms(52, 25, 7.1338), dms(13, 37, 37.9332), 40000, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iprk);
+    palvek_test::clear_cassini_system(5);
+    const int32_t nr = 5;
+    int32_t ierr = -1;
+    DEFSYSPRK(&nr, &c.iprk, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+              nullptr, nullptr, &ierr);
+    ASSERT_EQ(ierr, 0);
+    const cs::CassiniSystem& s = cs::cassini_system(5);
+    EXPECT_NEAR(s.phi0, c.phi0, 1e-12);
+    EXPECT_NEAR(s.lam0, c.lam0, 1e-12);
+    EXPECT_EQ(s.fe, c.fe);
+    EXPECT_EQ(s.fn, c.fn);
+    EXPECT_EQ(cs::cassini_ellipsoid(5).a, 6377397.155);  // Bessel
+    EXPECT_EQ(istsysprk(5), 0);
+  }
+
+  palvek_test::clear_cassini_system(5);
+  const int32_t nr = 5, iprk = -1, iell = 4;  // GRS 80
+  const double phi0 = 50, lam0 = 9, fe = 1000, fn = 2000, ymin = -5000, ymax = 5000, xmin = -6000, xmax = 6000;
+  int32_t ierr = -1;
+  DEFSYSPRK(&nr, &iprk, &iell, nullptr, nullptr, &phi0, &lam0, &fe, &fn, &ymin, &ymax, &xmin, &xmax, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(cs::cassini_ellipsoid(5).a, 6378137);
+  EXPECT_NEAR(cs::cassini_ellipsoid(5).b, 6356752.314, 1e-3);
+  const cs::CassiniSystem& s = cs::cassini_system(5);
+  EXPECT_EQ(s.phi0, phi0);
+  EXPECT_EQ(s.lam0, lam0);
+  EXPECT_EQ(s.fe, fe);
+  EXPECT_EQ(s.fn, fn);
+  EXPECT_EQ(s.y.min, ymin);
+  EXPECT_EQ(s.x.max, xmax);
+  EXPECT_EQ(istsysprk(5), 0);
+}
+
 TEST(CassiniSystem, UserParameters) {
   CassiniUser u;
   u.iell = -1;

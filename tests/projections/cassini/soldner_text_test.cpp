@@ -210,6 +210,18 @@ TEST(SoldnerText, ReadFailures) {
   }
 }
 
+TEST(SoldnerText, ReadingDoesNotLookAtTheDecimals) {
+  // The number of decimals is not used when reading, so a host may pass null for it.
+  HostText cy("1234,567", 12), cx("X98765.433", 12);
+  const int32_t mode = 1;
+  double y = -7, x = -7;
+  int32_t ierr = -1;
+  PRKDEK(&mode, cy.buf.data(), cy.length, cx.buf.data(), cx.length, &y, &x, nullptr, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(y, 1234.567, 1e-9);
+  EXPECT_NEAR(x, -1234.567, 1e-9);
+}
+
 TEST(SoldnerText, ReadsAtMostEightyCharactersAndNoMoreThanTheText) {
   // 79 blanks and then the digits 12: only the 1 lies within the first 80 characters.
   HostText cy(std::string(79, ' ') + "12", 81), cx("", 5);
