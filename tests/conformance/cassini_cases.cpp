@@ -64,7 +64,8 @@ CONFORMANCE_CASE(cassini_conversions) {
 
 CONFORMANCE_CASE(soldner_texts) {
   const double values[] = {0, 1e-30, -1e-30, 0.004, 0.05, 0.5, 1234.567, -1234.567, -99999.5, -123456.789,
-                           999.9996, -0.0004, 5.4321e7, -7.5e8, 1e98};
+                           999.9996, -0.0004, 5.4321e7, -7.5e8, 1e98, 0.005, 0.1, 999.9999999999999,
+                           -99999.99999999999, 9.999999999999838e97};
   for (int32_t ndec = -1; ndec <= 10; ndec += 1) {
     for (double v : values) {
       char cy[24], cx[24];

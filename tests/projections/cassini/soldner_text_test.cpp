@@ -68,13 +68,52 @@ TEST(SoldnerText, WrittenForms) {
       {"a power of ten", 1000.0, 2, "1000.00"},
       {"nine decimals", 12.5, 9, "12.500000000"},
       {"positive value far below the last decimal", 1e-12, 3, "0.000"},
-      {"positive value below 0.01", 0.004, 3, "0.004"},
-      {"positive value below 0.01 without decimals", 0.004, 0, "0."},
+      // Below 0.01 the integer positions n = trunc(log10 v) + 1 go negative and the field of
+      // W = d + n + 1 characters has no room for the point and the decimals.
+      {"positive value below 0.01: n = -1, W = 3", 0.004, 3, "***"},
+      {"positive value of 0.005: n = -1, W = 3", 0.005, 3, "***"},
+      {"positive value below 0.001: n = -2, W = 7", 0.0004, 8, "*******"},
+      // Where W would be below one character, the value gets the field of a zero.
+      {"positive value below 0.01 without decimals: W = 0", 0.004, 0, "0."},
+      {"positive value below 0.001 with one decimal: W = 0", 0.0004, 1, "0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HostText cy("................", 16), cx("................", 16);
     const Call r = write(cy, cx, c.v, 1.0, c.ndec);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(cy.text(), padded(c.text, 16));
+    EXPECT_TRUE(cy.guard_intact());
+  }
+}
+
+TEST(SoldnerText, IntegerPositionsFromTheRoundedLogarithm) {
+  // n = trunc(log10 |v|) + 1 with log10 rounded to the nearest double. A value a few units in
+  // the last place below 10^k has a logarithm that rounds to k, and so one position more than
+  // its digits; just above 10^-k the logarithm rounds to -k, one position less. The thresholds
+  // (the doubles nearest to 10^(k - h) and 10^(-k + h), h half the spacing of the doubles just
+  // below k) were worked out with 2000-bit arithmetic, apart from the library.
+  struct Case {
+    const char* name;
+    double v;
+    std::string text;  // with three decimals, in a 16-character text
+  };
+  const std::vector<Case> cases = {
+      {"one unit below 1000: log10 rounds to 3, W = 8", 999.9999999999999, "1000.000"},
+      {"smallest double whose log10 rounds to 3", 999.9999999999995, "1000.000"},
+      {"next double below: log10 below 3, W = 7, the rounding overflows", 999.9999999999994, "*******"},
+      {"one unit below -100000: n = 6, complement of 100000 to 10^6", -99999.99999999999, "X900000.000"},
+      {"smallest magnitude whose log10 rounds to 5", -99999.9999999999, "X900000.000"},
+      {"next magnitude below: n = 5, the complement rounds to zero", -99999.99999999988, "X    0.000"},
+      {"0.1 as a double lies just above 0.1: log10 rounds to -1, W = 4", 0.1, ".100"},
+      {"next double above: log10 above -1, W = 5", 0.10000000000000002, "0.100"},
+      {"largest double whose log10 rounds to -2: W = 3", 0.010000000000000002, "***"},
+      {"next double above: n = 0, W = 4", 0.010000000000000004, ".010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostText cy("................", 16), cx("................", 16);
+    const Call r = write(cy, cx, c.v, 1.0, 3);
     EXPECT_EQ(r.ierr, 0);
     EXPECT_EQ(cy.text(), padded(c.text, 16));
     EXPECT_TRUE(cy.guard_intact());
@@ -105,8 +144,20 @@ TEST(SoldnerText, RoundTripWithinHalfALastDecimal) {
         HostText cy("", 40), cx("", 40);
         ASSERT_EQ(write(cy, cx, v, 0.0, ndec).ierr, 0);
         const double unit = std::pow(10.0, -ndec);
+        if (v >= 1e-21 && v < 0.01) {
+          // A positive value below 0.01: W = d + n + 1 with n = trunc(log10 v) + 1 leaves no room
+          // for the point and the decimals, so W asterisks; a W below one character gives the
+          // field of a zero, which reads back as 0.
+          const int n = static_cast<int>(std::trunc(std::log10(v))) + 1;
+          const int w = ndec + n + 1;
+          if (w >= 1) {
+            EXPECT_EQ(cy.text(), padded(std::string(static_cast<std::size_t>(w), '*'), 40));
+            continue;
+          }
+          EXPECT_EQ(cy.text(), padded("0." + std::string(static_cast<std::size_t>(ndec), '0'), 40));
+        }
         if (cy.text().find('*') != std::string::npos) {
-          // Only a value of at least 1 whose rounding gains a digit overflows its field.
+          // Otherwise only a value of at least 1 whose rounding gains a digit overflows its field.
           EXPECT_TRUE(v >= 1 && std::floor(std::log10(v)) < std::floor(std::log10(v + 0.5 * unit)));
           continue;
         }
