@@ -1,6 +1,9 @@
 #include "projections/grid_refs/mgrs.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "text/tokens.h"
@@ -62,23 +65,27 @@ UtmReference failure(int code) { return {0, 0, code}; }
 }  // namespace
 
 UtmReference MELUTM(Text cmel) {
-  int L = 0;  // last non-blank position, from 1
+  std::ptrdiff_t L = 0;  // last non-blank position, from 1
   for (std::ptrdiff_t i = cmel.length; i > 0; --i) {
     if (cmel.at(i - 1) != ' ') {
-      L = static_cast<int>(i);
+      L = i;
       break;
     }
   }
-  auto at = [&](int pos) { return cmel.at(pos - 1); };  // positions from 1
+  auto at = [&](std::ptrdiff_t pos) { return cmel.at(pos - 1); };  // positions from 1
 
-  // Band letter: the first character that is not a digit; the digits before it are the zone.
-  int P = 0;
-  for (int i = L; i >= 1; --i)
-    if (!is_digit(at(i))) P = i;
+  // Band letter: the first character of 1..L that is not a digit (0 when there is none); the
+  // digits before it are the zone. The scan stops there, however long the text.
+  std::ptrdiff_t P = 1;
+  while (P <= L && is_digit(at(P))) ++P;
+  if (P > L) P = 0;
   if (P < 2) return failure(kNoZone);
-  if (text::ITSZAL(cmel, P - 1) != text::kInteger) return failure(kBadZone);
+  // Characters 1..P - 1 are all digits, so a leading part of them is an integer as well: the
+  // integer check, which counts its characters in an int, looks at most at INT_MAX of them.
+  const int zone_field = static_cast<int>(std::min<std::ptrdiff_t>(P - 1, std::numeric_limits<int>::max()));
+  if (text::ITSZAL(cmel, zone_field) != text::kInteger) return failure(kBadZone);
   int64_t zone = 0;
-  for (int i = 1; i < P; ++i) {
+  for (std::ptrdiff_t i = 1; i < P; ++i) {
     zone = zone * 10 + (at(i) - '0');
     if (zone > 60) return failure(kBadZone);  // also whatever would not fit 32 bits
   }
@@ -105,10 +112,10 @@ UtmReference MELUTM(Text cmel) {
   }
   if (cycle == 0) return failure(kBadRow);
 
-  const int D = L - P - 2;
+  const std::ptrdiff_t D = L - P - 2;
   if (D % 2 != 0) return failure(kBadDigits);
-  const int h = D / 2;
-  if (h > kMaxGroup) return failure(kBadDigits);
+  if (D / 2 > kMaxGroup) return failure(kBadDigits);
+  const int h = static_cast<int>(D / 2);  // 0..10
   char CYUT[kMaxGroup], CXUT[kMaxGroup];
   for (int i = 0; i < h; ++i) {
     CYUT[i] = at(P + 3 + i);

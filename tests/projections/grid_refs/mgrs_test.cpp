@@ -1,7 +1,10 @@
 #include "projections/grid_refs/mgrs.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,27 @@ TEST(Melutm, ErrorsLeaveZeros) {
     EXPECT_EQ(r.easting, 0);
     EXPECT_EQ(r.northing, 0);
   }
+}
+
+TEST(Melutm, PositionsBeyondThe32BitRange) {
+  // A reference of 2^31 + 11 characters: 32UNU1234, zero bytes (untouched pages of an anonymous
+  // mapping, so that nothing is really allocated) and a digit in the last position. Counted
+  // with the pointer width, its last non-blank position lies beyond 2^31 and its digit groups
+  // are far longer than ten characters (16); a count in 32 bits would wrap below zero and find
+  // no zone (11).
+  if (sizeof(palvek_len) < 8) GTEST_SKIP() << "a 32-bit host cannot hand over such a text";
+  const std::size_t n = (std::size_t{1} << 31) + 11;
+  void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) GTEST_SKIP() << "no address space for the text";
+  char* text = static_cast<char*>(p);
+  std::memcpy(text, "32UNU1234", 9);
+  text[n - 1] = '5';
+  Utm r;
+  MELUTM(text, static_cast<palvek_len>(n), &r.easting, &r.northing, &r.ierr);
+  munmap(p, n);
+  EXPECT_EQ(r.ierr, 16);
+  EXPECT_EQ(r.easting, 0);
+  EXPECT_EQ(r.northing, 0);
 }
 
 TEST(Melutm, SignedDigitGroupsAreTolerated) {
