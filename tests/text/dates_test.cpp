@@ -157,6 +157,28 @@ TEST(Berdat, DayNumbersAgreeWithTheCalendar) {
   }
 }
 
+TEST(Berdat, DatesToDayNumbersAndPackedDates) {
+  struct Case {
+    const char* name;
+    int32_t year, month, day, ntag, idat;
+  };
+  const std::vector<Case> cases = {
+      {"15 March 1985", 1985, 3, 15, 286790, 150385},
+      {"a leap day", 2000, 2, 29, 292254, 290200},
+      {"the first day", 1200, 1, 1, 1, 10100},
+      {"a two-digit year", 85, 3, 15, 286790, 150385},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Date in;
+    in.year = c.year;
+    in.month = c.month;
+    in.day = c.day;
+    // The packed date is written in its six-digit form; the year stays as given.
+    expect_date(berdat(in, 3), {c.idat, c.year, c.month, c.day, c.ntag, 0});
+  }
+}
+
 TEST(Berdat, TwoDigitYearsAndDaysOfTheYear) {
   Date in;
   in.year = 30;

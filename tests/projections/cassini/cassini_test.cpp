@@ -183,6 +183,49 @@ TEST(Cassini, WindowOfTheBuiltInSystems) {
   EXPECT_EQ(gegprk(5, 40, 30).ierr, 0);
 }
 
+TEST(Cassini, BoundsOfTheWindowPassBothWays) {
+  // The window of the built-in systems, with false offsets that put the origin on the corner
+  // (100 000, -100 000): the origin and the points of the origin meridian then lie exactly on
+  // the y bound, whatever the series give elsewhere.
+  CassiniUser u;
+  u.phi0 = 52;
+  u.lam0 = 13;
+  u.fe = 100000;
+  u.fn = -100000;
+  u.ymin = -100000;
+  u.ymax = 100000;
+  u.xmin = -100000;
+  u.xmax = 100000;
+  ASSERT_EQ(defsysprk(9, -1, u), 0);
+  struct Case {
+    const char* name;
+    double phi, lam;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"the origin: on both bounds", 52, 13, 0},
+      {"on the origin meridian: on the y bound", 52.5, 13, 0},
+      {"east of it: beyond the y bound", 52.5, 13.0001, 8},
+      {"south of the origin: below the x bound", 51.9, 13, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Soldner s = gegprk(9, c.phi, c.lam);
+    EXPECT_EQ(s.ierr, c.ierr);
+    if (c.lam == 13) {
+      EXPECT_EQ(s.y, 100000);
+    }
+    if (c.phi == 52) {
+      EXPECT_EQ(s.x, -100000);
+    }
+  }
+  const Geographic g = prkgeg(9, 100000, -100000);
+  EXPECT_EQ(g.ierr, 0);
+  EXPECT_EQ(g.lam, 13);
+  EXPECT_NEAR(g.phi, 52, 1e-10);
+  palvek_test::clear_cassini_system(9);
+}
+
 TEST(Cassini, UserWindowOnOneAxis) {
   CassiniUser u;
   u.phi0 = 50;
@@ -205,8 +248,11 @@ TEST(Cassini, UserWindowOnOneAxis) {
 
 TEST(Cassini, NoFootpointLatitude) {
   ASSERT_EQ(defsysprk(7, 88), 0);  // no window
+  // Beside the values that are not finite, an x of 1e9 m: a unit in the last place of an arc of
+  // that size is 1.2e-7 m, so the 1e-7 m tolerance asks for an exact hit of the arc, and the
+  // bounded iteration gives up.
   for (double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                   -std::numeric_limits<double>::infinity()}) {
+                   -std::numeric_limits<double>::infinity(), 1e9}) {
     SCOPED_TRACE(x);
     const Geographic g = prkgeg(7, 40000, x);
     EXPECT_EQ(g.ierr, 8);

@@ -67,6 +67,9 @@ TEST(MapSheet, Corners) {
       {"a leading blank counts against the four columns", " 123", 3348, 570},
       {"only four characters are read", "1234567", 3282, 680},
       {"western strip", "4299", 3096, 330},
+      // Row 99 of the western strip lies one row south of the main strip's row 99: its south
+      // edge 3354 - 6 * 99 - 6 is outside the area, and no position gets this number.
+      {"western strip, row 99", "9995", 2754, 290},
       {"plus sign", "+123", 3348, 570},
       {"two words", "12 4", -99, -99},
       {"a letter", "12a4", -99, -99},
