@@ -36,7 +36,7 @@ inline constexpr int kNoRoomForRestriction = 14;   // bordered matrix would not 
 inline constexpr int kTooFewObservations = 15;     // NBTOT < NUSED (stored)
 inline constexpr int kTooManyRestrictions = 16;    // NRES >= NUSED (stored)
 inline constexpr int kSingular = 17;               // singular (bordered) normal matrix (stored)
-inline constexpr int kZeroDivisor = 18;            // L2LIKE with SIG^2 NU = 0
+inline constexpr int kZeroDivisor = 18;            // L2LIKE with SIG^2 NU = 0, or a quotient not finite
 
 // Values of the state word KSTAT; a stored failure c is kept as -c.
 inline constexpr int32_t kNotStarted = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,12 +164,18 @@ TEST(KernelStatistic, QuadraticFormOfTheUnknowns) {
   EXPECT_EQ(s.ierr, 0);
   EXPECT_EQ(s.tst, 0.0);
 
-  // A zero divisor is a failure, not an infinite statistic; so is one that underflows.
-  for (double sig : {0.0, -0.0, 1e-170}) {
+  // A zero divisor is a failure, not an infinite statistic; so is one that underflows to 0
+  // (1e-170 squared), one that is subnormal but not 0 (1e-160 squared is about 1e-320, and
+  // 2/1e-320 overflows), and a NaN.
+  for (double sig : {0.0, -0.0, 1e-170, 1e-160, -1e-160, std::nan("")}) {
     s = adj::L2LIKE(one, pat, k.xmn, sig);
     EXPECT_EQ(s.ierr, adj::kZeroDivisor) << sig;
     EXPECT_EQ(s.tst, 0.0);
   }
+  // A small divisor whose quotient stays finite is no failure: 2/(1e-150)^2 = 2e300.
+  s = adj::L2LIKE(one, pat, k.xmn, 1e-150);
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_NEAR(s.tst, 2e300, 1e-13 * 2e300);
   EXPECT_EQ(adj::kernel_state().KSTAT, adj::kSolved);
 }
 
