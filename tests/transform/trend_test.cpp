@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,15 @@ Outputs plane(const std::vector<double>& x, const std::vector<double>& y, const 
   return o;
 }
 
-Outputs polynomial(const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
+// The polynomial fit with the host's count n, which need not be the length of the arrays.
+Outputs polynomial(int32_t n, const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
   Outputs o;
-  const int32_t n = static_cast<int32_t>(u.size());
   TRPLOE(&n, y.data(), u.data(), &m, o.tc.data(), o.sd.data(), &o.s0, &o.ierr);
   return o;
+}
+
+Outputs polynomial(const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
+  return polynomial(static_cast<int32_t>(u.size()), y, u, m);
 }
 
 double plane_at(const Outputs& o, double x, double y) {
@@ -201,6 +206,49 @@ TEST(TrendFits, TooManyPolynomialTermsLeavesTheKernelAlone) {
   EXPECT_EQ(palvek::adjust::kernel_stamp(), stamp);
   EXPECT_EQ(polynomial({1, 2}, {1, 2}, 2).ierr, 0);
   EXPECT_NE(palvek::adjust::kernel_stamp(), stamp);
+}
+
+TEST(TrendPolynomial, NoTermsOrNoPointsWriteOnlyTheDeviationOfUnitWeight) {
+  // With M <= 0 no coefficient is fitted: every point only adds u^2 to v'Pv, and
+  // s0 = sqrt(sum u^2 / (N - M)) when N > M, else 0. Here sum u^2 = 9 + 16 + 144 = 169. M
+  // above 10 or above the host's N, also a negative N, is refused with 2 before the kernel is
+  // started. UGS and SGS are never written for M <= 0.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const std::vector<double> y = {1, 2, 3}, u = {3, 4, 12};
+  struct Case {
+    std::string name;
+    int32_t n, m;
+    int32_t ierr;
+    double s0;  // when ierr is 0
+  };
+  const std::vector<Case> cases = {
+      {"M = 0: sqrt(169 / N)", 3, 0, 0, std::sqrt(169.0 / 3.0)},
+      {"M = -2: sqrt(169 / (N + 2))", 3, -2, 0, std::sqrt(169.0 / 5.0)},
+      {"smallest M: N - M = 2^31 + 3", 3, kMin, 0, std::sqrt(169.0 / 2147483651.0)},
+      {"no points, M = 0", 0, 0, 0, 0.0},
+      {"no points, M = -2", 0, -2, 0, 0.0},
+      {"no points, smallest M", 0, kMin, 0, 0.0},
+      {"N = M = -5", -5, -5, 0, 0.0},
+      {"N = -5, smallest M", -5, kMin, 0, 0.0},
+      {"no points, M = 1", 0, 1, 2, 0.0},
+      {"N = -5, M = -3", -5, -3, 2, 0.0},
+      {"N = -5, M = 0", -5, 0, 2, 0.0},
+      {"N = -5, M = 11", -5, 11, 2, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t stamp = palvek::adjust::kernel_stamp();
+    Outputs o = polynomial(c.n, y, u, c.m);
+    EXPECT_EQ(o.ierr, c.ierr);
+    if (c.ierr == 0) {
+      EXPECT_NE(palvek::adjust::kernel_stamp(), stamp);
+      EXPECT_DOUBLE_EQ(o.s0, c.s0);
+      o.s0 = kUntouched;
+    } else {
+      EXPECT_EQ(palvek::adjust::kernel_stamp(), stamp);
+    }
+    EXPECT_TRUE(o.untouched());
+  }
 }
 
 TEST(TrendFits, NoPointsGiveZeroCoefficients) {
