@@ -60,10 +60,19 @@ TEST(KernelPivoting, PivotSearchAndDeterminantTest) {
     int iret;
     int32_t ising;
     std::vector<int32_t> kuw;
-    std::vector<double> inverse;  // when iret is 0
+    // The array on return, when given: the inverse, or the steps done before the failure.
+    std::vector<double> result;
   };
   const std::vector<Case> cases = {
       {"larger diagonal first", 2, {1, 0, 4}, 0, 0, {1, 1}, {1, 0, 0.25}},
+      // The order of the pivots shows where a singular matrix stops after one step: the pivot
+      // taken first is the only one marked, and the array holds the exchange step on it alone.
+      // [[1, 2], [2, 4]], negated: unknown 2 (|-4| > |-1|) first, b = -4; (1, 1) becomes
+      // -1 - (-2)(-2)/(-4) = 0, (1, 2) = 2/(-4), (2, 2) = -1/(-4). Unknown 1 is then a zero
+      // diagonal, never taken. Natural order would have left (1, -2, 0) with KUW = (1, 0).
+      {"diagonal (1, 4): unknown 2 is the first pivot", 2, {1, 2, 4}, 1, 2, {0, 1}, {0, -0.5, 0.25}},
+      // The same with the diagonal the other way round: unknown 1 first.
+      {"diagonal (4, 1): unknown 1 is the first pivot", 2, {4, 2, 1}, 1, 2, {1, 0}, {0.25, -0.5, 0}},
       {"zero diagonal is never taken", 2, {0, 0, 4}, 1, 2, {0, 1}, {}},
       {"a tie goes to the lower index", 2, {2, 2, 2}, 1, 2, {1, 0}, {}},
       {"all ones", 2, {1, 1, 1}, 1, 2, {1, 0}, {}},
@@ -83,7 +92,7 @@ TEST(KernelPivoting, PivotSearchAndDeterminantTest) {
       EXPECT_EQ(r.ising, c.ising);
     }
     EXPECT_EQ(kuw, c.kuw);
-    for (std::size_t i = 0; i < c.inverse.size(); ++i) EXPECT_DOUBLE_EQ(a[i], c.inverse[i]) << i;
+    for (std::size_t i = 0; i < c.result.size(); ++i) EXPECT_DOUBLE_EQ(a[i], c.result[i]) << i;
   }
 }
 
