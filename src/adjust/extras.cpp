@@ -120,7 +120,13 @@ Statistic L2LIKE(std::span<const int32_t> kpi, std::span<const double> pat, std:
     r.ierr = kZeroDivisor;
     return r;
   }
-  r.tst = sum / divisor;
+  // A divisor that is tiny but not zero (SIG^2 subnormal) still overflows the quotient.
+  const double tst = sum / divisor;
+  if (!std::isfinite(tst)) {
+    r.ierr = kZeroDivisor;
+    return r;
+  }
+  r.tst = tst;
   return r;
 }
 

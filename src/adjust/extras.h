@@ -38,7 +38,8 @@ void L2TRKK(int32_t n, std::span<const double> plv, std::span<double> qlv, std::
 
 // Test statistic of the unknowns kpi after the solution: the quadratic form of their values
 // (pat, indexed by unknown) with the cofactor matrix in xmn, divided by sig^2 times their
-// number. tst is 0 on every failure; a zero divisor gives kZeroDivisor.
+// number. tst is 0 on every failure; a zero divisor, or any other that leaves the quotient
+// infinite or NaN, gives kZeroDivisor.
 struct Statistic {
   int ierr = 0;
   double tst = 0;

@@ -170,12 +170,15 @@ double L2MXVS(int32_t n, std::span<const double> xmn, std::span<const double> au
 
 Inversion L2INVS(int32_t n, std::span<double> xmn) {
   const PackedMatrix a(xmn);
-  // The diagonal as passed, the scale of each pivot's test.
+  // The diagonal as passed, the scale of each pivot's test. A zero diagonal element (the row
+  // of a restriction) gives no scale: its pivot is built from the elimination alone, and it
+  // is tested against the limit itself, so that a restriction that depends on earlier ones
+  // and leaves only rounding noise as pivot is refused.
   std::array<double, kPivotReferenceOrders> reference{};
   for (int32_t k = 1; k <= std::min(n, kPivotReferenceOrders); ++k) reference[k - 1] = std::fabs(a(k, k));
   for (int32_t k = 1; k <= n; ++k) {
     const double b = a(k, k);
-    const double scale = k <= kPivotReferenceOrders ? reference[k - 1] : 1.0;
+    const double scale = k <= kPivotReferenceOrders && reference[k - 1] != 0.0 ? reference[k - 1] : 1.0;
     if (std::fabs(b) <= kRelativePivotLimit * scale) return {1, k};
     // Every element off row and column k, from the values before this step: a(i, j) gains
     // a(i, k) a(j, k)/b within the block already inverted (j < k) and loses it elsewhere.

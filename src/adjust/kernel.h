@@ -36,7 +36,7 @@ inline constexpr int kNoRoomForRestriction = 14;   // bordered matrix would not 
 inline constexpr int kTooFewObservations = 15;     // NBTOT < NUSED (stored)
 inline constexpr int kTooManyRestrictions = 16;    // NRES >= NUSED (stored)
 inline constexpr int kSingular = 17;               // singular (bordered) normal matrix (stored)
-inline constexpr int kZeroDivisor = 18;            // L2LIKE with SIG^2 NU = 0
+inline constexpr int kZeroDivisor = 18;            // L2LIKE with SIG^2 NU = 0, or a quotient not finite
 
 // Values of the state word KSTAT; a stored failure c is kept as -c.
 inline constexpr int32_t kNotStarted = 0;
@@ -122,7 +122,8 @@ bool within_solution(std::span<const int32_t> kkf);
 double L2MXVS(int32_t n, std::span<const double> xmn, std::span<const double> aua, std::span<double> aul);
 
 // Pivots whose magnitude is at or below this fraction of their diagonal element in the
-// matrix as it was passed count as zero (an exact zero always does).
+// matrix as it was passed count as zero (an exact zero always does). Where that element is 0,
+// as in the rows of restrictions, the pivot is compared with kRelativePivotLimit itself.
 inline constexpr double kRelativePivotLimit = 1.0e-14;
 // Orders up to which the diagonal as passed is kept for that test; pivots of later steps of a
 // larger matrix are compared with kRelativePivotLimit itself. The library inverts at most

@@ -42,7 +42,7 @@ PALVEK_API void TRSLOE(const int32_t* n, const double* xst, const double* yst, c
 
 PALVEK_API void TRPLOE(const int32_t* n, const double* yst, const double* ust, const int32_t* m, double* ugs,
                        double* sgs, double* s0, int32_t* ierr) {
-  const tr::PolynomialFit f = tr::TRPLOE(samples(yst, *n), samples(ust, *n), *m);
+  const tr::PolynomialFit f = tr::TRPLOE(*n, samples(yst, *n), samples(ust, *n), *m);
   write_fit(f, std::max(*m, 0), ugs, sgs, s0, ierr);
 }
 

@@ -34,8 +34,10 @@ TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_co
     f.ierr = kKernelFailed;
     return f;
   }
-  // An exact fit may leave v'Pv a rounding error below 0.
-  f.s0 = n > m ? std::sqrt(std::max(s.vtpv, 0.0) / static_cast<double>(n - m)) : 0.0;
+  // An exact fit may leave v'Pv a rounding error below 0. The redundancy n - m is formed in
+  // reals: a polynomial may come with any negative m, and n - m need not fit 32 bits.
+  const double redundancy = static_cast<double>(n) - static_cast<double>(m);
+  f.s0 = n > m ? std::sqrt(std::max(s.vtpv, 0.0) / redundancy) : 0.0;
   std::array<double, kMaxUnknowns> sigma{};
   std::array<double, adjust::strict_size(kMaxUnknowns)> correlations{};
   adjust::L2MIFE(1, m, xmn, sigma, correlations);
@@ -107,8 +109,9 @@ LinearFit TRKLOE(std::span<const double> x, std::span<const double> y, std::span
   return fit<4>(count(u), 10, 4, 4, true, [&](int32_t i) { return TRKFGK(x[i], y[i], z[i], u[i]); });
 }
 
-PolynomialFit TRPLOE(std::span<const double> y, std::span<const double> u, int32_t m) {
-  if (m > kMaxPolynomialTerms || m > count(u)) {
+PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const double> u, int32_t m) {
+  // m is checked against the caller's n, also when n is not positive and no sample is read.
+  if (m > kMaxPolynomialTerms || m > n) {
     PolynomialFit f;
     f.ierr = kTooManyCoefficients;
     return f;

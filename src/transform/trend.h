@@ -61,8 +61,10 @@ LineFit TRGLOE(std::span<const double> y, std::span<const double> u);
 PlaneFit TRSLOE(std::span<const double> x, std::span<const double> y, std::span<const double> u);
 LinearFit TRKLOE(std::span<const double> x, std::span<const double> y, std::span<const double> z,
                  std::span<const double> u);
-// Polynomial of m coefficients; kTooManyCoefficients (kernel untouched) when m > 10 or m > N.
-PolynomialFit TRPLOE(std::span<const double> y, std::span<const double> u, int32_t m);
+// Polynomial of m coefficients; kTooManyCoefficients (kernel untouched) when m > 10 or m > n.
+// n is the caller's count of points, which may be 0 or negative; y and u hold max(n, 0)
+// values.
+PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const double> u, int32_t m);
 
 // Evaluation at a point; tc holds the TrendCoefficients (2, 3 or 4 values).
 double TRGPUN(double y, std::span<const double> tc);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,10 +60,19 @@ TEST(KernelPivoting, PivotSearchAndDeterminantTest) {
     int iret;
     int32_t ising;
     std::vector<int32_t> kuw;
-    std::vector<double> inverse;  // when iret is 0
+    // The array on return, when given: the inverse, or the steps done before the failure.
+    std::vector<double> result;
   };
   const std::vector<Case> cases = {
       {"larger diagonal first", 2, {1, 0, 4}, 0, 0, {1, 1}, {1, 0, 0.25}},
+      // The order of the pivots shows where a singular matrix stops after one step: the pivot
+      // taken first is the only one marked, and the array holds the exchange step on it alone.
+      // [[1, 2], [2, 4]], negated: unknown 2 (|-4| > |-1|) first, b = -4; (1, 1) becomes
+      // -1 - (-2)(-2)/(-4) = 0, (1, 2) = 2/(-4), (2, 2) = -1/(-4). Unknown 1 is then a zero
+      // diagonal, never taken. Natural order would have left (1, -2, 0) with KUW = (1, 0).
+      {"diagonal (1, 4): unknown 2 is the first pivot", 2, {1, 2, 4}, 1, 2, {0, 1}, {0, -0.5, 0.25}},
+      // The same with the diagonal the other way round: unknown 1 first.
+      {"diagonal (4, 1): unknown 1 is the first pivot", 2, {4, 2, 1}, 1, 2, {1, 0}, {0.25, -0.5, 0}},
       {"zero diagonal is never taken", 2, {0, 0, 4}, 1, 2, {0, 1}, {}},
       {"a tie goes to the lower index", 2, {2, 2, 2}, 1, 2, {1, 0}, {}},
       {"all ones", 2, {1, 1, 1}, 1, 2, {1, 0}, {}},
@@ -82,7 +92,7 @@ TEST(KernelPivoting, PivotSearchAndDeterminantTest) {
       EXPECT_EQ(r.ising, c.ising);
     }
     EXPECT_EQ(kuw, c.kuw);
-    for (std::size_t i = 0; i < c.inverse.size(); ++i) EXPECT_DOUBLE_EQ(a[i], c.inverse[i]) << i;
+    for (std::size_t i = 0; i < c.result.size(); ++i) EXPECT_DOUBLE_EQ(a[i], c.result[i]) << i;
   }
 }
 
@@ -163,12 +173,18 @@ TEST(KernelStatistic, QuadraticFormOfTheUnknowns) {
   EXPECT_EQ(s.ierr, 0);
   EXPECT_EQ(s.tst, 0.0);
 
-  // A zero divisor is a failure, not an infinite statistic; so is one that underflows.
-  for (double sig : {0.0, -0.0, 1e-170}) {
+  // A zero divisor is a failure, not an infinite statistic; so is one that underflows to 0
+  // (1e-170 squared), one that is subnormal but not 0 (1e-160 squared is about 1e-320, and
+  // 2/1e-320 overflows), and a NaN.
+  for (double sig : {0.0, -0.0, 1e-170, 1e-160, -1e-160, std::nan("")}) {
     s = adj::L2LIKE(one, pat, k.xmn, sig);
     EXPECT_EQ(s.ierr, adj::kZeroDivisor) << sig;
     EXPECT_EQ(s.tst, 0.0);
   }
+  // A small divisor whose quotient stays finite is no failure: 2/(1e-150)^2 = 2e300.
+  s = adj::L2LIKE(one, pat, k.xmn, 1e-150);
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_NEAR(s.tst, 2e300, 1e-13 * 2e300);
   EXPECT_EQ(adj::kernel_state().KSTAT, adj::kSolved);
 }
 

@@ -292,6 +292,45 @@ TEST(KernelRestrictions, LagrangeSolutionOfSeveralRestrictions) {
   }
 }
 
+TEST(KernelRestrictions, DependentRestrictionsAreSingular) {
+  // Three unknowns observed directly; restriction 1 is 0.3 x1 - 0.7 x2 = 0 and restriction 2
+  // is c times restriction 1. The bordered matrix is singular whatever c is. Its reordered
+  // form is x1, restriction 1, restriction 2, x2, x3 (KRMIN = 1 = n - r, no exchange), so the
+  // pivot of restriction 2 in step 3 is zero in exact arithmetic. For some c rounding leaves a
+  // tiny non-zero pivot in a row whose diagonal element was 0: it must be refused all the same.
+  struct Case {
+    std::string name;
+    double c;
+    bool rounding_left;  // the refused pivot is not an exact zero
+  };
+  const std::vector<Case> cases = {
+      {"c = 3: the pivot cancels exactly", 3.0, false},
+      {"c = 0.7: rounding noise as pivot", 0.7, true},
+      {"c = 7.3: rounding noise as pivot", 7.3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KernelArrays k;
+    ASSERT_EQ(k.init(55, 10), 0);
+    ASSERT_EQ(k.observe({1}, {1.0}, -1.0), 0);
+    ASSERT_EQ(k.observe({2}, {1.0}, -3.0), 0);
+    ASSERT_EQ(k.observe({3}, {1.0}, -5.0), 0);
+    ASSERT_EQ(k.restriction({1, 2}, {0.3, -0.7}), 0);
+    ASSERT_EQ(k.restriction({1, 2}, {0.3 * c.c, -0.7 * c.c}), 0);
+    const adj::Solution s = k.solve();
+    EXPECT_EQ(s.ierr, 17);
+    EXPECT_EQ(s.ising, 3);
+    EXPECT_EQ(state().KSTAT, -17);
+    for (double v : k.aul) EXPECT_EQ(v, KernelArrays::kMarker);
+    // The array keeps steps 1 and 2 in the reordered order: (3, 3) is the refused pivot.
+    const double pivot = std::fabs(k.q(3, 3));
+    EXPECT_LE(pivot, 1e-14);
+    if (c.rounding_left) {
+      EXPECT_GT(pivot, 0.0);
+    }
+  }
+}
+
 TEST(KernelFailures, TooFewObservationsKeepsCountsAndMatrix) {
   KernelArrays k;
   ASSERT_EQ(k.init(21, 6), 0);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,15 @@ Outputs plane(const std::vector<double>& x, const std::vector<double>& y, const 
   return o;
 }
 
-Outputs polynomial(const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
+// The polynomial fit with the host's count n, which need not be the length of the arrays.
+Outputs polynomial(int32_t n, const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
   Outputs o;
-  const int32_t n = static_cast<int32_t>(u.size());
   TRPLOE(&n, y.data(), u.data(), &m, o.tc.data(), o.sd.data(), &o.s0, &o.ierr);
   return o;
+}
+
+Outputs polynomial(const std::vector<double>& y, const std::vector<double>& u, int32_t m) {
+  return polynomial(static_cast<int32_t>(u.size()), y, u, m);
 }
 
 double plane_at(const Outputs& o, double x, double y) {
@@ -86,33 +91,59 @@ TEST(TrendPlane, ThreePointsAreExact) {
 
 TEST(TrendPlane, RedundantFitMatchesUnscaledNormalEquations) {
   // The same fit by the unscaled normal equations A'A a = A'u, inverted by cofactors:
-  // coefficients, s0 = sqrt(v'v / (N - 3)) and the deviations s0 sqrt(Q(k, k)).
-  const std::vector<double> x = {0, 4, 1, 7, 3, 5}, y = {0, 1, 6, 2, 3, 8}, u = {2.1, 9.8, -0.3, 17.2, 5.5, 3.9};
-  std::array<std::array<double, 3>, 3> n{};
-  std::array<double, 3> r{};
-  for (std::size_t i = 0; i < u.size(); ++i) {
-    const std::array<double, 3> a = {1, x[i], y[i]};
-    for (int j = 0; j < 3; ++j) {
-      for (int k = 0; k < 3; ++k) n[j][k] += a[j] * a[k];
-      r[j] += a[j] * u[i];
+  // coefficients, s0 = sqrt(v'v / (N - 3)) from the residuals of that plane, and the
+  // deviations s0 sqrt(Q(k, k)).
+  struct Case {
+    std::string name;
+    std::vector<double> x, y, u;
+    double s0_above;  // the fit is not exact: s0 exceeds this
+  };
+  const std::vector<Case> cases = {
+      {"six points", {0, 4, 1, 7, 3, 5}, {0, 1, 6, 2, 3, 8}, {2.1, 9.8, -0.3, 17.2, 5.5, 3.9}, 1.0},
+      // One redundancy: s0 = sqrt(v'v / 1).
+      {"four points", {0, 4, 1, 7}, {0, 1, 6, 2}, {2.1, 9.8, -0.3, 17.2}, 0.1},
+      // u = xy on the unit square: the plane -1/4 + x/2 + y/2 misses every corner by 1/4, so
+      // v'v = 4/16 and s0 = sqrt(1/4 / 1) = 1/2.
+      {"four corners of u = xy", {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, 0.4},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::vector<double>& x = t.x;
+    const std::vector<double>& y = t.y;
+    const std::vector<double>& u = t.u;
+    std::array<std::array<double, 3>, 3> n{};
+    std::array<double, 3> r{};
+    for (std::size_t i = 0; i < u.size(); ++i) {
+      const std::array<double, 3> a = {1, x[i], y[i]};
+      for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k) n[j][k] += a[j] * a[k];
+        r[j] += a[j] * u[i];
+      }
     }
-  }
-  const auto q = inverse3(n);
-  std::array<double, 3> c{};
-  for (int j = 0; j < 3; ++j)
-    for (int k = 0; k < 3; ++k) c[j] += q[j][k] * r[k];
-  double vtv = 0;
-  for (std::size_t i = 0; i < u.size(); ++i) vtv += std::pow(c[0] + c[1] * x[i] + c[2] * y[i] - u[i], 2);
-  const double s0 = std::sqrt(vtv / 3);
+    const auto q = inverse3(n);
+    std::array<double, 3> c{};
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) c[j] += q[j][k] * r[k];
+    double vtv = 0;
+    for (std::size_t i = 0; i < u.size(); ++i) vtv += std::pow(c[0] + c[1] * x[i] + c[2] * y[i] - u[i], 2);
+    const double s0 = std::sqrt(vtv / static_cast<double>(u.size() - 3));
 
-  const Outputs o = plane(x, y, u);
-  ASSERT_EQ(o.ierr, 0);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(o.tc[k], c[k], 1e-9) << k;
-    EXPECT_NEAR(o.sd[k], s0 * std::sqrt(q[k][k]), 1e-9) << k;
+    const Outputs o = plane(x, y, u);
+    ASSERT_EQ(o.ierr, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(o.tc[k], c[k], 1e-9) << k;
+      EXPECT_NEAR(o.sd[k], s0 * std::sqrt(q[k][k]), 1e-9) << k;
+    }
+    EXPECT_NEAR(o.s0, s0, 1e-9);
+    EXPECT_GT(o.s0, t.s0_above);
   }
-  EXPECT_NEAR(o.s0, s0, 1e-9);
-  EXPECT_GT(o.s0, 1.0);
+  // The corners by hand: the plane -1/4 + x/2 + y/2 and s0 = 1/2.
+  const Outputs corners = plane({0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1});
+  ASSERT_EQ(corners.ierr, 0);
+  EXPECT_NEAR(corners.tc[0], -0.25, 1e-9);
+  EXPECT_NEAR(corners.tc[1], 0.5, 1e-12);
+  EXPECT_NEAR(corners.tc[2], 0.5, 1e-12);
+  EXPECT_NEAR(corners.s0, 0.5, 1e-12);
 }
 
 TEST(TrendPlane, RecoversCoefficientsInGaussKruegerCoordinates) {
@@ -201,6 +232,49 @@ TEST(TrendFits, TooManyPolynomialTermsLeavesTheKernelAlone) {
   EXPECT_EQ(palvek::adjust::kernel_stamp(), stamp);
   EXPECT_EQ(polynomial({1, 2}, {1, 2}, 2).ierr, 0);
   EXPECT_NE(palvek::adjust::kernel_stamp(), stamp);
+}
+
+TEST(TrendPolynomial, NoTermsOrNoPointsWriteOnlyTheDeviationOfUnitWeight) {
+  // With M <= 0 no coefficient is fitted: every point only adds u^2 to v'Pv, and
+  // s0 = sqrt(sum u^2 / (N - M)) when N > M, else 0. Here sum u^2 = 9 + 16 + 144 = 169. M
+  // above 10 or above the host's N, also a negative N, is refused with 2 before the kernel is
+  // started. UGS and SGS are never written for M <= 0.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const std::vector<double> y = {1, 2, 3}, u = {3, 4, 12};
+  struct Case {
+    std::string name;
+    int32_t n, m;
+    int32_t ierr;
+    double s0;  // when ierr is 0
+  };
+  const std::vector<Case> cases = {
+      {"M = 0: sqrt(169 / N)", 3, 0, 0, std::sqrt(169.0 / 3.0)},
+      {"M = -2: sqrt(169 / (N + 2))", 3, -2, 0, std::sqrt(169.0 / 5.0)},
+      {"smallest M: N - M = 2^31 + 3", 3, kMin, 0, std::sqrt(169.0 / 2147483651.0)},
+      {"no points, M = 0", 0, 0, 0, 0.0},
+      {"no points, M = -2", 0, -2, 0, 0.0},
+      {"no points, smallest M", 0, kMin, 0, 0.0},
+      {"N = M = -5", -5, -5, 0, 0.0},
+      {"N = -5, smallest M", -5, kMin, 0, 0.0},
+      {"no points, M = 1", 0, 1, 2, 0.0},
+      {"N = -5, M = -3", -5, -3, 2, 0.0},
+      {"N = -5, M = 0", -5, 0, 2, 0.0},
+      {"N = -5, M = 11", -5, 11, 2, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t stamp = palvek::adjust::kernel_stamp();
+    Outputs o = polynomial(c.n, y, u, c.m);
+    EXPECT_EQ(o.ierr, c.ierr);
+    if (c.ierr == 0) {
+      EXPECT_NE(palvek::adjust::kernel_stamp(), stamp);
+      EXPECT_DOUBLE_EQ(o.s0, c.s0);
+      o.s0 = kUntouched;
+    } else {
+      EXPECT_EQ(palvek::adjust::kernel_stamp(), stamp);
+    }
+    EXPECT_TRUE(o.untouched());
+  }
 }
 
 TEST(TrendFits, NoPointsGiveZeroCoefficients) {
