@@ -7,6 +7,7 @@
 // result out of range; there the floor-based remainder is used instead, which is the same
 // value wherever the offset form is in range. std::fmod is exact, so both builds agree.
 #include <cmath>
+#include <cstdint>
 
 namespace palvek {
 
@@ -20,7 +21,21 @@ inline double floor_mod(double x, double m) {
   return r;
 }
 
-inline double norm180(double v) { return floor_mod(v + 1260.0, 360.0) - 180.0; }
-inline double wrap360(double v) { return floor_mod(v + 1440.0, 360.0); }
+// The same for m = 360, exact as well: for 0 <= x < 2^32 the quotient's integer part k gives
+// x - 360 k without rounding (360 k is an integer and the difference is smaller than x), and
+// a quotient rounded across an integer leaves a remainder in (-360, 0) or [360, 720), which
+// one step of 360 corrects, again exactly. Other arguments take the general remainder.
+inline double mod360(double x) {
+  if (!(x >= 0.0 && x < 4294967296.0)) return floor_mod(x, 360.0);
+  double r = x - 360.0 * static_cast<double>(static_cast<int32_t>(x / 360.0));
+  if (r < 0.0)
+    r += 360.0;
+  else if (r >= 360.0)
+    r -= 360.0;
+  return r;
+}
+
+inline double norm180(double v) { return mod360(v + 1260.0) - 180.0; }
+inline double wrap360(double v) { return mod360(v + 1440.0); }
 
 }  // namespace palvek

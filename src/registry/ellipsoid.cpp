@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/pmath.h"
+#include "core/sine_series.h"
 
 namespace palvek::registry {
 
@@ -67,17 +68,17 @@ int ISTELLI(int nr) {
 }
 
 double meridian_arc(const Ellipsoid& e, double phi) {
-  const auto& g = e.arc;
-  return e.c * (g[0] * phi + g[1] * math::sin(2.0 * phi) + g[2] * math::sin(4.0 * phi) + g[3] * math::sin(6.0 * phi) +
-                g[4] * math::sin(8.0 * phi) + g[5] * math::sin(10.0 * phi));
+  double s, c;
+  math::sincos(phi, s, c);
+  return meridian_arc(e, phi, s, c);
 }
 
-Radii ELLRAD(const Ellipsoid& e, double phi) {
-  const double cphi = math::cos(phi);
-  const double eta2 = e.ep2 * cphi * cphi;
-  const double V = std::sqrt(1.0 + eta2);
-  return {eta2, e.c / (V * V * V), e.c / V, e.c / (V * V)};
+double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi) {
+  const auto& g = e.arc;
+  return e.c * (g[0] * phi + sine_series({g[1], g[2], g[3], g[4], g[5]}, sin_phi, cos_phi));
 }
+
+Radii ELLRAD(const Ellipsoid& e, double phi) { return radii_from_cos(e, math::cos(phi)); }
 
 EccentricityAndN ELLRAL(const Ellipsoid& e, double phi) {
   const double cphi = math::cos(phi);

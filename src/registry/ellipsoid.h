@@ -5,8 +5,9 @@
 // conic NR + 9, Cassini-Soldner NR + 19, oblique stereographic NR + 29. A record holds the
 // semi-axes, the polar radius of curvature c = a^2/b, both eccentricities squared and the six
 // coefficients of the meridian-arc series, computed once when the record is filled so that
-// every later arc costs five sines. A record is empty while its a is 0.
+// every later arc costs one sine and cosine. A record is empty while its a is 0.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace palvek::registry {
@@ -56,8 +57,13 @@ void ELLPAR(int index, int iell, double a, double b);
 // 0 when nr is 1..10 and transverse Mercator record nr holds an ellipsoid, 1 otherwise.
 int ISTELLI(int nr);
 
-// Meridian arc length (m) from the equator to latitude phi (radians).
+// Meridian arc length (m) from the equator to latitude phi (radians). The five sine terms are
+// summed by Clenshaw's recurrence (core/sine_series.h), so that an arc costs one sine and
+// cosine; this agrees with the term-by-term sum of the five sines to a few units in the last
+// place of the arc (below 1e-8 m).
 double meridian_arc(const Ellipsoid& e, double phi);
+// The same for a caller that has sin phi and cos phi already.
+double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi);
 
 // Radii of curvature at latitude phi (radians).
 struct Radii {
@@ -67,6 +73,13 @@ struct Radii {
   double R;     // Gaussian mean radius sqrt(M N)
 };
 Radii ELLRAD(const Ellipsoid& e, double phi);
+
+// The same radii from cos phi, for callers that already have it.
+inline Radii radii_from_cos(const Ellipsoid& e, double cos_phi) {
+  const double eta2 = e.ep2 * cos_phi * cos_phi;
+  const double V = std::sqrt(1.0 + eta2);
+  return {eta2, e.c / (V * V * V), e.c / V, e.c / (V * V)};
+}
 
 // First eccentricity and prime-vertical radius at latitude phi (radians), for the conformal
 // projections.
