@@ -21,13 +21,14 @@ inline double floor_mod(double x, double m) {
   return r;
 }
 
-// The same for m = 360, exact as well: for 0 <= x < 2^32 the quotient's integer part k gives
-// x - 360 k without rounding (360 k is an integer and the difference is smaller than x), and
-// a quotient rounded across an integer leaves a remainder in (-360, 0) or [360, 720), which
-// one step of 360 corrects, again exactly. Other arguments take the general remainder.
+// The same for m = 360, exact as well: for 0 <= x < 2^32 an integer k within one of x / 360
+// (here from the product with 1/360) gives x - 360 k without rounding (360 k is an integer
+// and the difference is smaller than x), and a k one off leaves a remainder in (-360, 0) or
+// [360, 720), which one step of 360 corrects, again exactly. Other arguments take the general
+// remainder.
 inline double mod360(double x) {
   if (!(x >= 0.0 && x < 4294967296.0)) return floor_mod(x, 360.0);
-  double r = x - 360.0 * static_cast<double>(static_cast<int32_t>(x / 360.0));
+  double r = x - 360.0 * static_cast<double>(static_cast<int32_t>(x * (1.0 / 360.0)));
   if (r < 0.0)
     r += 360.0;
   else if (r >= 360.0)

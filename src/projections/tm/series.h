@@ -8,17 +8,17 @@
 // Zones, false origins, the system's scale factors and windows are not known here
 // (projections/tm/zones.h adds them).
 //
-// The series are those of the textbooks (e.g. Hofmann-Wellenhof et al., "Navigation", ch. 11;
-// Grossmann, "Geodaetische Rechnungen und Abbildungen"), evaluated in nested form. Within
-// 3 degrees of the central meridian a forward and inverse round trip closes to about 1e-10
-// degrees; the truncation grows as the eighth power of the longitude difference beyond that.
+// The series are the classic Gauss-Krueger expansions in powers of the longitude difference
+// (forward) and of y/N about the footpoint latitude (inverse), evaluated in nested form.
+// Within 3 degrees of the central meridian a forward and inverse round trip closes to about
+// 1e-10 degrees; the truncation grows as the eighth power of the longitude difference.
 //
-// Evaluation: one sine and cosine of the latitude per forward point and per footpoint pass,
-// the meridian arc summed from them (registry::meridian_arc with sin and cos); the footpoint
-// iteration starts from the rectifying latitude corrected by the first two terms of its
-// series in the third flattening, so that it normally needs two passes. The results agree
-// with the term-by-term evaluation (five sines per arc, start X/a) to well below 1e-8 m and
-// 1e-13 degrees.
+// Evaluation: one sine and cosine of the latitude per point; the meridian arc is summed from
+// them (registry::meridian_arc). The footpoint iteration starts from the ellipsoid's
+// footpoint series in the rectifying latitude, which on the built-in ellipsoids already meets
+// the arc to 1e-9 m, so that the first pass is the one that ends it. Divisions by radii and
+// by constants are written as products. The results agree with the term-by-term evaluation
+// (five sines per arc, start X/a, the quotients as written) to below 1e-8 m and 1e-13 degrees.
 #include <cmath>
 #include <cstdint>
 
@@ -65,16 +65,8 @@ ConvergenceAndScale GKAMEM(const registry::Ellipsoid& e, double y, double x);
 // scale factor.
 inline double GKAMAS(const registry::TmProjection& p, double k) { return k * std::fabs(p.scale_north); }
 
-// Footpoint latitude: the latitude whose meridian arc equals x, found by Newton's iteration
-// phi += (x - G(phi)) / M(phi) until a pass corrects by less than 1e-7 m (that pass's
-// correction applied), at most kFootpointPasses passes.
+// Passes of the footpoint iteration at most; three to five are usual from the textbook start
+// X/a, one or two from the start value used here.
 inline constexpr int kFootpointPasses = 30;
-struct Footpoint {
-  double phi;      // radians
-  double sin_phi;  // its sine and cosine
-  double cos_phi;
-  bool found;  // false: beyond a pole, not settled, or not finite
-};
-Footpoint footpoint(const registry::Ellipsoid& e, double x);
 
 }  // namespace palvek::tm
