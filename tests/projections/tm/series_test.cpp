@@ -166,4 +166,37 @@ TEST(TmSeries, AgreesWithTermByTermEvaluation) {
   std::printf("largest differences: %.3g m, %.3g deg, %.3g in scale\n", worst_m, worst_deg, worst_k);
 }
 
+// On the central meridian the inverse is the footpoint latitude alone. On flattened user
+// ellipsoids the footpoint's start value is only approximate, and for the strongest one its
+// correction to the rectifying latitude exceeds 0.1 rad: the iteration must still settle on
+// the latitude whose arc the northing is.
+TEST(TmSeries, FootpointOnFlattenedEllipsoids) {
+  for (double flattening : {0.0, 1 / 298.257222101, 1 / 50.0, 0.2}) {
+    SCOPED_TRACE(flattening);
+    const int32_t nr = 2, user = -1, iabb = -1;
+    const double a = 6378137, b = a * (1 - flattening), l0 = 9, zero = 0, zb = 3, kz = 1e6, fe = 5e5, one = 1;
+    int32_t ierr = -1;
+    DEFSYSENH(&nr, &user, &iabb, &a, &b, &l0, &zero, &zb, &kz, &fe, &zero, &one, &one, &zero, &zero, &zero, &zero,
+              &ierr);
+    ASSERT_EQ(ierr, 0);
+    for (double phi = -89; phi <= 89; phi += 0.5) {
+      const int32_t nell = 1, mode = 3;
+      const double rad = phi / kRho;
+      double arc = 0;
+      MERBOG(&nell, &rad, &arc);
+      int32_t zone = 1;  // its central meridian is l0
+      double rw = 0, hw = 0, p = 0, lam = 0;
+      const double meridian = 9;
+      GEGGKO(&nr, &phi, &meridian, &zone, &rw, &hw, &mode, &ierr);
+      ASSERT_EQ(ierr, 0);
+      EXPECT_EQ(rw, 1500000.0);
+      EXPECT_EQ(hw, arc);
+      GKOGEG(&nr, &rw, &hw, &p, &lam, &ierr);
+      ASSERT_EQ(ierr, 0);
+      EXPECT_NEAR(p, phi, 1e-12) << phi;
+      EXPECT_EQ(lam, 9.0);
+    }
+  }
+}
+
 }  // namespace
