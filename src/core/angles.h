@@ -7,7 +7,6 @@
 // result out of range; there the floor-based remainder is used instead, which is the same
 // value wherever the offset form is in range. std::fmod is exact, so both builds agree.
 #include <cmath>
-#include <cstdint>
 
 namespace palvek {
 
@@ -21,14 +20,16 @@ inline double floor_mod(double x, double m) {
   return r;
 }
 
-// The same for m = 360, exact as well: for 0 <= x < 2^32 an integer k within one of x / 360
-// (here from the product with 1/360) gives x - 360 k without rounding (360 k is an integer
-// and the difference is smaller than x), and a k one off leaves a remainder in (-360, 0) or
-// [360, 720), which one step of 360 corrects, again exactly. Other arguments take the general
-// remainder.
+// The same for m = 360, exact as well, without the division loop of fmod: for
+// 0 <= x < 2^51 an integer k within one of the floor of x / 360 (the product with 1/360,
+// less one half, rounded to an integer by adding and removing 1.5 * 2^52) gives x - 360 k
+// without rounding (360 k is an integer and the difference is smaller than x); a remainder
+// outside [0, 360) is one step of 360 away, which is exact again. Other arguments take the
+// general remainder.
 inline double mod360(double x) {
-  if (!(x >= 0.0 && x < 4294967296.0)) return floor_mod(x, 360.0);
-  double r = x - 360.0 * static_cast<double>(static_cast<int32_t>(x * (1.0 / 360.0)));
+  if (!(x >= 0.0 && x < 2251799813685248.0)) return floor_mod(x, 360.0);
+  const double k = ((x * (1.0 / 360.0) - 0.5) + 6755399441055744.0) - 6755399441055744.0;
+  double r = x - 360.0 * k;
   if (r < 0.0)
     r += 360.0;
   else if (r >= 360.0)

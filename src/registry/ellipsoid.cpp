@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/pmath.h"
-#include "core/sine_series.h"
 
 namespace palvek::registry {
 
@@ -92,11 +91,6 @@ double meridian_arc(const Ellipsoid& e, double phi) {
   double s, c;
   math::sincos(phi, s, c);
   return meridian_arc(e, phi, s, c);
-}
-
-double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi) {
-  const auto& g = e.arc;
-  return e.c * (g[0] * phi + sine_series({g[1], g[2], g[3], g[4], g[5]}, sin_phi, cos_phi));
 }
 
 Radii ELLRAD(const Ellipsoid& e, double phi) { return radii_from_cos(e, math::cos(phi)); }

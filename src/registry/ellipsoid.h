@@ -8,6 +8,8 @@
 // every later arc costs one sine and cosine. A record is empty while its a is 0.
 #include <array>
 #include <cmath>
+
+#include "core/sine_series.h"
 #include <cstdint>
 
 namespace palvek::registry {
@@ -68,7 +70,10 @@ int ISTELLI(int nr);
 // place of the arc (below 1e-8 m).
 double meridian_arc(const Ellipsoid& e, double phi);
 // The same for a caller that has sin phi and cos phi already.
-double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi);
+inline double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi) {
+  const auto& g = e.arc;
+  return e.c * (g[0] * phi + sine_series({g[1], g[2], g[3], g[4], g[5]}, sin_phi, cos_phi));
+}
 
 // Radii of curvature at latitude phi (radians).
 struct Radii {

@@ -11,12 +11,13 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
-// The remainder by 360 without a division loop gives the exact remainder, the same bits as
-// the general one, also next to every multiple of 360 where the quotient rounds across an
-// integer.
+// The remainder by 360 from a rounded quotient gives the exact remainder, the same bits as
+// the general one, also next to every multiple of 360 and every odd multiple of 180, where
+// the rounded quotient lands on either side of an integer.
 TEST(Angles, RemainderBy360IsExact) {
   std::vector<double> values = {0.0, -0.0, 1e-300, 359.99999999999994, 360.0, 719.9999999999999, 1260.0, 1440.0,
                                 2159.9999999999995, 4294967295.9999995, 4294967296.0, 1e17, -1e-300, -1.0, -360.0,
+                                179.99999999999997, 180.0, 180.00000000000003, 540.0, 2251799813685247.5,
                                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
   for (int k = 0; k < 3000; ++k) {
     const double m = 360.0 * k;
@@ -24,6 +25,8 @@ TEST(Angles, RemainderBy360IsExact) {
     values.push_back(std::nextafter(m, 0.0));
     values.push_back(std::nextafter(m, 1e300));
     values.push_back(m + 0.1 * k);
+    values.push_back(m + 180.0);
+    values.push_back(std::nextafter(m + 180.0, 0.0));
   }
   for (double x : values) {
     SCOPED_TRACE(x);
