@@ -82,11 +82,6 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
   detail::ELL[index] = e;
 }
 
-int ISTELLI(int nr) {
-  if (nr < 1 || nr > kSystems) return 1;
-  return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
-}
-
 double meridian_arc(const Ellipsoid& e, double phi) {
   double s, c;
   math::sincos(phi, s, c);

@@ -62,7 +62,10 @@ inline const Ellipsoid& ellipsoid(int index) { return detail::ELL[index]; }
 void ELLPAR(int index, int iell, double a, double b);
 
 // 0 when nr is 1..10 and transverse Mercator record nr holds an ellipsoid, 1 otherwise.
-int ISTELLI(int nr);
+inline int ISTELLI(int nr) {
+  if (nr < 1 || nr > kSystems) return 1;
+  return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
+}
 
 // Meridian arc length (m) from the equator to latitude phi (radians). The five sine terms are
 // summed by Clenshaw's recurrence (core/sine_series.h), so that an arc costs one sine and

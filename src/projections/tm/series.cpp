@@ -62,8 +62,9 @@ namespace {
 constexpr double kSmallAngle = 0.02;
 void add_small_angle(double& s, double& c, double eps) {
   const double e2 = eps * eps;
-  const double sin_eps = eps * (1.0 - e2 * (1.0 / 6.0) * (1.0 - e2 * (1.0 / 20.0) * (1.0 - e2 * (1.0 / 42.0))));
-  const double cos_eps_m1 = -e2 / 2.0 * (1.0 - e2 * (1.0 / 12.0) * (1.0 - e2 * (1.0 / 30.0)));
+  const double e4 = e2 * e2;
+  const double sin_eps = eps + (eps * e2) * ((-1.0 / 6.0 + e2 * (1.0 / 120.0)) - e4 * (1.0 / 5040.0));
+  const double cos_eps_m1 = e2 * ((-0.5 + e2 * (1.0 / 24.0)) - e4 * (1.0 / 720.0));
   const double s0 = s;
   s = s0 + (s0 * cos_eps_m1 + c * sin_eps);
   c = c + (c * cos_eps_m1 - s0 * sin_eps);
