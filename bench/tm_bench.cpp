@@ -69,74 +69,74 @@ const Points& points() {
 
 // --- this library ----------------------------------------------------------------------------
 
+// Calls `convert(i)` on point i, cycling through the points, one call per iteration.
+template <class F>
+void each_point(benchmark::State& state, F convert) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    convert(i);
+    if (++i == kPoints) i = 0;
+  }
+}
+
 void palvek_GEGGKO(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = 3;
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     int32_t zone = kZone, ierr;
     double rw, hw;
     GEGGKO(&kSystem, &p.phi[i], &p.lam[i], &zone, &rw, &hw, &mode, &ierr);
     benchmark::DoNotOptimize(rw);
     benchmark::DoNotOptimize(hw);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 void palvek_GKOGEG(benchmark::State& state) {
   const Points& p = points();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     int32_t ierr;
     double phi, lam;
     GKOGEG(&kSystem, &p.rw[i], &p.hw[i], &phi, &lam, &ierr);
     benchmark::DoNotOptimize(phi);
     benchmark::DoNotOptimize(lam);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 // Zone from the easting, as the geoid models call it.
 void palvek_GKGGEG(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = -1;
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     int32_t zone = 0, ierr;
     double phi, lam;
     GKGGEG(&kSystem, &p.rw[i], &p.hw[i], &zone, &phi, &lam, &mode, &ierr);
     benchmark::DoNotOptimize(phi);
     benchmark::DoNotOptimize(lam);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 // Zone change into the eastern neighbour: one inverse and one forward conversion.
 void palvek_GKOMER(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = 1;
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     int32_t zone = 0, ierr;
     double rw2, hw2;
     GKOMER(&kSystem, &p.rw[i], &p.hw[i], &zone, &rw2, &hw2, &mode, &ierr);
     benchmark::DoNotOptimize(rw2);
     benchmark::DoNotOptimize(hw2);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 void palvek_GKOMEM(benchmark::State& state) {
   const Points& p = points();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     int32_t ierr;
     double gamma, scale;
     GKOMEM(&kSystem, &p.rw[i], &p.hw[i], &gamma, &scale, &ierr);
     benchmark::DoNotOptimize(gamma);
     benchmark::DoNotOptimize(scale);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 // --- PROJ --------------------------------------------------------------------------------------
@@ -167,29 +167,17 @@ const ProjPoints& proj_points() {
   return p;
 }
 
-void proj_forward(benchmark::State& state, const char* algorithm) {
+void proj_direction(benchmark::State& state, const char* algorithm, PJ_DIRECTION direction) {
   PJ* P = proj_operation(algorithm);
-  const ProjPoints& p = proj_points();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    PJ_COORD c = proj_trans(P, PJ_FWD, p.geographic[i]);
+  const std::vector<PJ_COORD>& in = direction == PJ_FWD ? proj_points().geographic : proj_points().grid;
+  each_point(state, [&](std::size_t i) {
+    PJ_COORD c = proj_trans(P, direction, in[i]);
     benchmark::DoNotOptimize(c);
-    if (++i == kPoints) i = 0;
-  }
+  });
   proj_destroy(P);
 }
-
-void proj_inverse(benchmark::State& state, const char* algorithm) {
-  PJ* P = proj_operation(algorithm);
-  const ProjPoints& p = proj_points();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    PJ_COORD c = proj_trans(P, PJ_INV, p.grid[i]);
-    benchmark::DoNotOptimize(c);
-    if (++i == kPoints) i = 0;
-  }
-  proj_destroy(P);
-}
+void proj_forward(benchmark::State& state, const char* algorithm) { proj_direction(state, algorithm, PJ_FWD); }
+void proj_inverse(benchmark::State& state, const char* algorithm) { proj_direction(state, algorithm, PJ_INV); }
 #endif
 
 // --- GeographicLib -------------------------------------------------------------------------------
@@ -203,27 +191,23 @@ const GeographicLib::TransverseMercator& geographiclib_tm() {
 void geographiclib_forward(benchmark::State& state) {
   const auto& tm = geographiclib_tm();
   const Points& p = points();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     double x, y;
     tm.Forward(kCentralMeridian, p.phi[i], p.lam[i], x, y);
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 
 void geographiclib_reverse(benchmark::State& state) {
   const auto& tm = geographiclib_tm();
   const Points& p = points();
-  std::size_t i = 0;
-  for (auto _ : state) {
+  each_point(state, [&](std::size_t i) {
     double phi, lam;
     tm.Reverse(kCentralMeridian, p.rw[i] - 3500000, p.hw[i], phi, lam);
     benchmark::DoNotOptimize(phi);
     benchmark::DoNotOptimize(lam);
-    if (++i == kPoints) i = 0;
-  }
+  });
 }
 #endif
 

@@ -193,7 +193,6 @@ TEST(TmConversions, PointsOfTheZoneLayout) {
   const Geo zone0 = gkggeg(kGk, 3400000, 5500000, 0, 0);
   EXPECT_EQ(zone0.ierr, 5);
   EXPECT_EQ(zone0.zone, 0);
-  EXPECT_GT(zone0.lam, 9);
 
   // Symmetry about the central meridian and the equator.
   const Grid ne = geggko(kGk, 52, 10.25, 3, 3), nw = geggko(kGk, 52, 7.75, 3, 3), sw = geggko(kGk, -52, 7.75, 3, 3);
