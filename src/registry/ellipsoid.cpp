@@ -78,6 +78,8 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
   e.e2 = 1.0 - ax.b / e.c;
   e.ep2 = e.c / ax.b - 1.0;
   e.arc = arc_coefficients(e.ep2);
+  e.inv_c = 1.0 / e.c;
+  e.inv_arc_radius = 1.0 / (e.c * e.arc[0]);
   e.footpoint = footpoint_coefficients(e.arc);
   detail::ELL[index] = e;
 }

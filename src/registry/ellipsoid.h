@@ -41,6 +41,8 @@ struct Ellipsoid {
   // Meridian arc G(phi) = c (g1 phi + g2 sin 2phi + g3 sin 4phi + g4 sin 6phi + g5 sin 8phi
   // + g6 sin 10phi): series in e'^2 to the fifth power.
   std::array<double, 6> arc;
+  double inv_c;           // 1/c
+  double inv_arc_radius;  // 1/(c g1): an arc G times this is the rectifying latitude mu
   // Footpoint latitude of an arc G as a series in the rectifying latitude mu = G / (c g1):
   // phi = mu + f1 sin 2mu + ... + f5 sin 10mu, the reversion of the arc's series to the fifth
   // order; on the built-in ellipsoids within 2e-16 rad of the latitude whose arc is G. A start

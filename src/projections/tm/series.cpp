@@ -73,7 +73,7 @@ void add_small_angle(double& s, double& c, double eps) {
 // Footpoint latitude: the latitude whose meridian arc equals x, by Newton's iteration
 // phi += (x - G(phi)) / M(phi) until a pass corrects by less than 1e-7 m of arc (that pass's
 // correction applied), at most kFootpointPasses passes, from the start value of the
-// ellipsoid's footpoint series. inv_c is 1/c of the record.
+// ellipsoid's footpoint series.
 //
 // Besides the latitude it gives what the inverse series need at it: sine, cosine, tangent,
 // secant and V = sqrt(1 + eta^2). They are taken from the last pass and carried across its
@@ -87,8 +87,8 @@ struct Footpoint {
 };
 
 // Inlined into its two callers: its results then stay in registers.
-[[gnu::always_inline]] inline Footpoint footpoint(const registry::Ellipsoid& e, double x, double inv_c) {
-  const double mu = x * (inv_c / e.arc[0]);
+[[gnu::always_inline]] inline Footpoint footpoint(const registry::Ellipsoid& e, double x) {
+  const double mu = x * e.inv_arc_radius;
   double s, c;
   math::sincos(mu, s, c);
   const double eps = sine_series(e.footpoint, s, c);
@@ -104,7 +104,7 @@ struct Footpoint {
     const double sec = 1.0 / c;
     const double delta = x - registry::meridian_arc(e, phi, s, c);
     if (!std::isfinite(delta)) break;
-    const double step = delta * (V2 * V * inv_c);  // delta / M with M = c / V^3
+    const double step = delta * (V2 * V * e.inv_c);  // delta / M with M = c / V^3
     phi += step;
     if (std::fabs(delta) < kFootpointTolerance) {
       const double t = s * sec;
@@ -120,15 +120,14 @@ struct Footpoint {
 // The radii enter the inverse series only as y/N and as N/M, which are y V / c and V^2 with
 // V^2 = 1 + eta^2 (N = c/V, M = c/V^3): written so, the series needs no division by a radius.
 RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x) {
-  const double inv_c = 1.0 / e.c;
-  const Footpoint f = footpoint(e, x, inv_c);
+  const Footpoint f = footpoint(e, x);
   if (!f.found) return {0.0, 0.0, kBeyondPole};
   const double sec = f.sec_phi;
   const double l = e.ep2 * f.cos_phi * f.cos_phi;  // eta^2
   const double V2 = 1.0 + l;
   const double t = f.tan_phi;
   const double r = t * t;
-  const double yn = y * f.V * inv_c;  // y / N
+  const double yn = y * f.V * e.inv_c;  // y / N
   const double o = yn * yn;
 
   const double R1 = r * (3.0 - 9.0 * l) + 5.0 + l * (1.0 - 4.0 * l);
@@ -146,13 +145,12 @@ RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x) {
 }
 
 ConvergenceAndScale GKAMEM(const registry::Ellipsoid& e, double y, double x) {
-  const double inv_c = 1.0 / e.c;
-  const Footpoint f = footpoint(e, x, inv_c);
+  const Footpoint f = footpoint(e, x);
   if (!f.found) return {0.0, 0.0, kBeyondPole};
   const double eta2 = e.ep2 * f.cos_phi * f.cos_phi;
   const double t = f.tan_phi;
   const double t2 = t * t;
-  const double g = y * f.V * inv_c;  // y / N
+  const double g = y * f.V * e.inv_c;  // y / N
   const double g2 = g * g;
   const double gamma = t * g * (1.0 - (g2 * (1.0 / 3.0)) * (t2 + 1.0 - eta2 - (g2 * (1.0 / 5.0)) * (5.0 * t2 + 2.0 + 3.0 * t2 * t2)));
   const double k = 1.0 + (g2 / 2.0) * (1.0 + eta2 + g2 * (1.0 / 12.0));
