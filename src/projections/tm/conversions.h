@@ -85,8 +85,6 @@ struct ConvergenceScale {
 
 namespace detail {
 
-inline constexpr double kRho = 57.29577951308232;
-
 inline bool defined(int nr) { return registry::ISTSYSTEM(nr) == 0; }
 
 inline GeographicPoint not_written(int32_t code) { return {code, false, 0, 0.0, 0.0}; }
@@ -222,7 +220,7 @@ inline ConvergenceScale GKOMEM(int nr, double rw, double hw) {
   if (raw.ifehl == kInputOutside) return {kOutsideWindow, false, 0.0, 0.0};
   const ConvergenceAndScale m = GKAMEM(s.e, raw.y, raw.x);
   if (m.ifehl != 0) return {kOutsideWindow, false, 0.0, 0.0};
-  return {raw.ifehl == kSpill ? kInputSpill : 0, true, detail::kRho * m.gamma, GKAMAS(s.p, m.k)};
+  return {raw.ifehl == kSpill ? kInputSpill : 0, true, math::kRadToDeg * m.gamma, GKAMAS(s.p, m.k)};
 }
 
 }  // namespace palvek::tm

@@ -10,8 +10,6 @@ namespace palvek::tm {
 
 namespace {
 
-constexpr double kRho = 57.29577951308232;
-
 // The two points of a line as raw coordinates and the quantities of the line's mean point:
 // t = tan(phi_m), eta^2 and the Gaussian mean radius R at the latitude phi_m of the mean raw
 // coordinates, and the coordinates in units of R (u = y/R, v = x/R).
@@ -40,7 +38,7 @@ Line line(int nr, double rw1, double hw1, double rw2, double hw2) {
     l.code = kOutsideWindow;
     return l;
   }
-  const double phim = m.phi / kRho;
+  const double phim = m.phi / math::kRadToDeg;
   const registry::Radii r = registry::ELLRAD(s.e, phim);
   l.t = math::tan(phim);
   l.eta2 = r.eta2;

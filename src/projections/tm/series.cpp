@@ -13,47 +13,10 @@ namespace {
 // Divisions by constants in the series are written as products with the constants'
 // reciprocals, which the compiler folds: a product costs a fraction of a division, and the
 // results differ from the quotients by at most a unit in the last place of a term.
-constexpr double kRho = 57.29577951308232;  // degrees per radian
 
-// The series' brackets 1 + (z/a)(P + (z/b)(Q + (z/c) R)), expanded to 1 + c1 z + c2 z^2 + c3 z^3
-// with c1 = P/a, c2 = Q/(ab), c3 = R/(abc) and evaluated in Estrin's scheme: the coefficients
-// do not wait for z, and the chain after z is three products and two sums long instead of
-// six and three.
-inline double one_plus_cubic(double z, double c1, double c2, double c3) { return (1.0 + z * c1) + (z * z) * (c2 + z * c3); }
 constexpr double kFootpointTolerance = 1e-7;  // m of meridian arc
 // A footpoint whose cosine is this small or negative lies on or beyond a pole.
 constexpr double kPoleCosine = 1e-21;
-
-}  // namespace
-
-RawPoint GEOGKA(const registry::Ellipsoid& e, double phi_deg, double dlam_deg) {
-  const double phi = phi_deg / kRho;
-  const double l = dlam_deg / kRho;
-  double s, c;
-  math::sincos(phi, s, c);
-  const double G = registry::meridian_arc(e, phi, s, c);
-  const registry::Radii r = registry::radii_from_cos(e, c);
-  const double eta2 = r.eta2;
-  const double N = r.N;
-  const double t = s / c;
-  const double w = t * t;
-  const double A = l * c;
-  const double B = A * A;
-
-  const double P1 = 5.0 - w + eta2 * (4.0 * eta2 + 9.0);
-  const double P2 = w * (w - 58.0) + 61.0 + eta2 * (270.0 - 330.0 * w);
-  const double P3 = w * (w * (543.0 - w) - 3111.0) + 1385.0;
-  // N t A^2 / 2 written as N sin(phi) l A / 2, which stays finite at the poles.
-  const double X = G + (N * s * l * A / 2.0) * one_plus_cubic(B, P1 * (1.0 / 12.0), P2 * (1.0 / 360.0), P3 * (1.0 / 20160.0));
-
-  const double Q1 = 1.0 - w + eta2;
-  const double Q2 = w * (w - 18.0) + 5.0 + eta2 * (14.0 - 58.0 * w);
-  const double Q3 = w * (w * (179.0 - w) - 479.0) + 61.0;
-  const double Y = N * A * one_plus_cubic(B, Q1 * (1.0 / 6.0), Q2 * (1.0 / 120.0), Q3 * (1.0 / 5040.0));
-  return {Y, X};
-}
-
-namespace {
 
 // Sine and cosine of mu + eps from those of mu, for a small eps: the addition theorem with
 // sin eps and cos eps - 1 from their Taylor series, whose omitted terms (eps^9 / 9!,
@@ -134,13 +97,13 @@ RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x) {
   const double R2 = r * (90.0 - 252.0 * l + 45.0 * r) + 61.0 + 46.0 * l;
   const double R3 = r * (r * (1575.0 * r + 4095.0) + 3633.0) + 1385.0;
   // d / M with d = (t N o / 2) (1 - ...)
-  const double d_M = (t * V2 * o / 2.0) * one_plus_cubic(o, -R1 * (1.0 / 12.0), R2 * (1.0 / 360.0), -R3 * (1.0 / 20160.0));
-  const double phi = kRho * (f.phi - d_M);
+  const double d_M = (t * V2 * o / 2.0) * detail::one_plus_cubic(o, -R1 * (1.0 / 12.0), R2 * (1.0 / 360.0), -R3 * (1.0 / 20160.0));
+  const double phi = math::kRadToDeg * (f.phi - d_M);
 
   const double S1 = 2.0 * r + 1.0 + l;
   const double S2 = r * (24.0 * r + 28.0 + 8.0 * l) + 5.0 + 6.0 * l;
   const double S3 = r * (r * (720.0 * r + 1320.0) + 662.0) + 61.0;
-  const double dlam = kRho * yn * one_plus_cubic(o, -S1 * (1.0 / 6.0), S2 * (1.0 / 120.0), -S3 * (1.0 / 5040.0)) * sec;
+  const double dlam = math::kRadToDeg * yn * detail::one_plus_cubic(o, -S1 * (1.0 / 6.0), S2 * (1.0 / 120.0), -S3 * (1.0 / 5040.0)) * sec;
   return {phi, dlam, 0};
 }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/pmath.h"
 #include "registry/ellipsoid.h"
 #include "registry/tm_system.h"
 
@@ -39,8 +40,42 @@ struct RawPoint {
   double x;  // northing from the equator
 };
 
-// GEOGKA: latitude phi and longitude difference dlam (degrees) to raw coordinates.
-RawPoint GEOGKA(const registry::Ellipsoid& e, double phi, double dlam);
+namespace detail {
+// The series' brackets 1 + (z/a)(P + (z/b)(Q + (z/c) R)), expanded to 1 + c1 z + c2 z^2 + c3 z^3
+// with c1 = P/a, c2 = Q/(ab), c3 = R/(abc) and evaluated in Estrin's scheme: the coefficients
+// do not wait for z, and the chain after z is three products and two sums long instead of
+// six and three.
+inline double one_plus_cubic(double z, double c1, double c2, double c3) { return (1.0 + z * c1) + (z * z) * (c2 + z * c3); }
+}  // namespace detail
+
+// GEOGKA: latitude phi and longitude difference dlam (degrees) to raw coordinates. (Defined
+// here: the forward conversions inline it.)
+inline RawPoint GEOGKA(const registry::Ellipsoid& e, double phi_deg, double dlam_deg) {
+  const double phi = phi_deg / math::kRadToDeg;
+  const double l = dlam_deg / math::kRadToDeg;
+  double s, c;
+  math::sincos(phi, s, c);
+  const double G = registry::meridian_arc(e, phi, s, c);
+  const registry::Radii r = registry::radii_from_cos(e, c);
+  const double eta2 = r.eta2;
+  const double N = r.N;
+  const double t = s / c;
+  const double w = t * t;
+  const double A = l * c;
+  const double B = A * A;
+
+  const double P1 = 5.0 - w + eta2 * (4.0 * eta2 + 9.0);
+  const double P2 = w * (w - 58.0) + 61.0 + eta2 * (270.0 - 330.0 * w);
+  const double P3 = w * (w * (543.0 - w) - 3111.0) + 1385.0;
+  // N t A^2 / 2 written as N sin(phi) l A / 2, which stays finite at the poles.
+  const double X = G + (N * s * l * A / 2.0) * detail::one_plus_cubic(B, P1 * (1.0 / 12.0), P2 * (1.0 / 360.0), P3 * (1.0 / 20160.0));
+
+  const double Q1 = 1.0 - w + eta2;
+  const double Q2 = w * (w - 18.0) + 5.0 + eta2 * (14.0 - 58.0 * w);
+  const double Q3 = w * (w * (179.0 - w) - 479.0) + 61.0;
+  const double Y = N * A * detail::one_plus_cubic(B, Q1 * (1.0 / 6.0), Q2 * (1.0 / 120.0), Q3 * (1.0 / 5040.0));
+  return {Y, X};
+}
 
 // GKAGEO: raw coordinates to latitude and longitude difference (degrees). On ifehl
 // kBeyondPole the two angles are not meaningful.
