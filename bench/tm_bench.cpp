@@ -238,6 +238,8 @@ void print_ratios(const std::map<std::string, double>& t) {
       {"palvek GKGGEG (zone from easting)", "PROJ etmerc inverse"},
       {"palvek GKOMER (zone change)", "PROJ etmerc inverse"},
       {"palvek GKOMEM", "PROJ etmerc inverse"},
+      {"PROJ etmerc forward", "PROJ etmerc forward"},
+      {"PROJ etmerc inverse", "PROJ etmerc inverse"},
       {"PROJ tmerc +approx forward", "PROJ etmerc forward"},
       {"PROJ tmerc +approx inverse", "PROJ etmerc inverse"},
       {"GeographicLib TransverseMercator forward", "PROJ etmerc forward"},

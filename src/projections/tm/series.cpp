@@ -23,7 +23,7 @@ constexpr double kPoleCosine = 1e-21;
 // eps^8 / 8!) stay below a tenth of the last bit for |eps| <= 0.02; the built-in ellipsoids
 // have |eps| < 0.003.
 constexpr double kSmallAngle = 0.02;
-void add_small_angle(double& s, double& c, double eps) {
+[[gnu::always_inline]] inline void add_small_angle(double& s, double& c, double eps) {
   const double e2 = eps * eps;
   const double e4 = e2 * e2;
   const double sin_eps = eps + (eps * e2) * ((-1.0 / 6.0 + e2 * (1.0 / 120.0)) - e4 * (1.0 / 5040.0));
