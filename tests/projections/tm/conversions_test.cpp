@@ -127,6 +127,8 @@ TEST(TmConversions, ZoneFromTheLongitude) {
     EXPECT_EQ(given.ierr, c.ierr);
     EXPECT_EQ(given.rw, g.rw);
     EXPECT_EQ(given.hw, g.hw);
+    EXPECT_NE(g.rw, kUntouched);  // written also with 8, a result outside the window
+    EXPECT_NE(g.hw, kUntouched);
     const Geo back = gkggeg(c.nr, g.rw, g.hw, c.zone, 0);
     if (c.ierr == 0) {
       EXPECT_EQ(back.ierr, 0);
@@ -189,6 +191,11 @@ TEST(TmConversions, PointsOfTheZoneLayout) {
   EXPECT_EQ(as_zone4.ierr, 5);
   EXPECT_EQ(as_zone4.lam, edge.lam);
   EXPECT_EQ(as_zone4.phi, edge.phi);
+  // The same easting in GKOMEM: the warning with both results.
+  const Mem mem = gkomem(kGk, 4000000, 5500000);
+  EXPECT_EQ(mem.ierr, 5);
+  EXPECT_LT(mem.gamma, 0);
+  EXPECT_GT(mem.scale, 1);
   // Zone 0 given for an easting of zone 3: computed about the meridian 0 (3 - 3), a remark.
   const Geo zone0 = gkggeg(kGk, 3400000, 5500000, 0, 0);
   EXPECT_EQ(zone0.ierr, 5);
@@ -522,6 +529,13 @@ TEST(TmConversions, ConvergenceAndScaleAgreeWithTheProjection) {
       EXPECT_EQ(m.ierr, 0);
       const double g = (p.rw - 32500000) / 0.9996 / N, g3 = std::fabs(g * g * g), t = std::fabs(std::tan(rad));
       EXPECT_NEAR(m.scale, std::hypot(de, dn) / meridian, eta2 * g3 * std::fabs(g) / 2 + 2e-11);
+      // The point scale in geographic terms, A = dlam cos(phi), to A^6 (what follows is below
+      // 1e-11 here): 1 + (1 + eta^2) A^2 / 2 + (5 - 4t^2 + 14 eta^2 - 28 t^2 eta^2) A^4 / 24
+      // + (61 - 148 t^2 + 16 t^4) A^6 / 720, times the northing scale.
+      const double A = dlam / kRho * std::cos(rad), A2 = A * A, tt = std::tan(rad) * std::tan(rad);
+      const double analytic = 0.9996 * (1 + (1 + eta2) * A2 / 2 + (5 - 4 * tt + 14 * eta2 - 28 * tt * eta2) * A2 * A2 / 24 +
+                                        (61 - 148 * tt + 16 * tt * tt) * A2 * A2 * A2 / 720);
+      EXPECT_NEAR(m.scale, analytic, eta2 * g3 * std::fabs(g) / 2 + 2e-11);
       const double t2 = t * t, g7 = g3 * g3 * std::fabs(g);
       const double next = t * g7 * (17 + t2 * (77 + t2 * (105 + 45 * t2))) / 315;
       EXPECT_NEAR(m.gamma, std::atan2(-de, dn) * kRho, kRho * (eta2 * eta2 * t * g3 + next) + 2e-9);
