@@ -110,21 +110,239 @@ PALVEK_API void GKSRED(const int32_t* nr, const double* rw1, const double* hw1, 
 
 /* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
 
+/* Geographic (PHI, LAM degrees, H metres) to geocentric X, Y, Z (metres) on the ellipsoid of
+ * system NR (1..10). IERR 1: NR outside or its ellipsoid not defined; nothing written. */
+PALVEK_API void GEGGEZ(const int32_t* nr, const double* phi, const double* lam, const double* h, double* x,
+                       double* y, double* z, int32_t* ierr);
+/* Geocentric to geographic. IERR 1 as GEGGEZ; IERR 7: point within 1 mm of the centre, only
+ * LAM written. On the polar axis PHI = +-90 (sign of Z), LAM = 0, H = |Z| - b. */
+PALVEK_API void GEZGEG(const int32_t* nr, const double* x, const double* y, const double* z, double* phi,
+                       double* lam, double* h, int32_t* ierr);
+/* Direct geodetic problem: from point 1, azimuth AZ12 and distance S (metres) to point 2 and
+ * the azimuth AZ21 at point 2 towards point 1 (degrees; LAM2 not normalised, AZ21 in
+ * [-180, 180]). IERR 1 as GEGGEZ; nothing else written. */
+PALVEK_API void GEOHA1(const int32_t* nr, const double* phi1, const double* lam1, const double* az12,
+                       const double* s, double* phi2, double* lam2, double* az21, int32_t* ierr);
+/* Inverse geodetic problem: azimuths AZ12, AZ21 (degrees, in [-180, 180]) and distance S
+ * (metres) between two points. IERR 1 as GEGGEZ; IERR 2: the iteration did not converge
+ * (nearly antipodal points); on both nothing else written. */
+PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1, const double* phi2,
+                       const double* lam2, double* az12, double* az21, double* s, int32_t* ierr);
+
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
+
+/* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
+ * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B). NPAR = 2 selects two
+ * standard parallels PAR(1), PAR(2) (read only then); otherwise one, PHI0, with scale K0
+ * (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the latitude of origin. Windows in
+ * metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or a cone without finite
+ * constants; a refused call changes nothing. */
+PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
+                          const double* b, const int32_t* npar, const double* par, const double* l0,
+                          const double* phi0, const double* fe, const double* fn, const double* k0,
+                          const double* emin, const double* emax, const double* nmin, const double* nmax,
+                          int32_t* ierr);
+/* 0 when Lambert system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSLAC(const int32_t* nr);
+/* Geographic to grid. IERR 1 not defined; 8 outside the window (E and N written all the same),
+ * or the pole opposite the apex (nothing written). */
+PALVEK_API void GEGLAC(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
+                       int32_t* ierr);
+/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+PALVEK_API void LACGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
+                       int32_t* ierr);
+/* Meridian convergence GAMMA (degrees) and point scale K at a grid point. IERR 1 not defined,
+ * 8 outside the window (nothing written). */
+PALVEK_API void LACMEM(const int32_t* nr, const double* e, const double* n, double* gamma, double* k,
+                       int32_t* ierr);
 
 /* ---- Oblique stereographic ------------------------------------------------------------------- */
 
+/* Defines stereographic system NR (1..10): IPROJ 1 the grid of the Netherlands (arguments 3 to
+ * 14 not read), -1 the caller's origin PHI0, L0 with scale K0 on ellipsoid IELL (1..6, or -1
+ * with A and B). Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or
+ * K0 <= 0; a refused call changes nothing. */
+PALVEK_API void DEFSYSNLS(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
+                          const double* b, const double* phi0, const double* l0, const double* fe,
+                          const double* fn, const double* k0, const double* emin, const double* emax,
+                          const double* nmin, const double* nmax, int32_t* ierr);
+/* 0 when stereographic system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSNLS(const int32_t* nr);
+/* Geographic to grid. IERR 1 not defined, 8 outside the window (E and N written all the same). */
+PALVEK_API void GEGNLS(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
+                       int32_t* ierr);
+/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+PALVEK_API void NLSGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
+                       int32_t* ierr);
+
 /* ---- Cassini-Soldner and Soldner coordinate texts -------------------------------------------- */
+
+/* Defines Cassini-Soldner system NR (1..10): IPRK 15..40 a built-in Soldner origin on Bessel,
+ * 88 origin 18 with false offsets 40000/10000 m and no window, -1 the caller's ellipsoid (IELL,
+ * A, B) and parameters. IERR 1 NR, 2 IELL, 3 IPRK; nothing is written on an error. */
+PALVEK_API void DEFSYSPRK(const int32_t* nr, const int32_t* iprk, const int32_t* iell, const double* a,
+                          const double* b, const double* phi0, const double* lam0, const double* fe,
+                          const double* fn, const double* ymin, const double* ymax, const double* xmin,
+                          const double* xmax, int32_t* ierr);
+/* 0 when Cassini-Soldner system NR is defined, 1 otherwise. */
+PALVEK_API int32_t ISTSYSPRK(const int32_t* nr);
+/* Geographic (degrees) to Soldner y, x (m). IERR 1 system undefined; 8 outside the window
+ * (Y and X are still written). */
+PALVEK_API void GEGPRK(const int32_t* nr, const double* phi, const double* lam, double* y, double* x,
+                       int32_t* ierr);
+/* Soldner y, x to geographic. IERR 1 system undefined; 8 outside the window or no footpoint
+ * latitude (PHI and LAM untouched). */
+PALVEK_API void PRKGEG(const int32_t* nr, const double* y, const double* x, double* phi, double* lam,
+                       int32_t* ierr);
+/* MODE <= 0 writes Y and X as Soldner texts with NDEC (0..9) decimals (a negative value as X and
+ * its complement to 10^n), IERR 2 when a text is too short; MODE >= 1 reads them back (decimal
+ * comma accepted), IERR 1 when a text is not a number. */
+PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, char* cxde, palvek_len cxde_len,
+                       double* y, double* x, const int32_t* ndec, int32_t* ierr);
 
 /* ---- Military grid references and map sheets ------------------------------------------------- */
 
+/* Military grid reference (e.g. 32UNU0000033000) to a UTM easting with the zone in front
+ * (zone 1 000 000 + easting) and a northing, negative in the southern bands. IERR 11 no zone
+ * digits, 12 zone outside 1..60, 13 band, 14 column letter, 15 row letter or band, 16 digits;
+ * both outputs are 0 after an error. */
+PALVEK_API void MELUTM(const char* cmel, palvek_len cmel_len, double* easting, double* northing, int32_t* ierr);
+/* Number RRCC of the 1:25 000 sheet holding latitude PHI, longitude LAM (minutes of arc), or
+ * "....", into the first four characters of TK. */
+PALVEK_API void BL2TK25(const double* phi, const double* lam, char* tk, palvek_len tk_len);
+/* South-west corner (minutes of arc) of the sheet numbered by the first four characters of TK;
+ * -99 for what the number does not determine. */
+PALVEK_API void TK252BL(const char* tk, palvek_len tk_len, double* phi, double* lam);
+
 /* ---- Dates, version text and number formatting ----------------------------------------------- */
+
+/* Dates: MODE 1 packed IDAT (DDMMYY or DDMMYYYY) to year, month, day and day number NTAG
+ * (1 January 1200 = 1); 2 NTAG to the date and IDAT (DDMMYY); 3 the date to NTAG and IDAT;
+ * 4 the date to the day of the year. IERR 1 for an invalid date. */
+PALVEK_API void BERDAT(int32_t* idat, int32_t* ijahr, int32_t* imon, int32_t* itag, int32_t* ntag,
+                       const int32_t* mode, int32_t* ierr);
+/* The version text "06.11.2014 10:00" into the first 16 characters of VDAT. */
+PALVEK_API void VERSKO(char* vdat, palvek_len vdat_len);
+/* X written under the format specification FORM (e.g. "(F10.3)") into WRITESTRING; a format
+ * that cannot be read gives a blank text. */
+PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x, char* writestring,
+                          palvek_len writestring_len);
 
 /* ---- 2D transformation ----------------------------------------------------------------------- */
 
+/* Parameters, always in this order: tx, ty (m), eps1, eps2 (rad), m1, m2:
+ *   X = tx + m1 cos(eps1) x + m2 sin(eps2) y,  Y = ty - m1 sin(eps1) x + m2 cos(eps2) y.
+ * Error codes of the 2D and 3D families: 1 model type, 2 parameter number, 3 parameter status,
+ * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
+ * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
+ * before a solution, 14 mode, 15 not invertible (all stored until the next start), 16 weight
+ * below 1e-20, 19 no convergence, 20 points cannot give start values. */
+
+/* Starts an adjustment of type ITYP (4 similarity, 5 five-parameter, 6 affine) with NP
+ * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK), or
+ * restarts the solved one (ITYP -1). */
+PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
+                       const double* wpk, int32_t* ierr);
+/* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates. */
+PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                       const double* py, int32_t* ierr);
+/* Solves: statuses, corrections, parameters, standard deviations, inverse parameters (6 each),
+ * v'Pv, standard deviation of unit weight, redundancy; ISING only with IERR 9. */
+PALVEK_API void TR2LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* wpz, double* vtpv, double* s0,
+                       int32_t* fg, int32_t* ierr, int32_t* ising);
+/* Shift of the transformed point (X, Y) caused by the corrections of the last solve. */
+PALVEK_API void TR2EDU(const double* x, const double* y, double* dx, double* dy, int32_t* ierr);
+/* Similarity through two points: source point k (X1(k), Y1(k)), target point k (X2(k), Y2(k)). */
+PALVEK_API void TR2NAE(const double* x1, const double* y1, const double* x2, const double* y2, double* par,
+                       int32_t* ierr);
+/* Whole iteration over NP points with one weight P; IKRIT 1 tests the translation corrections,
+ * otherwise the point shifts, against TOL (m). */
+PALVEK_API void TR2PAR(const int32_t* ityp, const int32_t* np, const double* xss, const double* yss,
+                       const double* xsz, const double* ysz, const double* p, const int32_t* ikrit,
+                       const double* tol, int32_t* kps, double* wpk, double* fpk, double* vtpv, double* s0,
+                       int32_t* fg, int32_t* ierr);
+/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+PALVEK_API void TR2ANA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
+                       const double* py, double* vx, double* vy, double* rx, double* ry, double* nvx, double* nvy,
+                       double* gx, double* gy, int32_t* ierr);
+/* Transforms a point with the solution: IART 1 forward, 2 forward without translation, 3 inverse,
+ * 4 inverse without translation. */
+PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, double* xt, double* yt,
+                       int32_t* ierr);
+/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation. */
+PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
+                       double* yt, int32_t* ierr);
+
 /* ---- Trend fits and fixed datum formulas ----------------------------------------------------- */
 
+/* Least-squares straight line u = TC(1) + TC(2) y through N points (YST, UST), unit weights;
+ * standard deviations SD and of unit weight S0. IERR 1: fewer than 2 points or singular
+ * (nothing else written). */
+PALVEK_API void TRGLOE(const int32_t* n, const double* yst, const double* ust, double* tc, double* sd, double* s0,
+                       int32_t* ierr);
+/* Least-squares plane u = TC(1) + TC(2) x + TC(3) y. IERR 1: fewer than 3 points or singular. */
+PALVEK_API void TRSLOE(const int32_t* n, const double* xst, const double* yst, const double* ust, double* tc,
+                       double* sd, double* s0, int32_t* ierr);
+/* Least-squares polynomial u = sum UGS(k) y^(k-1), k = 1..M. IERR 1: singular; 2: M > 10 or
+ * M > N (nothing else written). */
+PALVEK_API void TRPLOE(const int32_t* n, const double* yst, const double* ust, const int32_t* m, double* ugs,
+                       double* sgs, double* s0, int32_t* ierr);
+/* Values of the line, the plane and the polynomial at a point. */
+PALVEK_API void TRGPUN(const double* y, double* value, const double* tc);
+PALVEK_API void TRSPUN(const double* x, const double* y, double* value, const double* tc);
+PALVEK_API void TRPPUN(const double* y, double* value, const int32_t* m, const double* ugs);
+
+/* Fixed datum formulas on latitude PHI and longitude LAM in degrees: (PHI1, LAM1) in the first
+ * datum of the name, (PHI2, LAM2) out in the second; the pairs may be the same variables. */
+PALVEK_API void ETRS2DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ETRS_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void ED502DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
+
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
+
+/* Parameters, always in this order: tx, ty, tz (m), a1, a2, a3 (rad), m:
+ *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
+
+/* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
+ * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1). */
+PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
+                       const double* wpk, int32_t* ierr);
+/* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
+PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, int32_t* ierr);
+/* Solves: statuses, corrections, parameters, standard deviations (7 each), v'Pv, standard
+ * deviation of unit weight, redundancy; ISING only with IERR 9. */
+PALVEK_API void TR3LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* vtpv, double* s0, int32_t* fg,
+                       int32_t* ierr, int32_t* ising);
+/* Linearised observation rows of a point at the current parameters: misclosures W(3), number of
+ * unknowns NU, KKF(1..NU), FKI(3, 1..NU); rotation and scale unknowns in units of 1e-6. */
+PALVEK_API void TR3FGK(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* w, int32_t* nu, int32_t* kkf, double* fki);
+/* Similarity through three points: source point k (X1(k), Y1(k), Z1(k)), target point k
+ * (X2(k), Y2(k), Z2(k)). */
+PALVEK_API void TR3NAE(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, double* par, int32_t* ierr);
+/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+PALVEK_API void TR3ANA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
+                       const double* z2, const double* px, const double* py, const double* pz, double* vx,
+                       double* vy, double* vz, double* rx, double* ry, double* rz, double* nvx, double* nvy,
+                       double* nvz, double* gx, double* gy, double* gz, int32_t* ierr);
+/* Shift of the transformed point (X, Y, Z) caused by the corrections of the last solve. */
+PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double* dx, double* dy, double* dz,
+                       int32_t* ierr);
+/* Transforms a point with the solution: IART 1 with, 2 without translation. */
+PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
+                       double* yt, double* zt, int32_t* ierr);
+/* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
+ * rigorous rotation, and its small-angle form. */
+PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                       double* xt, double* yt, double* zt, int32_t* ierr);
+PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
+                          double* xt, double* yt, double* zt, int32_t* ierr);
+/* East, north and up components of the vector (DX, DY, DZ) at the point (X, Y, Z). */
+PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const double* dx, const double* dy,
+                       const double* dz, double* de, double* dn, double* du);
 
 /* ---- Regular grids --------------------------------------------------------------------------- */
 

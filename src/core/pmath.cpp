@@ -89,9 +89,7 @@ inline DD mask_split(double a) {
 }
 
 // 2^e for -1022 <= e <= 1023.
-inline double pow2i(int e) {
-  return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52);
-}
+inline double pow2i(int e) { return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52); }
 
 // Adding then subtracting 1.5 * 2^52 rounds |v| < 2^51 to the nearest integer (ties to
 // even, symmetric in the sign of v).
@@ -102,12 +100,12 @@ constexpr double kRoundShifter = 0x1.8p52;
 // n mod 4 and r as hi + lo.
 
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;  // 2/pi
-// pi/2 = kPio2Part1 + ... + kPio2Part4 + O(2^-159). The first three parts have at most 33
-// significant bits, so k * part is exact for |k| < 2^20.
-constexpr double kPio2Part1 = 0x1.921fb544p+0;
-constexpr double kPio2Part2 = 0x1.0b4611a6p-34;
-constexpr double kPio2Part3 = 0x1.3198a2ep-69;
-constexpr double kPio2Part4 = 0x1.b839a252049c1p-104;
+// pi/2 = kPio2C1 + kPio2C2 + kPio2C3 + kPio2C4 + O(2^-159). C1 to C3 have at most 33
+// significant bits each, so their products by k are exact for |k| < 2^20.
+constexpr double kPio2C1 = 0x1.921fb544p+0;
+constexpr double kPio2C2 = 0x1.0b4611a6p-34;
+constexpr double kPio2C3 = 0x1.3198a2ep-69;
+constexpr double kPio2C4 = 0x1.b839a252049c1p-104;
 // pi/2 = kPio2Hi + kPio2Lo + O(2^-108), pi likewise.
 constexpr double kPio2Hi = 0x1.921fb54442d18p+0;
 constexpr double kPio2Lo = 0x1.1a62633145c07p-54;
@@ -118,20 +116,19 @@ constexpr double kPiLo = 0x1.1a62633145c07p-53;
 // first two words (weights >= 1) are zero and the bit of weight 2^-i sits at global bit
 // index 63 + i counted from the top of word 0.
 constexpr uint32_t kTwoOverPiWords[40] = {
-    0x00000000, 0x00000000, 0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599,
-    0x3c439041, 0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c,
-    0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484, 0xe99c7026, 0xb45f7e41, 0x3991d639,
-    0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f, 0xef2f118b, 0x5a0a6d1f,
-    0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b, 0x3d0739f7,
-    0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab,
+    0x00000000, 0x00000000, 0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041,
+    0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e,
+    0xe88235f5, 0x2ebb4484, 0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b,
+    0x1ff897ff, 0xde05980f, 0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d,
+    0x7527bac7, 0xebe5f17b, 0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab,
 };
 
 // Reduction of a finite |x| >= 2^20 by an exact integer product (Payne-Hanek).
 // x = m * 2^E with m a 53-bit integer. Bits of 2/pi of weight 2^-i with i <= E - 2 add
 // multiples of 4 to x * 2/pi and are skipped; the next 192 bits, times m, give x * 2/pi
 // mod 4 as a fixed-point number with 2 integer and 190 fraction bits. The bits left out
-// below the window contribute less than 2^-137, far below the closest approach of any
-// double to a multiple of pi/2 (about 2^-61 relative), so r keeps over 70 correct bits.
+// below the window contribute less than 2^-137 (in units of pi/2), far below the closest
+// approach of any double to a multiple of pi/2 (|r| > 2^-61), so r keeps over 70 correct bits.
 int reduce_pio2_large(double x, DD& r) {
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -203,18 +200,18 @@ int reduce_pio2_large(double x, DD& r) {
   return q & 3;
 }
 
-// Cody-Waite reduction for |x| < 2^20 (then |k| < 2^20): x - k*Part1 is exact, k*Part2 and
-// k*Part3 are exact and subtracted with their rounding errors kept; only k*Part4 and the
-// sum of the low parts are rounded. With the representation error of the parts
+// Cody-Waite reduction for |x| < 2^20 (then |k| < 2^20): x - k*C1 is exact, k*C2 and k*C3
+// are exact and subtracted with their rounding errors kept; only k*C4 and the sum of the
+// two rounding errors are rounded. With the representation error of the four constants
 // (k * 2^-159), r = hi + lo is within 2^-105 |r| + 2^-134 of x - k*pi/2, far below an ulp
-// of r even for the arguments closest to a multiple of pi/2 (there |r| > 2^-60).
+// of r even for the doubles closest to a multiple of pi/2 (for any double |r| > 2^-61).
 inline int reduce_pio2(double x, DD& r) {
   if (std::fabs(x) < 0x1p20) {
     const double kd = (x * kTwoOverPi + kRoundShifter) - kRoundShifter;
-    const double t = x - kd * kPio2Part1;
-    const DD a = two_sum(t, -(kd * kPio2Part2));
-    const DD b = two_sum(a.hi, -(kd * kPio2Part3));
-    r = two_sum(b.hi, (a.lo + b.lo) - kd * kPio2Part4);
+    const double t = x - kd * kPio2C1;
+    const DD a = two_sum(t, -(kd * kPio2C2));
+    const DD b = two_sum(a.hi, -(kd * kPio2C3));
+    r = two_sum(b.hi, (a.lo + b.lo) - kd * kPio2C4);
     return static_cast<int>(kd) & 3;
   }
   return reduce_pio2_large(x, r);
@@ -245,8 +242,8 @@ inline DD sin_kernel(DD r) {
 }
 
 // cos(hi + lo) as head + tail: head = 1 - z/2 rounded, the tail gathers its rounding
-// error, the low part of z = hi^2 (exact square), z^2*C(z) and -lo*sin(hi) ~ -lo*hi.
-// Result within about 0.55 ulp.
+// error, the low word of z = hi^2 (exact square), z^2*C(z) and -lo*sin(hi) ~ -lo*hi.
+// Result within about 0.65 ulp.
 inline DD cos_kernel(DD r) {
   const DD z = two_sqr(r.hi);
   const double hz = 0.5 * z.hi;
@@ -265,9 +262,9 @@ constexpr double kTrigTiny = 0x1p-27;
 // Arc tangent kernel: phi = atan(a / b) for 0 <= a <= b, a and b given as hi + lo.
 // c = j/8 is the nearest eighth to a/b (j = 0..8), and
 //   atan(a/b) = atan(c) + atan(t),  t = (a - c*b) / (b + c*a),  |t| <= 1/16.
-// c has at most 3 significant bits, so c times a 26-bit half of a or b is exact; t is
-// formed as a double-double quotient. atan(t) = t + t*w*A(w), w = t^2, with the fit error
-// of w*A below 2^-62.5 relative. The angle is returned folded with a quadrant constant:
+// c has at most 3 significant bits, so c times either half of a or b as split by
+// mask_split (26 and 27 bits) is exact; t is formed as a double-double quotient.
+// atan(t) = t + t*w*A(w), w = t^2, with the fit error of w*A below 2^-62.5 relative. The angle is returned folded with a quadrant constant:
 // K + sigma*phi, rounded once from the head K_hi + sigma*(atan(c)_hi + t_hi) and a small tail.
 
 // atan(j/8) = hi + lo, j = 0..8.
@@ -299,8 +296,8 @@ constexpr double kA2 = -0x1.24924827dd280p-3;
 constexpr double kA3 = 0x1.c7187c47c7256p-4;
 constexpr double kA4 = -0x1.70c0c7fc12a69p-4;
 
-constexpr double kPio4 = 0x1.921fb54442d18p-1;    // pi/4 rounded
-constexpr double k3Pio4 = 0x1.2d97c7f3321d2p+1;   // 3pi/4 rounded
+constexpr double kPio4 = 0x1.921fb54442d18p-1;   // pi/4 rounded
+constexpr double k3Pio4 = 0x1.2d97c7f3321d2p+1;  // 3pi/4 rounded
 
 // Angle of the point (x, y) with y = yh + yl >= 0 and |x| = xh + xl >= 0, not both zero,
 // finite; x_negative tells the sign of x. Returns a value in [0, pi].
@@ -354,10 +351,12 @@ double atan2_core(double yh, double yl, double xh, double xl, bool x_negative) {
   const DD num = two_sum(n1.hi, n1.lo + ((al - c * bs.lo) - c * bl));
   const DD d1 = fast_two_sum(bh, c * as.hi);
   const DD den = fast_two_sum(d1.hi, d1.lo + (c * as.lo + (bl + c * al)));
-  // t = num / den: quotient plus the correction from the exact remainder
-  const double th = num.hi / den.hi;
+  // t = num / den: a first quotient (within 1.5 ulp) plus the correction from the exact
+  // remainder, both by the same reciprocal to save a division.
+  const double inv = 1.0 / den.hi;
+  const double th = num.hi * inv;
   const DD pq = two_prod(th, den.hi);
-  const double tl = ((((num.hi - pq.hi) - pq.lo) + num.lo) - th * den.lo) / den.hi;
+  const double tl = ((((num.hi - pq.hi) - pq.lo) + num.lo) - th * den.lo) * inv;
   const double w = th * th;
   const double poly = th * w * (kA0 + w * (kA1 + w * (kA2 + w * (kA3 + w * kA4))));
   const DD s1 = fast_two_sum(kh, sg * kAtanHi[j]);
@@ -384,8 +383,8 @@ inline double domain_error(double x) { return (x - x) / (x - x); }
 
 // ---------------------------------------------------------------------------------------
 // Exponential: x = k*ln2/16 + r, |r| <= ln2/32 (k nearest integer to x*16/ln2),
-// exp(x) = 2^(k>>4) * 2^((k&15)/16) * exp(r). ln2/16 in two parts, the first with 37
-// significant bits so that k*part is exact (|k| < 2^15), the second rounded: r = hi + lo
+// exp(x) = 2^(k>>4) * 2^((k&15)/16) * exp(r). ln2/16 as hi + lo, hi with 37
+// significant bits so that k*hi is exact (|k| < 2^15), lo rounded: r = hi + lo
 // is within 2^-82 of the true reduced argument.
 
 constexpr double kSixteenOverLn2 = 0x1.71547652b82fep+4;
@@ -399,10 +398,22 @@ constexpr double kExp2Hi[16] = {
     0x1.ae89f995ad3adp+0, 0x1.c199bdd85529cp+0, 0x1.d5818dcfba487p+0, 0x1.ea4afa2a490dap+0,
 };
 constexpr double kExp2Lo[16] = {
-    0.0,                    0x1.8a62e4adc610bp-54,  -0x1.19041b9d78a76p-55, 0x1.9b07eb6c70573p-54,
-    0x1.6f46ad23182e4p-55,  0x1.ada0911f09ebcp-55,  0x1.d4397afec42e2p-56,  0x1.6324c054647adp-54,
-    -0x1.bdd3413b26456p-54, -0x1.41577ee04992fp-55, 0x1.6e9f156864b27p-54,  0x1.c7c46b071f2bep-56,
-    0x1.7a1cd345dcc81p-54,  0x1.11065895048ddp-55,  0x1.2ed02d75b3707p-55,  -0x1.e9c23179c2893p-54,
+    0.0,
+    0x1.8a62e4adc610bp-54,
+    -0x1.19041b9d78a76p-55,
+    0x1.9b07eb6c70573p-54,
+    0x1.6f46ad23182e4p-55,
+    0x1.ada0911f09ebcp-55,
+    0x1.d4397afec42e2p-56,
+    0x1.6324c054647adp-54,
+    -0x1.bdd3413b26456p-54,
+    -0x1.41577ee04992fp-55,
+    0x1.6e9f156864b27p-54,
+    0x1.c7c46b071f2bep-56,
+    0x1.7a1cd345dcc81p-54,
+    0x1.11065895048ddp-55,
+    0x1.2ed02d75b3707p-55,
+    -0x1.e9c23179c2893p-54,
 };
 // exp(r) = 1 + r + r^2*E(r), |r| <= ln2/32: fit error of r^2*E below 2^-66 relative.
 constexpr double kE0 = 0x1.0000000000004p-1;
@@ -431,8 +442,8 @@ inline double exp_scaled(double xh, double xl) {
   const double tail = th * rh + (th * (e + rl * (1.0 + rh)) + tl * ((1.0 + rh) + e));
   const double y = th + tail;
   if (m >= -1022 && m <= 1023) return y * pow2i(m);
-  if (m > 0) return (y * pow2i(m - 1)) * 2.0;       // may overflow to +inf
-  return (y * pow2i(m + 600)) * 0x1p-600;           // rounds once into the subnormals
+  if (m > 0) return (y * pow2i(m - 1)) * 2.0;  // may overflow to +inf
+  return (y * pow2i(m + 600)) * 0x1p-600;      // rounds once into the subnormals
 }
 
 // ---------------------------------------------------------------------------------------
@@ -564,9 +575,9 @@ void sincos(double x, double& s, double& c) {
 }
 
 // tan = sin/cos of the reduced argument (-cos/sin in odd quadrants). Both kernels give
-// head + tail; the quotient of the rounded values is corrected with the exact remainder
-// of the division and the rounding errors of numerator and denominator, so the result
-// is within about 0.6 ulp.
+// head + tail; a first quotient of the rounded values is corrected with the exact
+// remainder of the division and the rounding errors of numerator and denominator, so the
+// result is within about 0.7 ulp.
 double tan(double x) {
   if (std::fabs(x) < kTrigTiny) return x;
   if (!std::isfinite(x)) return x - x;
@@ -578,9 +589,10 @@ double tan(double x) {
   const DD b = (n & 1) != 0 ? vs : vc;
   const DD num = fast_two_sum(a.hi, a.lo);
   const DD den = fast_two_sum(b.hi, b.lo);
-  const double q = num.hi / den.hi;
+  const double inv = 1.0 / den.hi;
+  const double q = num.hi * inv;  // within 1.5 ulp, corrected below
   const DD p = two_prod(q, den.hi);
-  const double y = q + ((((num.hi - p.hi) - p.lo) + num.lo) - q * den.lo) / den.hi;
+  const double y = q + ((((num.hi - p.hi) - p.lo) + num.lo) - q * den.lo) * inv;
   return (n & 1) != 0 ? -y : y;
 }
 
@@ -651,8 +663,8 @@ double exp(double x) {
 // log x = e*ln2 + log(1 + f) with log(1 + f) = f - f^2/2 + s*(f^2/2 + w*Q(w)), which
 // follows from 2 atanh(s) = 2s + s*w*Q(w), 2s = f - s*f and s*f = f^2/2 - s*f^2/2. The large
 // terms e*ln2_hi + f - f^2/2 are summed exactly (f^2/2 as an exact square); only the small
-// s*(f^2/2 + w*Q), below 0.05 of the result, and the low parts are rounded before the
-// final addition: within about 0.55 ulp.
+// s*(f^2/2 + w*Q), below 0.05 of the result, and the low words are rounded before the
+// final addition: within about 0.6 ulp.
 double log(double x) {
   const uint64_t ix = std::bit_cast<uint64_t>(x);
   // everything but positive normal finite numbers

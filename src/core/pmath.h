@@ -11,7 +11,7 @@
 //   pow                                   below 1 ulp while |y * ln x| <= 745
 // sin, cos and tan are accurate for every finite argument (large ones are reduced with an
 // exact integer product by the bits of 2/pi); their results stay in [-1, 1] resp. finite.
-// Special values follow the usual C conventions: NaN propagates, atan2 keeps the signs of
+// Edge values follow the usual C conventions: NaN propagates, atan2 keeps the signs of
 // zeros and picks the quadrant from both signs, exp overflows to +inf and underflows to 0
 // through the subnormals, log(0) = -inf, log(x < 0) = NaN, pow(x, 0) = pow(1, y) = 1, a
 // negative base needs an integer exponent (an odd one gives a negative result).
@@ -21,10 +21,10 @@
 
 namespace palvek::math {
 
-inline constexpr double kPi = 3.141592653589793;         // the double nearest pi
-inline constexpr double kHalfPi = 1.5707963267948966;    // kPi / 2 (exact)
-inline constexpr double kTwoPi = 6.283185307179586;      // kPi * 2 (exact)
-inline constexpr double kRadToDeg = 57.29577951308232;   // the double nearest 180 / pi
+inline constexpr double kPi = 3.141592653589793;        // the double nearest pi
+inline constexpr double kHalfPi = 1.5707963267948966;   // kPi / 2 (exact)
+inline constexpr double kTwoPi = 6.283185307179586;     // kPi * 2 (exact)
+inline constexpr double kRadToDeg = 57.29577951308232;  // the double nearest 180 / pi
 
 double sin(double x);
 double cos(double x);

@@ -54,17 +54,25 @@ PALVEK_API void DEFSYSENH(const int32_t* nr, const int32_t* iell, const int32_t*
                           const double* kz, const double* fe, const double* fn, const double* mx,
                           const double* my, const double* rmin, const double* rmax, const double* hmin,
                           const double* hmax, int32_t* ierr) {
-  const reg::UserProjection u{*zb, *l0, *phi0, *kz, *fe, *fn, *mx, *my, *rmin, *rmax, *hmin, *hmax};
-  *ierr = reg::DEFSYSENH(*nr, *iell, *iabb, *a, *b, u);
+  // The caller's axes and projection values are read only for the codes that use them.
+  const reg::UserProjection u = reg::user_projection_code(*iabb)
+                                    ? reg::UserProjection{*zb, *l0, *phi0, *kz, *fe, *fn, *mx, *my, *rmin, *rmax, *hmin, *hmax}
+                                    : reg::UserProjection{};
+  const bool user_axes = *iell == reg::kEllUser;
+  *ierr = reg::DEFSYSENH(*nr, *iell, *iabb, user_axes ? *a : 0.0, user_axes ? *b : 0.0, u);
 }
 
 PALVEK_API void DEFELL(const int32_t* nr, const int32_t* iell, const double* a, const double* b, int32_t* ierr) {
-  *ierr = reg::DEFELL(*nr, *iell, *a, *b);
+  const bool user_axes = *iell == reg::kEllUser;
+  *ierr = reg::DEFELL(*nr, *iell, user_axes ? *a : 0.0, user_axes ? *b : 0.0);
 }
 
 PALVEK_API void DEFABB(const int32_t* nr, const int32_t* iabb, const double* zb, const double* l0,
                        const double* kz, const double* fe, const double* fn, const double* m0, int32_t* ierr) {
-  *ierr = reg::DEFABB(*nr, *iabb, *zb, *l0, *kz, *fe, *fn, *m0);
+  if (*iabb == reg::kUserZoned)
+    *ierr = reg::DEFABB(*nr, *iabb, *zb, *l0, *kz, *fe, *fn, *m0);
+  else
+    *ierr = reg::DEFABB(*nr, *iabb, 0, 0, 0, 0, 0, 0);
 }
 
 PALVEK_API int32_t ISTSYSTEM(const int32_t* nr) { return reg::ISTSYSTEM(*nr); }

@@ -68,9 +68,9 @@ std::array<double, 5> footpoint_coefficients(const std::array<double, 6>& g) {
 
 }  // namespace
 
-void ELLPAR(int index, int iell, double a_user, double b_user) {
+bool ellipsoid_of_code(int iell, double a_user, double b_user, Ellipsoid& out) {
   Axes ax;
-  if (!valid_record(index) || !builtin_axes(iell, a_user, b_user, ax)) return;
+  if (!builtin_axes(iell, a_user, b_user, ax)) return false;
   Ellipsoid e;
   e.a = ax.a;
   e.b = ax.b;
@@ -81,6 +81,13 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
   e.inv_c = 1.0 / e.c;
   e.inv_arc_radius = 1.0 / (e.c * e.arc[0]);
   e.footpoint = footpoint_coefficients(e.arc);
+  out = e;
+  return true;
+}
+
+void ELLPAR(int index, int iell, double a_user, double b_user) {
+  Ellipsoid e;
+  if (!valid_record(index) || !ellipsoid_of_code(iell, a_user, b_user, e)) return;
   detail::ELL[index] = e;
 }
 

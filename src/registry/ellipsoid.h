@@ -32,6 +32,9 @@ inline constexpr int kEllKrassowsky = 5;
 inline constexpr int kEllClarke1880 = 6;
 inline constexpr int kEllUser = -1;
 
+// An ellipsoid code that the projection families' definitions accept: built-in or the caller's.
+inline bool definable_ellipsoid(int iell) { return (iell >= kEllBessel && iell <= kEllClarke1880) || iell == kEllUser; }
+
 struct Ellipsoid {
   double a;    // semi-major axis (m)
   double b;    // semi-minor axis (m)
@@ -58,6 +61,10 @@ inline bool valid_record(int index) { return index >= 0 && index < kEllipsoidRec
 
 // Record by index from 0; the caller passes a valid index.
 inline const Ellipsoid& ellipsoid(int index) { return detail::ELL[index]; }
+
+// The record of ellipsoid code iell (a, b read only for the caller's code -1), computed
+// without storing it; false for any other code.
+bool ellipsoid_of_code(int iell, double a, double b, Ellipsoid& out);
 
 // Fills record index (0..39) with ellipsoid code iell (a, b read only for the caller's code
 // -1). Any other code writes nothing.

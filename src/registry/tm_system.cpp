@@ -70,8 +70,7 @@ int DEFSYSTEM(int nr, int iell, int iabb) {
 int DEFSYSENH(int nr, int iell, int iabb, double a, double b, const UserProjection& u) {
   if (!valid_system(nr)) return kBadSystem;
   if (!builtin_ellipsoid(iell) && iell != kEllUser) return kBadEllipsoid;
-  if (!builtin_projection(iabb) && iabb != kUserZoned && iabb != kUserFixedMeridian && iabb != kUserCommonValues)
-    return kBadProjection;
+  if (!builtin_projection(iabb) && !user_projection_code(iabb)) return kBadProjection;
   ELLPAR(kTmRecords + nr - 1, iell, a, b);
   ABBPAR(nr - 1, kTmRecords + nr - 1, iabb, u);
   return 0;

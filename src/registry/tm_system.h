@@ -50,6 +50,11 @@ inline const TmProjection& tm_projection(int nr) { return detail::ABB[nr - 1]; }
 inline int tm_kind(int nr) { return detail::KABS[nr - 1]; }
 inline const Ellipsoid& tm_ellipsoid(int nr) { return ellipsoid(kTmRecords + nr - 1); }
 
+// True for the projection codes that read the caller's projection values.
+inline bool user_projection_code(int iabb) {
+  return iabb == kUserZoned || iabb == kUserFixedMeridian || iabb == kUserCommonValues;
+}
+
 // The caller's projection values, read only by the user codes.
 struct UserProjection {
   double zb, l0, phi0, kz, fe, fn, mx, my, rmin, rmax, hmin, hmax;

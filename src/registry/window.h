@@ -12,4 +12,9 @@ struct Window {
   bool contains(double v) const { return !(max - min > 1000.0) || (v >= min && v <= max); }
 };
 
+// A grid point against the easting and the northing window of its system.
+inline bool inside(const Window& easting, const Window& northing, double e, double n) {
+  return easting.contains(e) && northing.contains(n);
+}
+
 }  // namespace palvek::registry

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace palvek::text {
 
@@ -18,7 +19,9 @@ bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c =
 // exponent make a real; an exponent letter alone sets the kind back to "not a number", so
 // that "1E" fails but "E5" (exponent digits alone) reads as a real.
 int ITSZAL(Text s, int n) {
-  const std::ptrdiff_t end = n;
+  // Characters beyond the text read as blanks, and trailing blanks change nothing: the scan
+  // can stop at the text's end.
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n, s.length);
   std::ptrdiff_t i = 0;
   auto skip_blanks = [&] {
     while (i < end && s.at(i) == ' ') ++i;
@@ -55,28 +58,31 @@ int ITSZAL(Text s, int n) {
 
 int ANASTR(Text line, int lz, std::span<int32_t> nza, std::span<int32_t> nze, std::span<int32_t> kzt) {
   const std::size_t capacity = std::min({nza.size(), nze.size(), kzt.size()});
-  const int last = std::max(lz, 0);
+  // An entry no word fills describes the empty text from column lz + 1 to lz.
+  const int32_t after_line = lz < INT32_MAX ? lz + 1 : lz;
   for (std::size_t k = 0; k < capacity; ++k) {
-    nza[k] = last + 1;
-    nze[k] = last;
+    nza[k] = after_line;
+    nze[k] = lz;
     kzt[k] = 0;
   }
+  // Beyond the text everything reads blank, so no word starts or runs past its end.
+  const std::ptrdiff_t last = std::min<std::ptrdiff_t>(lz, line.length);
   int count = 0;
-  int col = 1;  // columns from 1, character col at index col - 1
+  std::ptrdiff_t col = 1;  // columns from 1, character col at index col - 1
   while (col <= last) {
     while (col <= last && line.at(col - 1) == ' ') ++col;
     if (col > last) break;
-    const int first = col;
+    const std::ptrdiff_t first = col;
     while (col <= last && line.at(col - 1) != ' ') ++col;
-    const int word_end = col - 1;
+    const std::ptrdiff_t word_end = col - 1;
     ++count;
     if (static_cast<std::size_t>(count) <= capacity) {
       const std::size_t k = static_cast<std::size_t>(count - 1);
-      nza[k] = first;
-      nze[k] = word_end;
+      nza[k] = static_cast<int32_t>(first);
+      nze[k] = static_cast<int32_t>(word_end);
       // A word holds no blank, so it lies inside the text (beyond it everything reads blank).
       const Text word{line.data + (first - 1), word_end - first + 1};
-      kzt[k] = ITSZAL(word, word_end - first + 1) + 1;
+      kzt[k] = ITSZAL(word, static_cast<int>(word.length)) + 1;
     }
   }
   return count;

@@ -1,6 +1,6 @@
 // Tests of the deterministic elementary functions: accuracy against the C++ library over
-// dense deterministic samples, special values, and identities that break when a reduction,
-// a kernel or a quadrant is wrong.
+// dense deterministic samples, edge values (zeros, infinities, NaN, overflow), and
+// identities that break when a reduction, a kernel or a quadrant is wrong.
 #include "core/pmath.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +65,11 @@ struct Rng {
 // How arguments are drawn. Magnitudes spread over binary exponents are built with ldexp,
 // which is exact, so the samples do not depend on any library function.
 enum class Draw {
-  kUniform,        // uniform in [lo, hi]
-  kMagnitude,      // 2^e * [1, 2) with e uniform in [lo, hi), random sign
-  kPosMagnitude,   // the same, positive only
-  kNearOne,        // 1 +- 2^e * [1, 2) with e uniform in [lo, hi)
-  kNearUnit,       // +-(1 - 2^e * [1, 2)) with e uniform in [lo, hi)
+  kUniform,       // uniform in [lo, hi]
+  kMagnitude,     // 2^e * [1, 2) with e uniform in [lo, hi), random sign
+  kPosMagnitude,  // the same, positive only
+  kNearOne,       // 1 +- 2^e * [1, 2) with e uniform in [lo, hi)
+  kNearUnit,      // +-(1 - 2^e * [1, 2)) with e uniform in [lo, hi)
 };
 
 struct Range {
@@ -88,14 +88,19 @@ double draw(Rng& rng, const Range& r) {
     case Draw::kNearOne:
     case Draw::kNearUnit: {
       const int span = static_cast<int>(r.hi - r.lo);
-      const int e = static_cast<int>(r.lo) + static_cast<int>(rng.next() % static_cast<uint64_t>(span));
+      const int e =
+          static_cast<int>(r.lo) + static_cast<int>(rng.next() % static_cast<uint64_t>(span));
       const double mag = std::ldexp(1.0 + rng.unit(), e);
       const bool negative = (rng.next() & 1) != 0;
       switch (r.draw) {
-        case Draw::kPosMagnitude: return mag;
-        case Draw::kNearOne: return negative ? 1.0 - mag : 1.0 + mag;
-        case Draw::kNearUnit: return negative ? mag - 1.0 : 1.0 - mag;
-        default: return negative ? -mag : mag;
+        case Draw::kPosMagnitude:
+          return mag;
+        case Draw::kNearOne:
+          return negative ? 1.0 - mag : 1.0 + mag;
+        case Draw::kNearUnit:
+          return negative ? mag - 1.0 : 1.0 - mag;
+        default:
+          return negative ? -mag : mag;
       }
     }
   }
@@ -117,7 +122,8 @@ constexpr bool kTruthReference = false;
 
 // Error of got in ulps of the true value (fractional); ulps of subnormals are 2^-1074.
 double error_in_ulps(double got, long double truth) {
-  if (std::isnan(truth) || std::isnan(got)) return std::isnan(truth) && std::isnan(got) ? 0.0 : kInf;
+  if (std::isnan(truth) || std::isnan(got))
+    return std::isnan(truth) && std::isnan(got) ? 0.0 : kInf;
   if (std::isinf(truth) || std::isinf(got)) return got == truth ? 0.0 : kInf;
   if (truth == 0.0L) return got == 0.0 ? 0.0 : kInf;
   const int e = std::max(std::ilogb(truth), -1022);
@@ -253,9 +259,14 @@ TEST(PmathAccuracy, Atan2) {
   };
   const PairRange ranges[] = {
       {"unit square", {"", Draw::kUniform, -1, 1}, {"", Draw::kUniform, -1, 1}, false},
-      {"geodetic magnitudes", {"", Draw::kMagnitude, -30, 25}, {"", Draw::kMagnitude, -30, 25}, false},
-      {"whole exponent range", {"", Draw::kMagnitude, -1074, 1024},
-       {"", Draw::kMagnitude, -1074, 1024}, false},
+      {"geodetic magnitudes",
+       {"", Draw::kMagnitude, -30, 25},
+       {"", Draw::kMagnitude, -30, 25},
+       false},
+      {"whole exponent range",
+       {"", Draw::kMagnitude, -1074, 1024},
+       {"", Draw::kMagnitude, -1074, 1024},
+       false},
       {"|y/x| near 1", {"", Draw::kMagnitude, -30, 25}, {"", Draw::kNearOne, -53, -3}, true},
   };
   uint64_t seed = 100;
@@ -289,14 +300,12 @@ TEST(PmathAccuracy, Pow) {
        [](Rng& r, double) { return (2.0 * r.unit() - 1.0) * 50.0; }},
       {"x in [0.5, 2], |y| <= 1000", [](Rng& r) { return 0.5 + 1.5 * r.unit(); },
        [](Rng& r, double) { return (2.0 * r.unit() - 1.0) * 1000.0; }},
-      {"x next to 1, |y| up to 1e12",
-       [](Rng& r) { return 1.0 + (2.0 * r.unit() - 1.0) * 0x1p-30; },
+      {"x next to 1, |y| up to 1e12", [](Rng& r) { return 1.0 + (2.0 * r.unit() - 1.0) * 0x1p-30; },
        [](Rng& r, double) { return (2.0 * r.unit() - 1.0) * 1e12; }},
       {"any positive x, |y ln x| <= 700",
        [](Rng& r) { return std::ldexp(1.0 + r.unit(), static_cast<int>(r.next() % 2000) - 1000); },
        [](Rng& r, double x) { return (2.0 * r.unit() - 1.0) * 700.0 / std::fabs(std::log(x)); }},
-      {"negative x, integer y",
-       [](Rng& r) { return -(0.25 + 8.0 * r.unit()); },
+      {"negative x, integer y", [](Rng& r) { return -(0.25 + 8.0 * r.unit()); },
        [](Rng& r, double) { return static_cast<double>(static_cast<int>(r.next() % 401) - 200); }},
   };
   uint64_t seed = 200;
@@ -316,17 +325,17 @@ TEST(PmathAccuracy, Pow) {
 }
 
 TEST(PmathConstants, AreTheNearestDoubles) {
-  EXPECT_EQ(pm::kPi, 0x1.921fb54442d18p+1);         // the double nearest pi
-  EXPECT_EQ(pm::kHalfPi, 0x1.921fb54442d18p+0);     // pi/2 and 2pi: the same bits scaled
+  EXPECT_EQ(pm::kPi, 0x1.921fb54442d18p+1);      // the double nearest pi
+  EXPECT_EQ(pm::kHalfPi, 0x1.921fb54442d18p+0);  // pi/2 and 2pi: the same bits scaled
   EXPECT_EQ(pm::kTwoPi, 0x1.921fb54442d18p+2);
-  EXPECT_EQ(pm::kRadToDeg, 0x1.ca5dc1a63c1f8p+5);   // the double nearest 180/pi
+  EXPECT_EQ(pm::kRadToDeg, 0x1.ca5dc1a63c1f8p+5);  // the double nearest 180/pi
 }
 
-TEST(PmathSpecialValues, FollowCConventions) {
+TEST(PmathEdgeValues, FollowCConventions) {
   const double pi = pm::kPi;
   const double half_pi = pm::kHalfPi;
-  const double quarter_pi = 0x1.921fb54442d18p-1;          // the double nearest pi/4
-  const double three_quarter_pi = 0x1.2d97c7f3321d2p+1;    // the double nearest 3pi/4
+  const double quarter_pi = 0x1.921fb54442d18p-1;        // the double nearest pi/4
+  const double three_quarter_pi = 0x1.2d97c7f3321d2p+1;  // the double nearest 3pi/4
   const double min_sub = std::numeric_limits<double>::denorm_min();
   struct Case {
     const char* name;

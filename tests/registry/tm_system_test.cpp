@@ -126,7 +126,7 @@ TEST(TmSystem, BuiltInRows) {
     EXPECT_EQ(p.northing.max, r.nmax);
     EXPECT_EQ(reg::tm_kind(3), reg::kZoned);
   }
-  // Zone 60's central meridian: full easting 60 500 000 lies inside the UTM window.
+  // Zone 60 reaches full eastings of about 60 834 000, inside the UTM window.
   EXPECT_TRUE(reg::tm_projection(3).easting.contains(60834000));
 }
 
@@ -223,6 +223,93 @@ TEST(TmSystem, DefEllKeepsProjection) {
   EXPECT_EQ(reg::tm_ellipsoid(3).a, a);
   EXPECT_EQ(reg::tm_ellipsoid(3).b, b);
   EXPECT_EQ(reg::tm_projection(3).l0, -177);
+}
+
+TEST(TmSystem, EveryUserValueLandsInItsEntry) {
+  // Distinct values everywhere, so that two arguments swapped at the interface show.
+  UserValues u;
+  u.a = 6378001;
+  u.b = 6356002;
+  u.l0 = 11;
+  u.phi0 = 0;
+  u.zb = 4;
+  u.kz = 2e6;
+  u.fe = 400001;
+  u.fn = 123.25;
+  u.mx = 0.99991;
+  u.my = 0.99992;
+  u.rmin = 1000;
+  u.rmax = 9e7;
+  u.hmin = -3e6;
+  u.hmax = 7e6;
+  ASSERT_EQ(defsysenh(7, -1, -1, u), 0);
+  const reg::TmProjection& p = reg::tm_projection(7);
+  EXPECT_EQ(reg::tm_ellipsoid(7).a, u.a);
+  EXPECT_EQ(reg::tm_ellipsoid(7).b, u.b);
+  EXPECT_EQ(p.zone_width, u.zb);
+  EXPECT_EQ(p.l0, u.l0);
+  EXPECT_EQ(p.zone_factor, u.kz);
+  EXPECT_EQ(p.false_easting, u.fe);
+  EXPECT_EQ(p.northing_offset, u.fn);  // origin latitude 0: no meridian arc
+  EXPECT_EQ(p.scale_north, u.mx);
+  EXPECT_EQ(p.scale_east, u.my);
+  EXPECT_EQ(p.easting.min, u.rmin);
+  EXPECT_EQ(p.easting.max, u.rmax);
+  EXPECT_EQ(p.northing.min, u.hmin);
+  EXPECT_EQ(p.northing.max, u.hmax);
+
+  // The common values only, on a system never defined: written, but still no kind.
+  palvek_test::clear_tm_system(8);
+  ASSERT_EQ(defsysenh(8, 1, -99, u), 0);
+  const reg::TmProjection& q = reg::tm_projection(8);
+  EXPECT_EQ(q.zone_width, 0);
+  EXPECT_EQ(q.zone_factor, 0);
+  EXPECT_EQ(q.l0, u.l0);
+  EXPECT_EQ(q.false_easting, u.fe);
+  EXPECT_EQ(q.northing_offset, u.fn);
+  EXPECT_EQ(q.scale_north, u.mx);
+  EXPECT_EQ(q.scale_east, u.my);
+  EXPECT_EQ(q.easting.min, u.rmin);
+  EXPECT_EQ(q.easting.max, u.rmax);
+  EXPECT_EQ(q.northing.min, u.hmin);
+  EXPECT_EQ(q.northing.max, u.hmax);
+  EXPECT_EQ(reg::tm_kind(8), reg::kUndefined);
+}
+
+TEST(TmSystem, DefAbbBuiltInRowsKeepTheEllipsoid) {
+  const int32_t nr = 1, iell = -1;
+  const double a = 6400000, b = 6380000;
+  int32_t ierr = -1;
+  DEFELL(&nr, &iell, &a, &b, &ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int32_t iabb : {1, 2}) {
+    SCOPED_TRACE(iabb);
+    // The projection values are not read for the built-in rows.
+    DEFABB(&nr, &iabb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(reg::tm_projection(1).zone_width, iabb == 1 ? 3 : 6);
+    EXPECT_EQ(reg::tm_ellipsoid(1).a, a);
+    EXPECT_EQ(reg::tm_ellipsoid(1).b, b);
+  }
+  const int32_t user = -1;
+  const double zb = 6, l0 = 0, kz = 3e6, fe = 250000, fn = -5, m0 = 0.9997;
+  DEFABB(&nr, &user, &zb, &l0, &kz, &fe, &fn, &m0, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(reg::tm_projection(1).zone_factor, kz);
+  EXPECT_EQ(reg::tm_projection(1).false_easting, fe);
+  EXPECT_EQ(reg::tm_projection(1).northing_offset, fn);
+  EXPECT_EQ(reg::tm_ellipsoid(1).a, a);
+}
+
+TEST(TmSystem, ArgumentsACodeDoesNotUseAreNotRead) {
+  // A C host may pass null for arguments that its codes leave unread.
+  int32_t nr = 2, iell = 4, iabb = 1, ierr = -1;
+  DEFSYSENH(&nr, &iell, &iabb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr, nullptr, nullptr, nullptr, &ierr);
+  EXPECT_EQ(ierr, 0);
+  DEFELL(&nr, &iell, nullptr, nullptr, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(reg::tm_ellipsoid(2).a, 6378137.0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "palvek.h"
 
-namespace palvek_test {
+namespace palvek_test::tmerc {
 
 // Value an output holds before the call; a failing call must leave it there.
 inline constexpr double kUntouched = -12345.678;
@@ -95,4 +95,4 @@ inline double longitude_difference(double a, double b) {
   return d;
 }
 
-}  // namespace palvek_test
+}  // namespace palvek_test::tmerc

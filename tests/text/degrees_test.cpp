@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -38,6 +39,9 @@ struct Dig {
   }
 };
 
+const Dim fresh_dim;
+const Dig fresh_dig;
+
 Dim parts(int32_t d, int32_t m, double s, int32_t ivb = 0) {
   Dim x;
   x.igb = d;
@@ -70,12 +74,43 @@ TEST(Geodim, PartsToDecimalSigns) {
       {"degrees, minutes and seconds", 52, 30, 36, 0, 52.51},
   };
   for (const Case& c : cases) {
+    for (int32_t mode : {1, 0, -5}) {  // every mode of 1 or less reads the parts
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      Dim x = parts(c.d, c.m, c.s, c.ivb);
+      x.run(mode);
+      EXPECT_NEAR(x.phi, c.phi, 1e-13);
+      EXPECT_EQ(x.lam, 0.0);
+      EXPECT_EQ(x.igb, c.d);  // inputs stay
+    }
+  }
+}
+
+TEST(Geodig, PartsToDecimalSigns) {
+  struct Case {
+    const char* name;
+    int32_t d;
+    double m;
+    int32_t ivb;
+    double phi;
+  };
+  const std::vector<Case> cases = {
+      {"negative minutes with zero degrees", 0, -30, 0, -0.5},
+      {"minutes' sign ignored beside degrees", 10, -30, 0, 10.5},
+      {"negative degrees", -10, 30, 0, -10.5},
+      {"sign flag", 10, 30, -1, -10.5},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Dim x = parts(c.d, c.m, c.s, c.ivb);
-    x.run(1);
-    EXPECT_NEAR(x.phi, c.phi, 1e-13);
-    EXPECT_EQ(x.lam, 0.0);
-    EXPECT_EQ(x.igb, c.d);  // inputs stay
+    Dig g;
+    g.igb = c.d;
+    g.rmb = c.m;
+    g.ivb = c.ivb;
+    g.igl = 0;
+    g.rml = 0;
+    g.ivl = 0;
+    g.run(1);
+    EXPECT_NEAR(g.phi, c.phi, 1e-13);
+    EXPECT_EQ(g.lam, 0.0);
   }
 }
 
@@ -128,17 +163,16 @@ TEST(Geodim, LongitudeFrom0To360) {
 
 TEST(Geodim, ModeFiveAndAboveChangeNothing) {
   for (int32_t mode : {5, 6, 1000}) {
+    SCOPED_TRACE(mode);
     Dim x;
     x.run(mode);
-    const Dim fresh;
-    EXPECT_EQ(x.phi, fresh.phi);
-    EXPECT_EQ(x.lam, fresh.lam);
-    EXPECT_EQ(x.igb, fresh.igb);
-    EXPECT_EQ(x.ivb, fresh.ivb);
-    EXPECT_EQ(x.ivl, fresh.ivl);
+    EXPECT_TRUE(x.phi == fresh_dim.phi && x.lam == fresh_dim.lam && x.igb == fresh_dim.igb && x.imb == fresh_dim.imb &&
+                x.sb == fresh_dim.sb && x.igl == fresh_dim.igl && x.iml == fresh_dim.iml && x.sl == fresh_dim.sl &&
+                x.ivb == fresh_dim.ivb && x.ivl == fresh_dim.ivl);
     Dig g;
     g.run(mode);
-    EXPECT_EQ(g.rmb, Dig().rmb);
+    EXPECT_TRUE(g.phi == fresh_dig.phi && g.lam == fresh_dig.lam && g.igb == fresh_dig.igb && g.rmb == fresh_dig.rmb &&
+                g.igl == fresh_dig.igl && g.rml == fresh_dig.rml && g.ivb == fresh_dig.ivb && g.ivl == fresh_dig.ivl);
   }
 }
 
@@ -184,7 +218,7 @@ TEST(Geodim, ExtremeInputsStayDefined) {
   EXPECT_LE(y.igb, 180);
   EXPECT_LE(y.igl, 180);
   y.run(1);
-  EXPECT_NEAR(y.phi, 80 - 0.25 - 180 + 180, 1e-6);  // -1e6 - 0.25 = -2778 * 360 + 79.75
+  EXPECT_NEAR(y.phi, 79.75, 1e-6);  // -1e6 - 0.25 = -2778 * 360 + 79.75
   EXPECT_NEAR(y.lam, 160, 1e-9);
   // A value without parts writes nothing.
   for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {

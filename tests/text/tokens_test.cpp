@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ TEST(Itszal, CountsOnlyTheFirstNCharactersAndBlanksBeyondTheText) {
   n = 40;
   EXPECT_EQ(ITSZAL(s, 2, &n), 2);
   const char real[] = "1.5x";
+  EXPECT_EQ(ITSZAL(real, 3, &n), 1);
+  n = INT32_MAX;  // as far as the text reaches, no further
   EXPECT_EQ(ITSZAL(real, 3, &n), 1);
 }
 
@@ -119,6 +122,14 @@ TEST(Anastr, ColumnsBeyondTheTextAreBlank) {
   EXPECT_EQ(t.nze[1], 5);
   EXPECT_EQ(t.nza[2], 21);
   EXPECT_EQ(t.nze[2], 20);
+}
+
+TEST(Anastr, HugeLzOnAShortText) {
+  const Tokens t = split("7 x", INT32_MAX, 3);
+  EXPECT_EQ(t.nz, 2);
+  EXPECT_EQ(t.nza[1], 3);
+  EXPECT_EQ(t.nze[2], INT32_MAX);
+  EXPECT_EQ(t.kzt[0], 3);
 }
 
 TEST(Uppcas, UpperCasesAsciiLettersOnly) {

@@ -13,7 +13,8 @@
 
 namespace {
 
-using namespace palvek_test;
+using namespace palvek_test::tmerc;
+using palvek_test::clear_tm_system;
 
 // Systems of these tests.
 constexpr int32_t kGk = 1;          // Bessel, Gauss-Krueger 3-degree zones

@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace palvek_test;
+using namespace palvek_test::tmerc;
+using palvek_test::clear_tm_system;
 
 constexpr int32_t kGk = 1;   // Bessel, Gauss-Krueger
 constexpr int32_t kUtm = 2;  // GRS 80, UTM

@@ -1,0 +1,385 @@
+#include "projections/lambert/lambert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "palvek.h"
+#include "support/lambert.h"
+
+namespace {
+
+namespace lac = palvek::lambert;
+namespace t = palvek_test::lambert;
+
+constexpr double kRho = 57.29577951308232;
+
+// Prime-vertical radius of an ellipsoid, computed here from its axes.
+double prime_vertical(double a, double b, double phi_deg) {
+  const double e2 = 1 - (b * b) / (a * a);
+  const double s = std::sin(phi_deg / kRho);
+  return a / std::sqrt(1 - e2 * s * s);
+}
+
+// Point scale along the parallel by a finite difference: grid chord over the length of the
+// parallel's arc between lam - h and lam + h.
+double scale_along_parallel(int32_t nr, double phi, double lam) {
+  const double h = 1e-5;
+  const t::Result w = t::to_grid(nr, phi, lam - h), e = t::to_grid(nr, phi, lam + h);
+  const palvek::registry::Ellipsoid& ell = lac::lambert_ellipsoid(nr);
+  const double arc = prime_vertical(ell.a, ell.b, phi) * std::cos(phi / kRho) * 2 * h / kRho;
+  return std::hypot(e.x - w.x, e.y - w.y) / arc;
+}
+
+TEST(Lambert, OriginsMapToTheFalseOriginAndBack) {
+  struct Case {
+    const char* name;
+    int32_t iproj;
+    double phi0, lam0, fe, fn;
+  };
+  const double paris = 2.337229166666667;
+  const std::vector<Case> cases = {
+      {"ETRS89 Europe", 1, 52, 10, 4000000, 2800000},
+      {"Belgian 1972", 2, 50.79936222222222, 4.367486666666666, 150000.01256, 165372.95628},
+      {"Lambert I", 3, 49.5, paris, 600000, 200000},
+      {"Lambert II", 4, 46.8, paris, 600000, 200000},
+      {"Lambert II extended", 5, 46.8, paris, 600000, 2200000},
+      {"Lambert III", 6, 44.1, paris, 600000, 200000},
+      {"Lambert IV", 7, 42.165, paris, 234.358, 185861.369},
+      {"Lambert-93", 8, 46.5, 3, 700000, 6600000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(t::define_builtin(1, c.iproj), 0);
+    const t::Result g = t::to_grid(1, c.phi0, c.lam0);
+    EXPECT_EQ(g.ierr, 0);
+    EXPECT_NEAR(g.x, c.fe, 1e-3);
+    EXPECT_NEAR(g.y, c.fn, 1e-3);
+    const t::Result back = t::to_geographic(1, c.fe, c.fn);
+    EXPECT_EQ(back.ierr, 0);
+    EXPECT_NEAR(back.x, c.phi0, 1e-9);
+    EXPECT_NEAR(back.y, c.lam0, 1e-9);
+  }
+}
+
+struct Area {
+  const char* name;
+  int32_t iproj;  // built-in grid, or -1 for the cone below
+  t::UserCone cone;
+  double phi_min, phi_max, lam_min, lam_max;
+};
+
+t::UserCone southern_two_parallels() {
+  t::UserCone u;
+  u.par[0] = -18;
+  u.par[1] = -36;
+  u.phi0 = -27;
+  u.lam0 = 134;
+  u.fe = 1000000;
+  u.fn = 10000000;
+  return u;
+}
+
+t::UserCone southern_one_parallel() {
+  t::UserCone u;
+  u.iell = 2;
+  u.parallels = 1;
+  u.phi0 = -40;
+  u.k0 = 0.9996;
+  u.lam0 = -65;
+  u.fe = 2000000;
+  u.fn = 5000000;
+  return u;
+}
+
+std::vector<Area> areas() {
+  const t::UserCone none;
+  return {
+      {"ETRS89 Europe", 1, none, 27, 72, -30, 45},
+      {"Belgian 1972", 2, none, 49.3, 51.7, 2.3, 6.6},
+      {"Lambert I", 3, none, 48, 51.3, -5.5, 8.5},
+      {"Lambert II", 4, none, 45.3, 48.2, -5.5, 8.5},
+      {"Lambert II extended", 5, none, 41, 51.5, -5.5, 10},
+      {"Lambert III", 6, none, 42.6, 45.6, -5.5, 8.5},
+      {"Lambert IV", 7, none, 41.3, 43.1, 8.3, 9.7},
+      {"Lambert-93", 8, none, 41, 51.5, -5.5, 10},
+      {"southern cone, two parallels", -1, southern_two_parallels(), -45, -10, 112, 155},
+      {"southern cone, one parallel", -1, southern_one_parallel(), -55, -22, -75, -53},
+  };
+}
+
+void define(int32_t nr, const Area& a) {
+  ASSERT_EQ(a.iproj > 0 ? t::define_builtin(nr, a.iproj) : t::define_user(nr, a.cone), 0);
+}
+
+TEST(Lambert, RoundTripsOverEachSystemsArea) {
+  for (const Area& a : areas()) {
+    SCOPED_TRACE(a.name);
+    define(2, a);
+    for (int i = 0; i <= 6; ++i) {
+      for (int j = 0; j <= 6; ++j) {
+        const double phi = a.phi_min + (a.phi_max - a.phi_min) * i / 6;
+        const double lam = a.lam_min + (a.lam_max - a.lam_min) * j / 6;
+        SCOPED_TRACE(testing::Message() << phi << " " << lam);
+        const t::Result g = t::to_grid(2, phi, lam);
+        ASSERT_EQ(g.ierr, 0);
+        const t::Result back = t::to_geographic(2, g.x, g.y);
+        ASSERT_EQ(back.ierr, 0);
+        EXPECT_NEAR(back.x, phi, 1e-9);
+        EXPECT_NEAR(back.y, lam, 1e-9);
+      }
+    }
+  }
+}
+
+// Conformal: the point scale found by a finite difference along the parallel is the one
+// LACMEM reports, and the cone's scale is true on its standard parallels and k0 on the
+// single one.
+TEST(Lambert, ScaleFactor) {
+  struct Case {
+    const char* name;
+    int32_t iproj;
+    t::UserCone cone;
+    double phi, lam;
+    double k;  // expected, or NaN where only the finite difference is known
+  };
+  const double nan = std::nan("");
+  const t::UserCone none;
+  const std::vector<Case> cases = {
+      {"ETRS89 Europe on 35", 1, none, 35, 10, 1},
+      {"ETRS89 Europe on 65", 1, none, 65, -20, 1},
+      {"Lambert-93 on 44", 8, none, 44, 3, 1},
+      {"Lambert-93 on 49", 8, none, 49, 7, 1},
+      {"Lambert I at the origin", 3, none, 49.5, 2.337229166666667, 0.99987734},
+      {"Lambert IV at the origin", 7, none, 42.165, 2.337229166666667, 0.99994471},
+      {"ETRS89 Europe between the parallels", 1, none, 52, 30, nan},
+      {"Lambert III north of its parallel", 6, none, 46, -4, nan},
+      {"southern cone on -18", -1, southern_two_parallels(), -18, 120, 1},
+      {"southern cone on -36", -1, southern_two_parallels(), -36, 150, 1},
+      {"southern cone outside its parallels", -1, southern_two_parallels(), -44, 140, nan},
+      {"southern one-parallel cone at the origin", -1, southern_one_parallel(), -40, -65, 0.9996},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.iproj > 0 ? t::define_builtin(3, c.iproj) : t::define_user(3, c.cone), 0);
+    const t::Result g = t::to_grid(3, c.phi, c.lam);
+    const t::Result m = t::convergence_and_scale(3, g.x, g.y);
+    ASSERT_EQ(m.ierr, 0);
+    EXPECT_NEAR(m.y, scale_along_parallel(3, c.phi, c.lam), 1e-8);
+    if (!std::isnan(c.k)) {
+      EXPECT_NEAR(m.y, c.k, 1e-10);
+    }
+  }
+}
+
+TEST(Lambert, ConvergenceIsTheLongitudeDifferenceTimesTheSineOfLatitude) {
+  ASSERT_EQ(t::define_builtin(4, 8), 0);
+  struct Case {
+    double phi, lam;
+  };
+  for (const Case& c : {Case{51, 9}, Case{43, -4}, Case{46.5, 3}, Case{50, 3}, Case{42, 8}}) {
+    SCOPED_TRACE(testing::Message() << c.phi << " " << c.lam);
+    const t::Result g = t::to_grid(4, c.phi, c.lam);
+    const t::Result m = t::convergence_and_scale(4, g.x, g.y);
+    ASSERT_EQ(m.ierr, 0);
+    EXPECT_NEAR(m.x, (c.lam - 3) * std::sin(c.phi / kRho), 1e-9);
+  }
+  // 6 deg east of the central meridian at 51 deg north.
+  const t::Result g = t::to_grid(4, 51, 9);
+  EXPECT_NEAR(t::convergence_and_scale(4, g.x, g.y).x, 4.6629, 0.5e-4);
+  // Along one meridian it grows with the latitude.
+  double previous = 0;
+  for (double phi = 41; phi <= 52; phi += 1) {
+    const t::Result p = t::to_grid(4, phi, 9);
+    const double gamma = t::convergence_and_scale(4, p.x, p.y).x;
+    EXPECT_GT(gamma, previous) << phi;
+    previous = gamma;
+  }
+}
+
+// A cone south of the equator is the mirror image of the northern cone with the negated
+// parallels: the same eastings, northings reflected about the false northing, and it comes
+// back to the longitude it was given.
+TEST(Lambert, SouthernConeMirrorsTheNorthernOne) {
+  t::UserCone north;
+  north.par[0] = 25;
+  north.par[1] = 45;
+  north.phi0 = 30;
+  t::UserCone south = north;
+  south.par[0] = -25;
+  south.par[1] = -45;
+  south.phi0 = -30;
+  ASSERT_EQ(t::define_user(5, north), 0);
+  ASSERT_EQ(t::define_user(6, south), 0);
+  for (double phi : {20.0, 30.0, 47.5, 70.0}) {
+    for (double dlam : {-40.0, -3.0, 0.0, 12.5, 60.0}) {
+      const double lam = north.lam0 + dlam;
+      SCOPED_TRACE(testing::Message() << phi << " " << lam);
+      const t::Result n = t::to_grid(5, phi, lam), s = t::to_grid(6, -phi, lam);
+      ASSERT_EQ(s.ierr, 0);
+      EXPECT_NEAR(s.x, n.x, 1e-6);
+      EXPECT_NEAR(s.y - north.fn, -(n.y - north.fn), 1e-6);
+      const t::Result back = t::to_geographic(6, s.x, s.y);
+      EXPECT_NEAR(back.x, -phi, 1e-9);
+      EXPECT_NEAR(back.y, lam, 1e-9);
+      const t::Result mn = t::convergence_and_scale(5, n.x, n.y), ms = t::convergence_and_scale(6, s.x, s.y);
+      EXPECT_NEAR(ms.y, mn.y, 1e-12);
+      EXPECT_NEAR(ms.x, -mn.x, 1e-9);
+    }
+  }
+}
+
+TEST(Lambert, ApexIsThePoleOnTheCentralMeridian) {
+  struct Case {
+    const char* name;
+    t::UserCone cone;
+    double pole;
+  };
+  t::UserCone one;
+  one.parallels = 1;
+  one.phi0 = 50;
+  const std::vector<Case> cases = {
+      {"northern two-parallel cone", t::UserCone{}, 90},
+      {"northern one-parallel cone", one, 90},
+      {"southern two-parallel cone", southern_two_parallels(), -90},
+      {"southern one-parallel cone", southern_one_parallel(), -90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(t::define_user(7, c.cone), 0);
+    const lac::LambertProjection& p = lac::lambert_projection(7);
+    const t::Result back = t::to_geographic(7, p.Xs, p.Ys);
+    EXPECT_EQ(back.ierr, 0);
+    EXPECT_NEAR(back.x, c.pole, 1e-12);
+    EXPECT_EQ(back.y, c.cone.lam0);
+    // The pole of the apex projects onto the apex from every longitude; tan(pi/4 + phi/2) at
+    // the pole is about 1.6e16 in floating point, not infinite, which leaves the radius of
+    // that parallel at a few millimetres instead of zero.
+    const t::Result g = t::to_grid(7, c.pole, c.cone.lam0 + 17);
+    EXPECT_EQ(g.ierr, 0);
+    EXPECT_NEAR(g.x, p.Xs, 0.01);
+    EXPECT_NEAR(g.y, p.Ys, 0.01);
+  }
+}
+
+TEST(Lambert, PoleOppositeTheApexIsRefused) {
+  struct Case {
+    const char* name;
+    t::UserCone cone;
+    double phi;
+  };
+  const std::vector<Case> cases = {
+      {"northern cone at the south pole", t::UserCone{}, -90},
+      {"southern cone at the north pole", southern_two_parallels(), 90},
+      {"southern one-parallel cone at the north pole", southern_one_parallel(), 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(t::define_user(8, c.cone), 0);
+    const t::Result g = t::to_grid(8, c.phi, c.cone.lam0);
+    EXPECT_EQ(g.ierr, 8);
+    EXPECT_EQ(g.x, t::kUntouched);
+    EXPECT_EQ(g.y, t::kUntouched);
+    // A whisker away from it the parallel is a finite circle.
+    const t::Result near = t::to_grid(8, c.phi * (1 - 1e-9), c.cone.lam0);
+    EXPECT_EQ(near.ierr, 0);
+    EXPECT_TRUE(std::isfinite(near.x) && std::isfinite(near.y));
+  }
+}
+
+TEST(Lambert, LongitudeIsNotReduced) {
+  ASSERT_EQ(t::define_builtin(9, 8), 0);
+  const t::Result a = t::to_grid(9, 46.5, 3), b = t::to_grid(9, 46.5, 363);
+  ASSERT_EQ(b.ierr, 0);
+  // 360 deg of longitude turn the point by 360 n deg about the apex: it stays on its parallel
+  // but off the central meridian.
+  const lac::LambertProjection& p = lac::lambert_projection(9);
+  EXPECT_NEAR(std::hypot(b.x - p.Xs, b.y - p.Ys), std::hypot(a.x - p.Xs, a.y - p.Ys), 1e-6);
+  EXPECT_GT(std::fabs(b.x - a.x), 1e6);
+}
+
+TEST(Lambert, Window) {
+  // A user cone like Lambert-93 with a window around its origin.
+  t::UserCone u;
+  u.par[0] = 44;
+  u.par[1] = 49;
+  u.phi0 = 46.5;
+  u.lam0 = 3;
+  u.fe = 700000;
+  u.fn = 6600000;
+  u.emin = 600000;
+  u.emax = 800000;
+  u.nmin = 6500000;
+  u.nmax = 6700000;
+  ASSERT_EQ(t::define_user(10, u), 0);
+  t::UserCone open = u;
+  open.emin = open.emax = open.nmin = open.nmax = 0;
+  ASSERT_EQ(t::define_user(1, open), 0);
+
+  // Forward: outside gives 8 with the coordinates all the same.
+  const t::Result far = t::to_grid(10, 49, 7), want = t::to_grid(1, 49, 7);
+  EXPECT_EQ(far.ierr, 8);
+  EXPECT_EQ(far.x, want.x);
+  EXPECT_EQ(far.y, want.y);
+  EXPECT_EQ(want.ierr, 0);
+  EXPECT_EQ(t::to_grid(10, 46.5, 3).ierr, 0);
+
+  struct Case {
+    const char* name;
+    double e, n;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"inside", 700000, 6600000, 0},
+      {"on the lowest easting", 600000, 6600000, 0},
+      {"on the highest northing", 700000, 6700000, 0},
+      {"west of it", 599999.999, 6600000, 8},
+      {"east of it", 800000.001, 6600000, 8},
+      {"south of it", 700000, 6499999.999, 8},
+      {"north of it", 700000, 6700000.001, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const t::Result g = t::to_geographic(10, c.e, c.n);
+    const t::Result m = t::convergence_and_scale(10, c.e, c.n);
+    EXPECT_EQ(g.ierr, c.ierr);
+    EXPECT_EQ(m.ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(g.x, t::kUntouched);
+      EXPECT_EQ(g.y, t::kUntouched);
+      EXPECT_EQ(m.x, t::kUntouched);
+      EXPECT_EQ(m.y, t::kUntouched);
+    }
+  }
+}
+
+TEST(Lambert, WindowNarrowerThan1000MetresIsNotTested) {
+  for (const palvek_test::WindowWidth& c : palvek_test::kWindowWidths) {
+    SCOPED_TRACE(c.name);
+    t::UserCone u;
+    u.emin = 0;
+    u.emax = c.width;
+    u.nmin = 0;
+    u.nmax = c.width;
+    ASSERT_EQ(t::define_user(2, u), 0);
+    EXPECT_EQ(t::to_grid(2, 35, 10).ierr, c.ierr);
+    EXPECT_EQ(t::to_geographic(2, 500000, 1000000).ierr, c.ierr);
+    EXPECT_EQ(t::convergence_and_scale(2, 500000, 1000000).ierr, c.ierr);
+  }
+}
+
+TEST(Lambert, SystemNotDefined) {
+  t::clear_system(4);
+  for (int32_t nr : {0, 11, 4}) {
+    SCOPED_TRACE(nr);
+    for (const t::Result& r : {t::to_grid(nr, 46.5, 3), t::to_geographic(nr, 700000, 6600000),
+                               t::convergence_and_scale(nr, 700000, 6600000)}) {
+      EXPECT_EQ(r.ierr, 1);
+      EXPECT_EQ(r.x, t::kUntouched);
+      EXPECT_EQ(r.y, t::kUntouched);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#include "projections/stereographic/stereographic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "palvek.h"
+#include "support/stereographic.h"
+
+namespace {
+
+namespace nls = palvek::stereographic;
+namespace t = palvek_test::stereographic;
+
+constexpr double kRho = 57.29577951308232;
+
+// The Amersfoort origin of the Dutch grid in decimal degrees, by the exported degree
+// conversion.
+struct Origin {
+  double phi, lam;
+};
+Origin amersfoort() {
+  Origin o{0, 0};
+  int32_t igb = 52, imb = 9, igl = 5, iml = 23, mode = 1, ivb = 1, ivl = 1;
+  double sb = 22.178, sl = 15.5;
+  GEODIM(&o.phi, &o.lam, &igb, &imb, &sb, &igl, &iml, &sl, &mode, &ivb, &ivl);
+  return o;
+}
+
+// The systems the tests run on. Ellipsoid code 0 stands for the built-in Dutch grid.
+t::UserOrigin dutch_grid() {
+  t::UserOrigin u;
+  u.iell = 0;
+  return u;
+}
+t::UserOrigin dutch_origin_without_window() {
+  const Origin o = amersfoort();
+  t::UserOrigin u;
+  u.phi0 = o.phi;
+  u.lam0 = o.lam;
+  u.k0 = 0.9999079;
+  return u;
+}
+t::UserOrigin southern_origin() {
+  t::UserOrigin u;
+  u.iell = 4;
+  u.phi0 = -33.5;
+  u.lam0 = 18.5;
+  u.k0 = 0.9998;
+  return u;
+}
+t::UserOrigin equatorial_origin(int32_t iell, double lam0) {
+  t::UserOrigin u;
+  u.iell = iell;
+  u.phi0 = 0;
+  u.lam0 = lam0;
+  u.k0 = 1;
+  return u;
+}
+void define(int32_t nr, const t::UserOrigin& u) {
+  ASSERT_EQ(u.iell == 0 ? t::define_builtin(nr) : t::define_user(nr, u), 0);
+}
+
+// Point scale by finite differences along the parallel and along the meridian, over radii of
+// curvature computed here from the axes. A conformal map has the same scale in both.
+struct Scales {
+  double parallel, meridian;
+};
+Scales scales(int32_t nr, double phi, double lam) {
+  const double h = 1e-5;
+  const palvek::registry::Ellipsoid& ell = nls::stereographic_ellipsoid(nr);
+  const double e2 = 1 - (ell.b * ell.b) / (ell.a * ell.a);
+  const double s = std::sin(phi / kRho);
+  const double w2 = 1 - e2 * s * s;
+  const double N = ell.a / std::sqrt(w2), M = ell.a * (1 - e2) / (w2 * std::sqrt(w2));
+  const t::Result w = t::to_grid(nr, phi, lam - h), e = t::to_grid(nr, phi, lam + h);
+  const t::Result so = t::to_grid(nr, phi - h, lam), no = t::to_grid(nr, phi + h, lam);
+  return {std::hypot(e.x - w.x, e.y - w.y) / (N * std::cos(phi / kRho) * 2 * h / kRho),
+          std::hypot(no.x - so.x, no.y - so.y) / (M * 2 * h / kRho)};
+}
+
+TEST(Stereographic, DutchGridOriginAndBack) {
+  ASSERT_EQ(t::define_builtin(1), 0);
+  const Origin o = amersfoort();
+  EXPECT_NEAR(o.phi, 52.1561605556, 0.5e-10);
+  EXPECT_NEAR(o.lam, 5.3876388889, 0.5e-10);
+  const t::Result g = t::to_grid(1, o.phi, o.lam);
+  EXPECT_EQ(g.ierr, 0);
+  EXPECT_NEAR(g.x, 155000, 1e-3);
+  EXPECT_NEAR(g.y, 463000, 1e-3);
+  // Exactly at the false origin the azimuth is undefined and the origin itself comes back.
+  const t::Result back = t::to_geographic(1, 155000, 463000);
+  EXPECT_EQ(back.ierr, 0);
+  EXPECT_NEAR(back.x, o.phi, 1e-10);
+  EXPECT_EQ(back.y, o.lam);
+  EXPECT_EQ(nls::stereographic_ellipsoid(1).a, 6377397.155);  // Bessel 1841
+  const int32_t one = 1;
+  EXPECT_EQ(ISTSYSNLS(&one), 0);
+}
+
+TEST(Stereographic, ConformalWithScaleK0AtTheOrigin) {
+  struct Case {
+    const char* name;
+    t::UserOrigin u;  // iell 0 for the built-in grid
+    double phi, lam;
+    double k;  // expected scale, or NaN where only conformality is checked
+  };
+  const double nan = std::nan("");
+  const Origin o = amersfoort();
+  const t::UserOrigin builtin = dutch_grid(), south = southern_origin(), equator = equatorial_origin(2, -60);
+  const std::vector<Case> cases = {
+      {"Dutch grid at its origin", builtin, o.phi, o.lam, 0.9999079},
+      {"Dutch grid in Groningen", builtin, 53.2, 6.6, nan},
+      {"Dutch grid in Zeeland", builtin, 51.4, 3.6, nan},
+      {"southern origin", south, -33.5, 18.5, 0.9998},
+      {"southern origin, 10 degrees away", south, -25, 26, nan},
+      {"equatorial origin", equator, 0, -60, 1},
+      {"equatorial origin, 20 degrees away", equator, 12, -45, nan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    define(2, c.u);
+    const Scales k = scales(2, c.phi, c.lam);
+    EXPECT_NEAR(k.parallel, k.meridian, 1e-8);
+    if (!std::isnan(c.k)) {
+      EXPECT_NEAR(k.parallel, c.k, 1e-8);
+    }
+  }
+}
+
+struct Area {
+  const char* name;
+  t::UserOrigin u;  // iell 0 for the built-in grid
+  double phi_min, phi_max, lam_min, lam_max;
+};
+
+TEST(Stereographic, RoundTrips) {
+  const std::vector<Area> areas = {
+      {"Dutch grid", dutch_grid(), 50.5, 53.8, 3, 7.5},
+      {"southern origin", southern_origin(), -36, -22, 16, 33},
+      {"equatorial origin", equatorial_origin(3, 100), -20, 20, 80, 120},
+      // The whole sphere except the point opposite the origin: sphere longitudes beyond 90 deg
+      // from the origin come back on their own side.
+      {"Dutch origin, far away", dutch_origin_without_window(), -80, 85, -170, 179},
+  };
+  for (const Area& a : areas) {
+    SCOPED_TRACE(a.name);
+    define(3, a.u);
+    for (int i = 0; i <= 8; ++i) {
+      for (int j = 0; j <= 8; ++j) {
+        const double phi = a.phi_min + (a.phi_max - a.phi_min) * i / 8;
+        const double lam = a.lam_min + (a.lam_max - a.lam_min) * j / 8;
+        SCOPED_TRACE(testing::Message() << phi << " " << lam);
+        const t::Result g = t::to_grid(3, phi, lam);
+        ASSERT_EQ(g.ierr, a.u.iell == 0 && (g.x > 500000 || g.x < -200000 || g.y > 1100000 || g.y < -200000) ? 8 : 0);
+        if (g.ierr != 0) continue;
+        const t::Result back = t::to_geographic(3, g.x, g.y);
+        ASSERT_EQ(back.ierr, 0);
+        EXPECT_NEAR(back.x, phi, 1e-9);
+        EXPECT_NEAR(back.y, lam, 1e-9);
+      }
+    }
+  }
+}
+
+// On a sphere the double projection is the plain stereographic projection: a point at
+// spherical distance psi and azimuth alpha from the origin lies 2 R k0 tan(psi/2) from the
+// false origin in direction alpha.
+TEST(Stereographic, SphereIsThePlainStereographicProjection) {
+  t::UserOrigin u;
+  u.iell = -1;
+  u.a = u.b = 6371000;
+  u.phi0 = 40;
+  u.lam0 = 10;
+  u.k0 = 0.9995;
+  u.fe = 1000;
+  u.fn = 2000;
+  ASSERT_EQ(t::define_user(4, u), 0);
+  struct Point {
+    double phi, lam;
+  };
+  for (const Point& p : {Point{40, 10.5}, Point{-10, 60}, Point{10, 160}, Point{-30, -100}, Point{75, -150},
+                         Point{-70, 170}, Point{89, 10}, Point{0, -80}}) {
+    SCOPED_TRACE(testing::Message() << p.phi << " " << p.lam);
+    const double f0 = u.phi0 / kRho, f = p.phi / kRho, dl = (p.lam - u.lam0) / kRho;
+    const double psi = std::acos(std::sin(f0) * std::sin(f) + std::cos(f0) * std::cos(f) * std::cos(dl));
+    const double alpha = std::atan2(std::sin(dl) * std::cos(f), std::cos(f0) * std::sin(f) - std::sin(f0) * std::cos(f) * std::cos(dl));
+    const double rho = 2 * u.a * u.k0 * std::tan(psi / 2);
+    const double tol = 1e-6 + 1e-12 * rho;
+    const t::Result g = t::to_grid(4, p.phi, p.lam);
+    ASSERT_EQ(g.ierr, 0);
+    EXPECT_NEAR(g.x, u.fe + rho * std::sin(alpha), tol);
+    EXPECT_NEAR(g.y, u.fn + rho * std::cos(alpha), tol);
+    const t::Result back = t::to_geographic(4, g.x, g.y);
+    EXPECT_NEAR(back.x, p.phi, 1e-9);
+    EXPECT_NEAR(back.y, p.lam, 1e-9);
+  }
+}
+
+// On the origin meridian the sphere latitude of a pole is B0 + psi = +-90 deg, and its sine
+// formed from rounded terms falls just beyond +-1 for some origins: a sweep of origins over
+// all latitudes and the built-in ellipsoids meets such cases. The arcsine is ill-conditioned
+// there: a rounding of 1e-16 in its argument moves the latitude by sqrt(2e-16) radians, about
+// 1e-6 degree, so the pole comes back to that.
+TEST(Stereographic, PolesComeBackFromEveryOrigin) {
+  for (int i = 1; i < 2000; ++i) {
+    t::UserOrigin u;
+    u.iell = i % 6 + 1;
+    u.phi0 = -89 + i * 0.0891;
+    u.lam0 = 7;
+    u.fe = 1000;
+    u.fn = 2000;
+    u.k0 = 1;
+    SCOPED_TRACE(testing::Message() << u.iell << " " << u.phi0);
+    ASSERT_EQ(t::define_user(5, u), 0);
+    for (double pole : {90.0, -90.0}) {
+      SCOPED_TRACE(pole);
+      const t::Result g = t::to_grid(5, pole, u.lam0);
+      ASSERT_EQ(g.ierr, 0);
+      ASSERT_NEAR(g.x, u.fe, 1e-6);  // on the origin's meridian
+      const t::Result back = t::to_geographic(5, g.x, g.y);
+      ASSERT_EQ(back.ierr, 0);
+      ASSERT_NEAR(back.x, pole, 2e-6);
+    }
+  }
+}
+
+// A definition on the equator takes the limit of n there and gives the same map as an origin
+// a hair north of it.
+TEST(Stereographic, EquatorialOriginIsTheLimitOfNearbyOrigins) {
+  t::UserOrigin on, near;
+  on.iell = near.iell = 4;
+  on.phi0 = 0;
+  near.phi0 = 1e-12;
+  on.lam0 = near.lam0 = 30;
+  on.k0 = near.k0 = 0.9999;
+  on.fe = near.fe = 0;
+  on.fn = near.fn = 0;
+  ASSERT_EQ(t::define_user(7, on), 0);
+  ASSERT_EQ(t::define_user(8, near), 0);
+  const double n = nls::stereographic_projection(7).n;
+  EXPECT_TRUE(std::isfinite(n));
+  EXPECT_NEAR(n, nls::stereographic_projection(8).n, 1e-15);
+  struct Point {
+    double phi, lam;
+  };
+  for (const Point& p : {Point{0, 30}, Point{10, 40}, Point{-25, 5}, Point{60, 100}}) {
+    SCOPED_TRACE(testing::Message() << p.phi << " " << p.lam);
+    const t::Result a = t::to_grid(7, p.phi, p.lam), b = t::to_grid(8, p.phi, p.lam);
+    ASSERT_EQ(a.ierr, 0);
+    EXPECT_NEAR(a.x, b.x, 1e-5);
+    EXPECT_NEAR(a.y, b.y, 1e-5);
+  }
+}
+
+TEST(Stereographic, DutchWindow) {
+  ASSERT_EQ(t::define_builtin(9), 0);
+  ASSERT_EQ(t::define_user(10, dutch_origin_without_window()), 0);
+
+  // Forward: a point east of the window comes back with 8 and its coordinates.
+  const t::Result far = t::to_grid(9, 52, 10.6), want = t::to_grid(10, 52, 10.6);
+  EXPECT_EQ(want.ierr, 0);
+  EXPECT_GT(want.x, 500000);
+  EXPECT_EQ(far.ierr, 8);
+  EXPECT_EQ(far.x, want.x);
+  EXPECT_EQ(far.y, want.y);
+
+  struct Case {
+    const char* name;
+    double e, n;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"inside", 155000, 463000, 0},
+      {"on the lowest easting", -200000, 463000, 0},
+      {"on the highest easting", 500000, 463000, 0},
+      {"on the highest northing", 155000, 1100000, 0},
+      {"east of it", 500000.5, 463000, 8},
+      {"west of it", -200000.5, 463000, 8},
+      {"south of it", 155000, -200000.5, 8},
+      {"north of it", 155000, 1100000.5, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const t::Result g = t::to_geographic(9, c.e, c.n);
+    EXPECT_EQ(g.ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(g.x, t::kUntouched);
+      EXPECT_EQ(g.y, t::kUntouched);
+    }
+  }
+  // Without a window nothing fails, however far the point.
+  EXPECT_EQ(t::to_grid(10, -60, 120).ierr, 0);
+  EXPECT_EQ(t::to_geographic(10, -3e7, 4e7).ierr, 0);
+}
+
+TEST(Stereographic, WindowNarrowerThan1000MetresIsNotTested) {
+  for (const palvek_test::WindowWidth& c : palvek_test::kWindowWidths) {
+    SCOPED_TRACE(c.name);
+    t::UserOrigin u;
+    u.emax = c.width;
+    u.nmax = c.width;
+    ASSERT_EQ(t::define_user(1, u), 0);
+    EXPECT_EQ(t::to_grid(1, 52, 5).ierr, c.ierr);
+    EXPECT_EQ(t::to_geographic(1, 155000, 463000).ierr, c.ierr);
+  }
+}
+
+TEST(Stereographic, RefusedDefinitionsChangeNothing) {
+  ASSERT_EQ(t::define_builtin(1), 0);
+  ASSERT_EQ(t::define_user(2, t::UserOrigin{}), 0);
+  auto user = [](int32_t nr, std::function<void(t::UserOrigin&)> change, int32_t iproj = -1) {
+    t::UserOrigin u;
+    change(u);
+    return t::define_user(nr, u, iproj);
+  };
+  auto same = [](t::UserOrigin&) {};
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"NR 0", [&] { return t::define_builtin(0); }, 1},
+      {"NR 11", [&] { return user(11, same); }, 1},
+      {"NR 0 decides before a bad projection code", [&] { return user(0, same, 5); }, 1},
+      {"projection code 0", [&] { return t::define_builtin(1, 0); }, 3},
+      {"projection code 2", [&] { return t::define_builtin(2, 2); }, 3},
+      {"projection code decides before the ellipsoid code",
+       [&] { return user(1, [](t::UserOrigin& u) { u.iell = 99; }, 2); }, 3},
+      {"ellipsoid code 0", [&] { return user(1, [](t::UserOrigin& u) { u.iell = 0; }); }, 2},
+      {"ellipsoid code 7", [&] { return user(2, [](t::UserOrigin& u) { u.iell = 7; }); }, 2},
+      {"ellipsoid code decides before the scale",
+       [&] { return user(2, [](t::UserOrigin& u) { u.iell = 7; u.k0 = 0; }); }, 2},
+      // A system without a positive scale would be left undefined.
+      {"k0 = 0", [&] { return user(1, [](t::UserOrigin& u) { u.k0 = 0; }); }, 3},
+      {"k0 < 0", [&] { return user(2, [](t::UserOrigin& u) { u.k0 = -0.9999; }); }, 3},
+      {"k0 not a number", [&] { return user(2, [](t::UserOrigin& u) { u.k0 = std::nan(""); }); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = t::snapshot();
+    EXPECT_EQ(c.call(), c.ierr);
+    EXPECT_TRUE(t::snapshot() == before);
+  }
+}
+
+TEST(Stereographic, BuiltInGridIgnoresTheCallersValues) {
+  t::UserOrigin junk;
+  junk.iell = 99;
+  junk.k0 = -1;
+  junk.phi0 = 0;
+  junk.emax = 1;
+  ASSERT_EQ(t::define_user(3, junk, 1), 0);
+  const nls::StereographicProjection p = nls::stereographic_projection(3);
+  ASSERT_EQ(t::define_builtin(3), 0);
+  const nls::StereographicProjection& q = nls::stereographic_projection(3);
+  EXPECT_EQ(p.two_R0_k0, q.two_R0_k0);
+  EXPECT_EQ(p.sin_B0, q.sin_B0);
+  EXPECT_EQ(p.easting.max, 500000);
+  EXPECT_EQ(p.northing.max, 1100000);
+}
+
+TEST(Stereographic, SystemNotDefined) {
+  t::clear_system(4);
+  for (int32_t nr : {0, 11, 4}) {
+    SCOPED_TRACE(nr);
+    EXPECT_EQ(ISTSYSNLS(&nr), 1);
+    for (const t::Result& r : {t::to_grid(nr, 52, 5), t::to_geographic(nr, 155000, 463000)}) {
+      EXPECT_EQ(r.ierr, 1);
+      EXPECT_EQ(r.x, t::kUntouched);
+      EXPECT_EQ(r.y, t::kUntouched);
+    }
+  }
+  // A caller's ellipsoid of a millimetre is accepted but leaves the system undefined.
+  t::UserOrigin tiny;
+  tiny.iell = -1;
+  tiny.a = tiny.b = 0.0005;
+  ASSERT_EQ(t::define_user(4, tiny), 0);
+  const int32_t four = 4;
+  EXPECT_EQ(ISTSYSNLS(&four), 1);
+  EXPECT_EQ(t::to_grid(4, 52, 5).ierr, 1);
+}
+
+}  // namespace

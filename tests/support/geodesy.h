@@ -1,0 +1,50 @@
+#pragma once
+// Test support for the geocentric conversions and the geodetic problems: systems defined the
+// way a host defines them, and the closed forms of ellipsoid geometry the tests compare with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "palvek.h"
+#include "support/registry.h"
+
+namespace palvek_test {
+
+inline constexpr double kRho = 57.29577951308232;
+
+// Transverse Mercator system nr on built-in ellipsoid iell (Gauss-Krueger zones).
+inline void define_system(int32_t nr, int32_t iell) {
+  const int32_t iabb = 1;
+  int32_t ierr = -1;
+  DEFSYSTEM(&nr, &iell, &iabb, &ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
+// Only the ellipsoid of system nr (1..3), with the caller's semi-axes.
+inline void define_ellipsoid(int32_t nr, double a, double b) {
+  const int32_t iell = -1;
+  int32_t ierr = -1;
+  DEFELL(&nr, &iell, &a, &b, &ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
+inline void semi_axes(int32_t nr, double& a, double& b) {
+  int32_t ierr = -1;
+  GIBELLPAR(&nr, &a, &b, &ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
+// System nr with no ellipsoid of its own while the Lambert, Cassini-Soldner and stereographic
+// families have filled their records of the same number.
+inline void define_only_other_families(int nr) {
+  namespace reg = palvek::registry;
+  clear_tm_system(nr);
+  reg::ELLPAR(reg::kLambertRecords + nr - 1, 1, 0, 0);
+  reg::ELLPAR(reg::kCassiniRecords + nr - 1, 2, 0, 0);
+  reg::ELLPAR(reg::kStereographicRecords + nr - 1, 4, 0, 0);
+}
+
+// Difference of two angles in degrees, brought into [-180, 180].
+inline double angle_difference(double x, double y) { return std::remainder(x - y, 360.0); }
+
+}  // namespace palvek_test
