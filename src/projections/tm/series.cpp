@@ -40,8 +40,8 @@ constexpr double kSmallAngle = 0.02;
 //
 // Besides the latitude it gives what the inverse series need at it: sine, cosine, tangent,
 // secant and V = sqrt(1 + eta^2). They are taken from the last pass and carried across its
-// step of at most 2e-14 rad to first order, which leaves them exact to the last bit (V moves
-// by less than half a unit in its last place); so no division or root waits for the arc.
+// step of at most 2e-14 rad to first order, which keeps them within a unit in the last place
+// (V moves by less than half a unit there); so no division or root waits for the arc.
 struct Footpoint {
   double phi;  // radians
   double sin_phi, cos_phi, tan_phi, sec_phi;
