@@ -7,6 +7,9 @@
 typedef void defsystem_fn(const int32_t*, const int32_t*, const int32_t*, int32_t*);
 typedef void gibellpar_fn(const int32_t*, double*, double*, int32_t*);
 typedef int32_t istsystem_fn(const int32_t*);
+typedef void geggko_fn(const int32_t*, const double*, const double*, int32_t*, double*, double*, const int32_t*,
+                       int32_t*);
+typedef void gkogeg_fn(const int32_t*, const double*, const double*, double*, double*, int32_t*);
 
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : PALVEK_LIBRARY_FILE;
@@ -18,7 +21,9 @@ int main(int argc, char** argv) {
   defsystem_fn* defsystem = (defsystem_fn*)dlsym(lib, "DEFSYSTEM");
   gibellpar_fn* gibellpar = (gibellpar_fn*)dlsym(lib, "GIBELLPAR");
   istsystem_fn* istsystem = (istsystem_fn*)dlsym(lib, "ISTSYSTEM");
-  if (!defsystem || !gibellpar || !istsystem) {
+  geggko_fn* geggko = (geggko_fn*)dlsym(lib, "GEGGKO");
+  gkogeg_fn* gkogeg = (gkogeg_fn*)dlsym(lib, "GKOGEG");
+  if (!defsystem || !gibellpar || !istsystem || !geggko || !gkogeg) {
     fprintf(stderr, "missing routine: %s\n", dlerror());
     return 1;
   }
@@ -32,6 +37,27 @@ int main(int argc, char** argv) {
   double a = 0, b = 0;
   gibellpar(&nr, &a, &b, &ierr);
   printf("GIBELLPAR(1): a = %.4f m, b = %.6f m, IERR %d\n", a, b, (int)ierr);
+
+  if (ierr != 0) {
+    dlclose(lib);
+    return 1;
+  }
+
+  /* Geographic -> Gauss-Krueger (zone from the longitude) -> geographic. */
+  const double phi = 52.5163, lam = 13.3777;
+  const int32_t zone_from_longitude = 2;
+  int32_t zone = 0;
+  double rw = 0, hw = 0;
+  geggko(&nr, &phi, &lam, &zone, &rw, &hw, &zone_from_longitude, &ierr);
+  printf("GEGGKO(%.4f N, %.4f E): zone %d, RW = %.3f m, HW = %.3f m, IERR %d\n", phi, lam, (int)zone, rw, hw,
+         (int)ierr);
+  if (ierr != 0) {
+    dlclose(lib);
+    return 1;
+  }
+  double phi_back = 0, lam_back = 0;
+  gkogeg(&nr, &rw, &hw, &phi_back, &lam_back, &ierr);
+  printf("GKOGEG(%.3f, %.3f): %.10f N, %.10f E, IERR %d\n", rw, hw, phi_back, lam_back, (int)ierr);
 
   dlclose(lib);
   return ierr == 0 ? 0 : 1;

@@ -74,6 +74,40 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
 
 /* ---- Transverse Mercator conversions and reductions ------------------------------------------ */
 
+/* Full coordinates of system NR: the easting RW carries the zone number times the zone factor in
+ * front of the false easting, the northing HW the false northing. IERR: 0 success; 1 NR outside
+ * 1..10 or not defined; 4 MODE not accepted; 5 the given easting at or beyond its zone's false
+ * easting (results complete); 6 the same for the result, for GKOMER also a result outside the
+ * window (results complete); 8 a given point outside the window, a zone number that cannot be
+ * formed or a footpoint beyond a pole (nothing written), for GEGGKO a result outside the window
+ * (written). */
+
+/* RW, HW to latitude and longitude, the zone taken from RW. */
+PALVEK_API void GKOGEG(const int32_t* nr, const double* rw, const double* hw, double* phi, double* lam, int32_t* ierr);
+/* Latitude and longitude to RW, HW: MODE 2 in the zone of the longitude (returned in IZONE),
+ * MODE 3 in the zone IZONE. */
+PALVEK_API void GEGGKO(const int32_t* nr, const double* phi, const double* lam, int32_t* izone, double* rw, double* hw,
+                       const int32_t* mode, int32_t* ierr);
+/* RW, HW to latitude and longitude: MODE -1 zone from RW (returned in IZONE), MODE 0 about the
+ * central meridian of zone IZONE. */
+PALVEK_API void GKGGEG(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* phi, double* lam,
+                       const int32_t* mode, int32_t* ierr);
+/* Zone change of RW, HW into RW2, HW2: MODE -1 western, 1 eastern neighbour, 0 only the source
+ * zone (IZONE), 2 the zone that contains the point (IZONE), 3 the zone IZONE. */
+PALVEK_API void GKOMER(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* rw2, double* hw2,
+                       const int32_t* mode, int32_t* ierr);
+/* Meridian convergence GAMMA (degrees) and point scale SCALE at RW, HW. */
+PALVEK_API void GKOMEM(const int32_t* nr, const double* rw, const double* hw, double* gamma, double* scale, int32_t* ierr);
+/* Convergence reduction RED (radians) at RW, HW. */
+PALVEK_API void GKMRED(const int32_t* nr, const double* rw, const double* hw, double* red, int32_t* ierr);
+/* Direction (arc-to-chord) reduction RED (radians) of the line from point 1 to point 2. */
+PALVEK_API void GKRRED(const int32_t* nr, const double* rw1, const double* hw1, const double* rw2, const double* hw2,
+                       double* red, int32_t* ierr);
+/* Distance reduction DS (m) of the line from point 1 to point 2 of ellipsoidal length S: S + DS
+ * is its length in the plane. */
+PALVEK_API void GKSRED(const int32_t* nr, const double* rw1, const double* hw1, const double* rw2, const double* hw2,
+                       const double* s, double* ds, int32_t* ierr);
+
 /* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
 
 /* Geographic (PHI, LAM degrees, H metres) to geocentric X, Y, Z (metres) on the ellipsoid of

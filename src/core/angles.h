@@ -20,7 +20,24 @@ inline double floor_mod(double x, double m) {
   return r;
 }
 
-inline double norm180(double v) { return floor_mod(v + 1260.0, 360.0) - 180.0; }
-inline double wrap360(double v) { return floor_mod(v + 1440.0, 360.0); }
+// The same for m = 360, exact as well, without the division loop of fmod: for
+// 0 <= x < 2^51 an integer k within one of the floor of x / 360 (the product with 1/360,
+// less one half, rounded to an integer by adding and removing 1.5 * 2^52) gives x - 360 k
+// without rounding (360 k is an integer and the difference is smaller than x); a remainder
+// outside [0, 360) is one step of 360 away, which is exact again. Other arguments take the
+// general remainder.
+inline double mod360(double x) {
+  if (!(x >= 0.0 && x < 2251799813685248.0)) return floor_mod(x, 360.0);
+  const double k = ((x * (1.0 / 360.0) - 0.5) + 6755399441055744.0) - 6755399441055744.0;
+  double r = x - 360.0 * k;
+  if (r < 0.0)
+    r += 360.0;
+  else if (r >= 360.0)
+    r -= 360.0;
+  return r;
+}
+
+inline double norm180(double v) { return mod360(v + 1260.0) - 180.0; }
+inline double wrap360(double v) { return mod360(v + 1440.0); }
 
 }  // namespace palvek

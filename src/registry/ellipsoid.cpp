@@ -46,6 +46,26 @@ std::array<double, 6> arc_coefficients(double x) {
   };
 }
 
+// Coefficients f_k of the footpoint latitude as a series in the rectifying latitude mu,
+//   phi = mu + sum f_k sin 2k mu,   mu = G / (c g1),
+// the reversion (Lagrange) of the arc's own series mu = phi + sum a_k sin 2k phi with
+// a_k = g_(k+1) / g1, to the fifth order (a_k counting as order k). On the built-in
+// ellipsoids it meets the arc to 2e-16 rad (1e-9 m of arc).
+std::array<double, 5> footpoint_coefficients(const std::array<double, 6>& g) {
+  const double inv_g1 = 1.0 / g[0];
+  const double a1 = g[1] * inv_g1, a2 = g[2] * inv_g1, a3 = g[3] * inv_g1, a4 = g[4] * inv_g1, a5 = g[5] * inv_g1;
+  const double a1s = a1 * a1, a1c = a1s * a1, a1q = a1s * a1s;
+  return {
+      -a1 - a1 * a2 + a1c / 2.0 - a2 * a3 + a1 * a2 * a2 - a1s * a3 / 2.0 + a1c * a2 / 3.0 - a1q * a1 / 12.0,
+      -a2 + a1s - 2.0 * a1 * a3 + 4.0 * a1s * a2 - 4.0 * a1q / 3.0,
+      -a3 + 3.0 * a1 * a2 - 3.0 * a1c / 2.0 - 3.0 * a1 * a4 + 9.0 * a1s * a3 + 9.0 * a1 * a2 * a2 / 2.0 -
+          27.0 * a1c * a2 / 2.0 + 27.0 * a1q * a1 / 8.0,
+      -a4 + 4.0 * a1 * a3 + 2.0 * a2 * a2 - 8.0 * a1s * a2 + 8.0 * a1q / 3.0,
+      -a5 + 5.0 * a1 * a4 + 5.0 * a2 * a3 - 25.0 * a1s * a3 / 2.0 - 25.0 * a1 * a2 * a2 / 2.0 +
+          125.0 * a1c * a2 / 6.0 - 125.0 * a1q * a1 / 24.0,
+  };
+}
+
 }  // namespace
 
 bool ellipsoid_of_code(int iell, double a_user, double b_user, Ellipsoid& out) {
@@ -58,6 +78,9 @@ bool ellipsoid_of_code(int iell, double a_user, double b_user, Ellipsoid& out) {
   e.e2 = 1.0 - ax.b / e.c;
   e.ep2 = e.c / ax.b - 1.0;
   e.arc = arc_coefficients(e.ep2);
+  e.inv_c = 1.0 / e.c;
+  e.inv_arc_radius = 1.0 / (e.c * e.arc[0]);
+  e.footpoint = footpoint_coefficients(e.arc);
   out = e;
   return true;
 }
@@ -68,23 +91,13 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
   detail::ELL[index] = e;
 }
 
-int ISTELLI(int nr) {
-  if (nr < 1 || nr > kSystems) return 1;
-  return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
-}
-
 double meridian_arc(const Ellipsoid& e, double phi) {
-  const auto& g = e.arc;
-  return e.c * (g[0] * phi + g[1] * math::sin(2.0 * phi) + g[2] * math::sin(4.0 * phi) + g[3] * math::sin(6.0 * phi) +
-                g[4] * math::sin(8.0 * phi) + g[5] * math::sin(10.0 * phi));
+  double s, c;
+  math::sincos(phi, s, c);
+  return meridian_arc(e, phi, s, c);
 }
 
-Radii ELLRAD(const Ellipsoid& e, double phi) {
-  const double cphi = math::cos(phi);
-  const double eta2 = e.ep2 * cphi * cphi;
-  const double V = std::sqrt(1.0 + eta2);
-  return {eta2, e.c / (V * V * V), e.c / V, e.c / (V * V)};
-}
+Radii ELLRAD(const Ellipsoid& e, double phi) { return radii_from_cos(e, math::cos(phi)); }
 
 EccentricityAndN ELLRAL(const Ellipsoid& e, double phi) {
   const double cphi = math::cos(phi);

@@ -5,8 +5,11 @@
 // conic NR + 9, Cassini-Soldner NR + 19, oblique stereographic NR + 29. A record holds the
 // semi-axes, the polar radius of curvature c = a^2/b, both eccentricities squared and the six
 // coefficients of the meridian-arc series, computed once when the record is filled so that
-// every later arc costs five sines. A record is empty while its a is 0.
+// every later arc costs one sine and cosine. A record is empty while its a is 0.
 #include <array>
+#include <cmath>
+
+#include "core/sine_series.h"
 #include <cstdint>
 
 namespace palvek::registry {
@@ -41,6 +44,13 @@ struct Ellipsoid {
   // Meridian arc G(phi) = c (g1 phi + g2 sin 2phi + g3 sin 4phi + g4 sin 6phi + g5 sin 8phi
   // + g6 sin 10phi): series in e'^2 to the fifth power.
   std::array<double, 6> arc;
+  double inv_c;           // 1/c
+  double inv_arc_radius;  // 1/(c g1): an arc G times this is the rectifying latitude mu
+  // Footpoint latitude of an arc G as a series in the rectifying latitude mu = G / (c g1):
+  // phi = mu + f1 sin 2mu + ... + f5 sin 10mu, the reversion of the arc's series to the fifth
+  // order; on the built-in ellipsoids within 2e-16 rad of the latitude whose arc is G. A start
+  // value for the footpoint iterations, filled with the arc coefficients.
+  std::array<double, 5> footpoint;
 };
 
 namespace detail {
@@ -61,10 +71,21 @@ bool ellipsoid_of_code(int iell, double a, double b, Ellipsoid& out);
 void ELLPAR(int index, int iell, double a, double b);
 
 // 0 when nr is 1..10 and transverse Mercator record nr holds an ellipsoid, 1 otherwise.
-int ISTELLI(int nr);
+inline int ISTELLI(int nr) {
+  if (nr < 1 || nr > kSystems) return 1;
+  return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
+}
 
-// Meridian arc length (m) from the equator to latitude phi (radians).
+// Meridian arc length (m) from the equator to latitude phi (radians). The five sine terms are
+// summed by Clenshaw's recurrence (core/sine_series.h), so that an arc costs one sine and
+// cosine; this agrees with the term-by-term sum of the five sines to a few units in the last
+// place of the arc (below 1e-8 m).
 double meridian_arc(const Ellipsoid& e, double phi);
+// The same for a caller that has sin phi and cos phi already.
+inline double meridian_arc(const Ellipsoid& e, double phi, double sin_phi, double cos_phi) {
+  const auto& g = e.arc;
+  return e.c * (g[0] * phi + sine_series({g[1], g[2], g[3], g[4], g[5]}, sin_phi, cos_phi));
+}
 
 // Radii of curvature at latitude phi (radians).
 struct Radii {
@@ -74,6 +95,13 @@ struct Radii {
   double R;     // Gaussian mean radius sqrt(M N)
 };
 Radii ELLRAD(const Ellipsoid& e, double phi);
+
+// The same radii from cos phi, for callers that already have it.
+inline Radii radii_from_cos(const Ellipsoid& e, double cos_phi) {
+  const double eta2 = e.ep2 * cos_phi * cos_phi;
+  const double V = std::sqrt(1.0 + eta2);
+  return {eta2, e.c / (V * V * V), e.c / V, e.c / (V * V)};
+}
 
 // First eccentricity and prime-vertical radius at latitude phi (radians), for the conformal
 // projections.

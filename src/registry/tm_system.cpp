@@ -96,9 +96,4 @@ int DEFABB(int nr, int iabb, double zb, double l0, double kz, double fe, double 
   return 0;
 }
 
-int ISTSYSTEM(int nr) {
-  if (!valid_system(nr)) return 1;
-  return tm_kind(nr) != kUndefined && ISTELLI(nr) == 0 ? 0 : 1;
-}
-
 }  // namespace palvek::registry

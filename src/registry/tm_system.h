@@ -72,6 +72,10 @@ int DEFELL(int nr, int iell, double a, double b);
 int DEFABB(int nr, int iabb, double zb, double l0, double kz, double fe, double fn, double m0);
 
 // 0 when system nr is 1..10, has a projection kind and an ellipsoid; 1 otherwise.
-int ISTSYSTEM(int nr);
+// (Defined here: every conversion of the family asks it first, per point.)
+inline int ISTSYSTEM(int nr) {
+  if (nr < 1 || nr > kSystems) return 1;
+  return tm_kind(nr) != kUndefined && ISTELLI(nr) == 0 ? 0 : 1;
+}
 
 }  // namespace palvek::registry
