@@ -201,12 +201,18 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
  * Error codes of the 2D and 3D families: 1 model type, 2 parameter number, 3 parameter status,
  * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
  * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
- * before a solution, 14 mode, 15 not invertible (all stored until the next start), 16 weight
- * below 1e-20, 19 no convergence, 20 points cannot give start values. */
+ * before a solution, 14 mode, 15 not invertible, 16 weight below 1e-20, 19 no convergence,
+ * 20 points cannot give start values. Codes 1 to 15 are stored in the family's state: every
+ * later routine of the family that checks the state returns the code until a start with a
+ * model type. Two are returned without being stored: 14 from TRFUMP, TRRUMP and TRRUMPAPR,
+ * which keep no state (TR2UMP and TR3UMP do store it), and 11 from an analysis refused because
+ * another user of the least-squares kernel (a trend fit, or a start or restart of the other
+ * family) has started since the solve; the solution then stays usable for transforming points,
+ * for the shifts of the last corrections and for a restart. 16, 19 and 20 are never stored. */
 
 /* Starts an adjustment of type ITYP (4 similarity, 5 five-parameter, 6 affine) with NP
  * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK), or
- * restarts the solved one (ITYP -1). */
+ * restarts the solved one (ITYP -1; NP, KPI, KPS and WPK are then not read). */
 PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
 /* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates. */
@@ -235,7 +241,8 @@ PALVEK_API void TR2ANA(const double* x1, const double* y1, const double* x2, con
  * 4 inverse without translation. */
 PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, double* xt, double* yt,
                        int32_t* ierr);
-/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation. */
+/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation; any
+ * other mode gives 14 without PAR being read. */
 PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
                        double* yt, int32_t* ierr);
 
@@ -271,7 +278,8 @@ PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2
  *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
 
 /* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
- * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1). */
+ * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1; NP, KPI, KPS and
+ * WPK are then not read). */
 PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
 /* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
@@ -301,7 +309,7 @@ PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double
 PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
                        double* yt, double* zt, int32_t* ierr);
 /* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
- * rigorous rotation, and its small-angle form. */
+ * rigorous rotation, and its small-angle form. Any other mode gives 14 without PAR being read. */
 PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                        double* xt, double* yt, double* zt, int32_t* ierr);
 PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
