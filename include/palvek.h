@@ -98,11 +98,12 @@ PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
 /* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
- * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B). NPAR = 2 selects two
- * standard parallels PAR(1), PAR(2) (read only then); otherwise one, PHI0, with scale K0
- * (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the latitude of origin. Windows in
- * metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or a cone without finite
- * constants; a refused call changes nothing. */
+ * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B, read only then). NPAR = 2
+ * gives two standard parallels PAR(1), PAR(2) (read only then); when they differ by more than
+ * 1e-10 degree the cone is true to scale on both and K0 is not read. Otherwise one standard
+ * parallel, PHI0, with scale K0 (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the
+ * latitude of origin. Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection
+ * code or a cone without finite constants; a refused call changes nothing. */
 PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
                           const double* b, const int32_t* npar, const double* par, const double* l0,
                           const double* phi0, const double* fe, const double* fn, const double* k0,
