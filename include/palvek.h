@@ -132,11 +132,12 @@ PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
 /* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
- * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B). NPAR = 2 selects two
- * standard parallels PAR(1), PAR(2) (read only then); otherwise one, PHI0, with scale K0
- * (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the latitude of origin. Windows in
- * metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or a cone without finite
- * constants; a refused call changes nothing. */
+ * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B, read only then). NPAR = 2
+ * gives two standard parallels PAR(1), PAR(2) (read only then); when they differ by more than
+ * 1e-10 degree the cone is true to scale on both and K0 is not read. Otherwise one standard
+ * parallel, PHI0, with scale K0 (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the
+ * latitude of origin. Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection
+ * code or a cone without finite constants; a refused call changes nothing. */
 PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
                           const double* b, const int32_t* npar, const double* par, const double* l0,
                           const double* phi0, const double* fe, const double* fn, const double* k0,
@@ -235,12 +236,18 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
  * Error codes of the 2D and 3D families: 1 model type, 2 parameter number, 3 parameter status,
  * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
  * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
- * before a solution, 14 mode, 15 not invertible (all stored until the next start), 16 weight
- * below 1e-20, 19 no convergence, 20 points cannot give start values. */
+ * before a solution, 14 mode, 15 not invertible, 16 weight below 1e-20, 19 no convergence,
+ * 20 points cannot give start values. Codes 1 to 15 are stored in the family's state: every
+ * later routine of the family that checks the state returns the code until a start with a
+ * model type. Two are returned without being stored: 14 from TRFUMP, TRRUMP and TRRUMPAPR,
+ * which keep no state (TR2UMP and TR3UMP do store it), and 11 from an analysis refused because
+ * another user of the least-squares kernel (a trend fit, or a start or restart of the other
+ * family) has started since the solve; the solution then stays usable for transforming points,
+ * for the shifts of the last corrections and for a restart. 16, 19 and 20 are never stored. */
 
 /* Starts an adjustment of type ITYP (4 similarity, 5 five-parameter, 6 affine) with NP
  * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK), or
- * restarts the solved one (ITYP -1). */
+ * restarts the solved one (ITYP -1; NP, KPI, KPS and WPK are then not read). */
 PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
 /* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates. */
@@ -269,7 +276,8 @@ PALVEK_API void TR2ANA(const double* x1, const double* y1, const double* x2, con
  * 4 inverse without translation. */
 PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, double* xt, double* yt,
                        int32_t* ierr);
-/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation. */
+/* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation; any
+ * other mode gives 14 without PAR being read. */
 PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
                        double* yt, int32_t* ierr);
 
@@ -305,7 +313,8 @@ PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2
  *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
 
 /* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
- * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1). */
+ * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1; NP, KPI, KPS and
+ * WPK are then not read). */
 PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
 /* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
@@ -335,7 +344,7 @@ PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double
 PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
                        double* yt, double* zt, int32_t* ierr);
 /* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
- * rigorous rotation, and its small-angle form. */
+ * rigorous rotation, and its small-angle form. Any other mode gives 14 without PAR being read. */
 PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                        double* xt, double* yt, double* zt, int32_t* ierr);
 PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,

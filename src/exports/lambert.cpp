@@ -8,7 +8,9 @@ namespace lac = palvek::lambert;
 extern "C" {
 
 // With a built-in grid arguments 3 to 16 are not read; the two standard parallels are read
-// only with two of them, so a host may pass a single number there otherwise.
+// only with two of them, so a host may pass a single number there otherwise; a and b only with
+// the caller's ellipsoid; k0 only in the one-parallel form, since a cone on two distinct
+// standard parallels is true to scale on both.
 PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
                           const double* b, const int32_t* npar, const double* parallels, const double* l0,
                           const double* phi0, const double* fe, const double* fn, const double* k0,
@@ -31,7 +33,7 @@ PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t
     c.phi0 = *phi0;
     c.fe = *fe;
     c.fn = *fn;
-    c.k0 = *k0;
+    if (!lac::two_parallel_form(c)) c.k0 = *k0;
     c.easting = {*emin, *emax};
     c.northing = {*nmin, *nmax};
   }

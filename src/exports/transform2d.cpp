@@ -14,7 +14,7 @@ extern "C" {
 
 PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr) {
-  *ierr = tf::TR2INI(*ityp, palvek::exports::start_settings(*ityp, *np, kpi, kps, wpk));
+  *ierr = tf::TR2INI(*ityp, palvek::exports::start_settings(*ityp, np, kpi, kps, wpk));
 }
 
 PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
@@ -92,6 +92,7 @@ PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, do
 
 PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
                        double* yt, int32_t* ierr) {
+  if (palvek::exports::unknown_forward_mode(*iart, ierr)) return;
   tf::Params2d p;
   std::copy(par, par + tf::kParams2d, p.begin());
   const tf::Point2d r = tf::TRFUMP(*iart, p, *x, *y);

@@ -32,7 +32,7 @@ extern "C" {
 
 PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr) {
-  *ierr = tf::TR3INI(*ityp, palvek::exports::start_settings(*ityp, *np, kpi, kps, wpk));
+  *ierr = tf::TR3INI(*ityp, palvek::exports::start_settings(*ityp, np, kpi, kps, wpk));
 }
 
 PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
@@ -100,11 +100,13 @@ PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, co
 
 PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                        double* xt, double* yt, double* zt, int32_t* ierr) {
+  if (palvek::exports::unknown_forward_mode(*iart, ierr)) return;
   put_point(tf::TRRUMP(*iart, params(par), {*x, *y, *z}), xt, yt, zt, ierr);
 }
 
 PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                           double* xt, double* yt, double* zt, int32_t* ierr) {
+  if (palvek::exports::unknown_forward_mode(*iart, ierr)) return;
   put_point(tf::TRRUMPAPR(*iart, params(par), {*x, *y, *z}), xt, yt, zt, ierr);
 }
 

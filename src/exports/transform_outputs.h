@@ -1,6 +1,6 @@
 #pragma once
-// The binary interface of the transformation families' starts and solves, which the 2D and the
-// 3D family share.
+// The binary interface of the transformation families' starts, solves and transformations with
+// given parameters, which the 2D and the 3D family share.
 #include <cstdint>
 
 #include "exports/host_arrays.h"
@@ -8,11 +8,20 @@
 
 namespace palvek::exports {
 
-// The host's parameter settings of a start; a restart reads none.
-inline transform::Settings start_settings(int32_t ityp, int32_t np, const int32_t* kpi, const int32_t* kps,
+// The host's parameter settings of a start. A restart reads none of them, not even their count,
+// so the host may pass null for all four.
+inline transform::Settings start_settings(int32_t ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                                           const double* wpk) {
   if (ityp == transform::kRestart) return {};
-  return {host_array(kpi, np), host_array(kps, np), host_array(wpk, np)};
+  return {host_array(kpi, *np), host_array(kps, *np), host_array(wpk, *np)};
+}
+
+// The mode of a transformation with parameters the host gives: an unknown mode is refused with
+// kUnknownMode before the parameters are read, and nothing else is written. True when refused.
+inline bool unknown_forward_mode(int32_t iart, int32_t* ierr) {
+  if (transform::forward_mode(iart)) return false;
+  *ierr = transform::kUnknownMode;
+  return true;
 }
 
 // Writes the outputs of a solve that the outcome says were written.

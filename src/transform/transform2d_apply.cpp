@@ -81,7 +81,7 @@ Point2d TR2UMP(int iart, double x, double y) {
 }
 
 Point2d TRFUMP(int iart, const Params2d& par, double x, double y) {
-  if (iart != kForward && iart != kForwardNoShift) return {kUnknownMode, 0, 0};
+  if (!forward_mode(iart)) return {kUnknownMode, 0, 0};
   return forward(forward_coefficients(par), iart == kForward, x, y);
 }
 

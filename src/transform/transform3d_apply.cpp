@@ -77,7 +77,7 @@ Point3d TR3UMP(int iart, const Vec3& p) {
     st.state.store(kTransformBeforeSolve);
     return {kTransformBeforeSolve, {}};
   }
-  if (iart != kForward && iart != kForwardNoShift) {
+  if (!forward_mode(iart)) {
     // The solution is unusable until the next start.
     st.state.store(kUnknownMode);
     return {kUnknownMode, {}};
@@ -87,13 +87,13 @@ Point3d TR3UMP(int iart, const Vec3& p) {
 }
 
 Point3d TRRUMP(int iart, const Params3d& par, const Vec3& p) {
-  if (iart != kForward && iart != kForwardNoShift) return {kUnknownMode, {}};
+  if (!forward_mode(iart)) return {kUnknownMode, {}};
   const Rotation R = rotation_matrix(sines_and_cosines(par[at(kA1)], par[at(kA2)], par[at(kA3)]));
   return similarity(R, par[at(kScale3)], {par[at(kTx3)], par[at(kTy3)], par[at(kTz3)]}, iart == kForward, p);
 }
 
 Point3d TRRUMPAPR(int iart, const Params3d& par, const Vec3& p) {
-  if (iart != kForward && iart != kForwardNoShift) return {kUnknownMode, {}};
+  if (!forward_mode(iart)) return {kUnknownMode, {}};
   // Small-angle rotation ((1, -a3, a2), (a3, 1, -a1), (-a2, a1, 1)).
   const double a1 = par[at(kA1)], a2 = par[at(kA2)], a3 = par[at(kA3)], m = par[at(kScale3)];
   const double x = p.x, y = p.y, z = p.z;

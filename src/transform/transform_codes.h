@@ -66,6 +66,7 @@ inline constexpr int32_t kFixed = 2;      // fixed at the given value
 // Transformation modes of the forward transformations.
 inline constexpr int kForward = 1;         // with translation
 inline constexpr int kForwardNoShift = 2;  // without translation (coordinate differences)
+inline bool forward_mode(int iart) { return iart == kForward || iart == kForwardNoShift; }
 
 // Parameter settings of a start: parameter number, status and value of each.
 struct Settings {

@@ -3,13 +3,16 @@
 // analysis of points and forward and inverse application.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "palvek.h"
 #include "support/transform.h"
+#include "transform/transform2d.h"
 
 namespace {
 
@@ -853,6 +856,16 @@ TEST(Transform2d, ApplicationWithGivenParameters) {
     EXPECT_EQ(xt, kUnwritten);
     EXPECT_EQ(yt, kUnwritten);
   }
+  // An unknown mode is refused before the parameters are read: the host may pass none.
+  for (int32_t iart : {3, 4, 0, -1}) {
+    SCOPED_TRACE(iart);
+    double x = 1, y = 2, xt = kUnwritten, yt = kUnwritten;
+    int32_t ierr = kUnwrittenInt;
+    TRFUMP(&iart, nullptr, &x, &y, &xt, &yt, &ierr);
+    EXPECT_EQ(ierr, 14);
+    EXPECT_EQ(xt, kUnwritten);
+    EXPECT_EQ(yt, kUnwritten);
+  }
 }
 
 // Another user of the least-squares kernel between the start of an adjustment and its
@@ -919,6 +932,95 @@ TEST(Transform2d, AnAdjustmentInterruptedByAnotherKernelUserFails) {
   EXPECT_EQ(after.ierr, 0);
   EXPECT_GT(after.rx, 0);
   EXPECT_LT(after.rx, 1);
+}
+
+// A restart reads no settings: NP, KPI, KPS and WPK may all be null, whatever the state the
+// restart meets.
+TEST(Transform2d, ARestartReadsNoSettings) {
+  const auto pts = generated(kFiveTruth);
+  auto add_all = [&] {
+    for (const Identical& p : pts) ASSERT_EQ(ava(p.source.x, p.source.y, p.target.x, p.target.y), 0);
+  };
+  // After a solve: the next iteration starts from the solved values and converges as the
+  // iteration with ordinary restarts does.
+  ASSERT_EQ(ini(5), 0);
+  add_all();
+  ASSERT_EQ(loe().ierr, 0);
+  Loe r;
+  for (int pass = 0; pass < 5; ++pass) {
+    ASSERT_EQ(palvek_test::restart_without_settings(TR2INI), 0);
+    add_all();
+    r = loe();
+    ASSERT_EQ(r.ierr, 0);
+  }
+  EXPECT_EQ(r.kps, (std::array<int32_t, 6>{1, 1, 1, 3, 1, 1}));
+  expect_parameters(r.wpk, kFiveTruth, 1e-9);
+
+  // Before a solve: 5, stored; then the stored code.
+  ASSERT_EQ(ini(5), 0);
+  EXPECT_EQ(palvek_test::restart_without_settings(TR2INI), 5);
+  EXPECT_EQ(palvek_test::restart_without_settings(TR2INI), 5);
+  EXPECT_EQ(ava(1, 2, 3, 4), 5);
+}
+
+bool same_record(const palvek::transform::detail::Tr2Stat& a, const palvek::transform::detail::Tr2Stat& b) {
+  const auto& fa = a.forward;
+  const auto& fb = b.forward;
+  const auto& ga = a.inverse;
+  const auto& gb = b.inverse;
+  return std::equal(std::begin(a.normal), std::end(a.normal), std::begin(b.normal)) &&
+         std::equal(std::begin(a.rhs), std::end(a.rhs), std::begin(b.rhs)) && a.W6K == b.W6K && a.D6K == b.D6K &&
+         a.W6Z == b.W6Z && a.K6K == b.K6K && a.points == b.points && a.state.value == b.state.value &&
+         a.kernel_stamp == b.kernel_stamp && fa.a11 == fb.a11 && fa.a12 == fb.a12 && fa.a21 == fb.a21 &&
+         fa.a22 == fb.a22 && fa.tx == fb.tx && fa.ty == fb.ty && ga.s1 == gb.s1 && ga.c1 == gb.c1 &&
+         ga.s2 == gb.s2 && ga.c2 == gb.c2 && ga.m1 == gb.m1 && ga.m2 == gb.m2 && ga.tx == gb.tx && ga.ty == gb.ty;
+}
+
+// A restart while a failure is stored returns the failure's code and does nothing else: the
+// adjustment's record stays as it was, the kernel stays with whoever uses it, and a later start
+// with a model type gives what it gives without the restart in between.
+TEST(Transform2d, ARestartWhileAFailureIsStoredChangesNothing) {
+  const auto pts = generated(kSimilarityTruth);
+  auto solved = [&](int32_t ityp) {
+    ini(ityp);
+    for (const Identical& p : pts) ava(p.source.x, p.source.y, p.target.x, p.target.y);
+    return loe().ierr;
+  };
+  const Loe reference = iterate(4, pts);
+  ASSERT_EQ(reference.ierr, 0);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> run;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"model type 7 after a solve", [&] { solved(4); return ini(7); }, 1},
+      {"a failing setting, the others applied", [] { return ini(6, {{1, 2, 50.0}, {9, 0, 0}, {3, 1, 0.2}}); }, 2},
+      {"a parameter given twice", [] { return ini(6, {{5, 2, 3.0}, {5, 1, 2.0}}); }, 4},
+      {"restart before any solve", [] { ini(4); return ini(-1); }, 5},
+      {"one point for a similarity", [&] { ini(4); ava(1, 2, 3, 4); return loe().ierr; }, 8},
+      {"analysis before a solve", [] { ini(6); return ana(1, 2, 3, 4).ierr; }, 11},
+      {"unknown mode after a solve", [&] { solved(5); int32_t e; ump(7, Xy{1, 2}, &e); return e; }, 14},
+      {"not invertible",
+       [] {
+         ini(6, {{1, 2, 1.0}, {2, 2, 2.0}, {3, 2, 0.3}, {4, 2, 0.3}, {5, 2, 0.0}, {6, 2, 1.0}});
+         return loe().ierr;
+       },
+       15},
+  };
+  const palvek_test::Neighbour other = palvek_test::spatial_neighbour();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.run(), c.ierr);
+    palvek_test::expect_restarts_change_nothing(TR2INI, c.ierr, palvek::transform::detail::TR2STAT, other,
+                                                same_record);
+    // The failure is still the one stored.
+    EXPECT_EQ(ava(1, 2, 3, 4), c.ierr);
+    // A start with a model type gives bit for bit what it gave before.
+    const Loe r = iterate(4, pts);
+    palvek_test::expect_same_solve(r, reference);
+    EXPECT_EQ(r.wpz, reference.wpz);
+  }
 }
 
 }  // namespace

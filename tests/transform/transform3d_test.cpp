@@ -3,9 +3,12 @@
 // observation rows, the state word and its error codes, analysis and application.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -786,6 +789,22 @@ TEST(Transform3d, ApplicationWithGivenParameters) {
     EXPECT_EQ(u.x, kUnwritten);
     EXPECT_EQ(u.z, kUnwritten);
   }
+  // The mode is checked before the parameters are read: the host may pass none.
+  using Given = void (*)(const int32_t*, const double*, const double*, const double*, const double*, double*,
+                         double*, double*, int32_t*);
+  const std::vector<std::pair<const char*, Given>> routines = {{"TRRUMP", TRRUMP}, {"TRRUMPAPR", TRRUMPAPR}};
+  for (const auto& [name, routine] : routines) {
+    for (int32_t bad : {0, 3, -1}) {
+      SCOPED_TRACE(testing::Message() << name << " mode " << bad);
+      V u;
+      ierr = kUnwrittenInt;
+      routine(&bad, nullptr, &s.x, &s.y, &s.z, &u.x, &u.y, &u.z, &ierr);
+      EXPECT_EQ(ierr, 14);
+      EXPECT_EQ(u.x, kUnwritten);
+      EXPECT_EQ(u.y, kUnwritten);
+      EXPECT_EQ(u.z, kUnwritten);
+    }
+  }
 }
 
 TEST(Transform3d, LocalEastNorthUp) {
@@ -831,6 +850,148 @@ TEST(Transform3d, ArcSecondParametersAndTheirApplication) {
   EXPECT_NEAR(a.x, b.x, 1e-12);
   EXPECT_NEAR(a.y, b.y, 1e-12);
   EXPECT_NEAR(a.z, b.z, 1e-12);
+}
+
+TEST(Transform3d, ARotationAtPiStaysPi) {
+  // Targets made by the library's own transformation with the start values: every misclosure
+  // is exactly zero, so is every correction, and the solved rotation is the start value
+  // itself. Pi and -pi lie inside the range and stay as they are, estimated or fixed.
+  struct Case {
+    const char* name;
+    Params start;
+    bool a3_fixed;  // the other parameters are estimated
+  };
+  const std::vector<Case> cases = {
+      {"a3 estimated at pi", {10, 20, 30, 0.2, 0.3, kPi, 1.2}, false},
+      {"a1 estimated at -pi", {10, 20, 30, -kPi, -0.4, 1.0, 0.9}, false},
+      {"a1 and a3 estimated at pi", {-5, 7, 2, kPi, 0.1, kPi, 1.0}, false},
+      {"a3 fixed at pi", {10, 20, 30, 0.2, 0.3, kPi, 1.2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Setting> s;
+    for (int i = 0; i < 7; ++i) s.push_back({i + 1, i == 5 && c.a3_fixed ? 2 : 1, c.start[i]});
+    ASSERT_EQ(ini(1, s), 0);
+    std::vector<Identical> pts;
+    for (const V& p : kLocal) {
+      int32_t ierr = kUnwrittenInt;
+      pts.push_back({p, rump(1, c.start, p, &ierr)});
+      ASSERT_EQ(ierr, 0);
+    }
+    for (const Identical& p : pts) ASSERT_EQ(ava(p.source, p.target), 0);
+    Loe r = loe();
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.vtpv, 0.0);
+    EXPECT_EQ(r.wpk, c.start);
+    // Once more from the solved values: still the same.
+    ASSERT_EQ(ini(-1), 0);
+    for (const Identical& p : pts) ASSERT_EQ(ava(p.source, p.target), 0);
+    r = loe();
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.wpk, c.start);
+  }
+}
+
+TEST(Transform3d, ThreePointsWithoutSettings) {
+  // Three points give nine observations for the seven unknowns: every parameter is estimated,
+  // with a redundancy of 2, and the iteration recovers the transformation that made them.
+  const Params truth = {50.0, -20.0, 10.0, 0.01, -0.02, 0.03, 1.00004};
+  const auto all = generated(truth, kLocal);
+  const std::vector<Identical> pts = {all[0], all[1], all[2]};
+  ASSERT_EQ(ini(1), 0);
+  for (const Identical& p : pts) ASSERT_EQ(ava(p.source, p.target), 0);
+  const Loe first = loe();
+  ASSERT_EQ(first.ierr, 0);
+  EXPECT_EQ(first.kps, (std::array<int32_t, 7>{1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(first.fg, 2);
+  EXPECT_EQ(first.ising, kUnwrittenInt);
+  const Loe r = iterate(pts);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.fg, 2);
+  expect_parameters(r.wpk, truth, 1e-9, 1e-12);
+}
+
+// A restart reads no settings: NP, KPI, KPS and WPK may all be null, whatever the state the
+// restart meets.
+TEST(Transform3d, ARestartReadsNoSettings) {
+  const auto pts = generated(kDatumShift, kGeocentric);
+  ASSERT_EQ(ini(1), 0);
+  for (const Identical& p : pts) ASSERT_EQ(ava(p.source, p.target), 0);
+  ASSERT_EQ(loe().ierr, 0);
+  Loe r;
+  for (int pass = 0; pass < 5; ++pass) {
+    ASSERT_EQ(palvek_test::restart_without_settings(TR3INI), 0);
+    for (const Identical& p : pts) ASSERT_EQ(ava(p.source, p.target), 0);
+    r = loe();
+    ASSERT_EQ(r.ierr, 0);
+  }
+  expect_parameters(r.wpk, kDatumShift, 1e-6, 1e-13);
+
+  // Before a solve: 5, stored; then the stored code.
+  ASSERT_EQ(ini(1), 0);
+  EXPECT_EQ(palvek_test::restart_without_settings(TR3INI), 5);
+  EXPECT_EQ(palvek_test::restart_without_settings(TR3INI), 5);
+  EXPECT_EQ(ava(pts[0].source, pts[0].target), 5);
+}
+
+bool same_record(const palvek::transform::detail::Tr3Stat& a, const palvek::transform::detail::Tr3Stat& b) {
+  const auto& x = a.angles;
+  const auto& y = b.angles;
+  return std::equal(std::begin(a.normal), std::end(a.normal), std::begin(b.normal)) &&
+         std::equal(std::begin(a.rhs), std::end(a.rhs), std::begin(b.rhs)) && a.W7K == b.W7K && a.D7K == b.D7K &&
+         a.K7K == b.K7K && a.points == b.points && a.state.value == b.state.value &&
+         a.kernel_stamp == b.kernel_stamp && x.s1 == y.s1 && x.c1 == y.c1 && x.s2 == y.s2 && x.c2 == y.c2 &&
+         x.s3 == y.s3 && x.c3 == y.c3;
+}
+
+// A restart while a failure is stored returns the failure's code and does nothing else: the
+// adjustment's record, its rotation matrix and the rows it gives stay as they were, the kernel
+// stays with whoever uses it, and a later start with type 1 gives what it gives without the
+// restart in between.
+TEST(Transform3d, ARestartWhileAFailureIsStoredChangesNothing) {
+  namespace tf = palvek::transform;
+  const auto pts = generated(kLarge, kLocal);
+  std::vector<Setting> start;
+  for (int i = 0; i < 7; ++i) start.push_back({i + 1, 1, kLarge[i] + 0.01});
+  auto solved = [&] {
+    ini(1, start);
+    for (const Identical& p : pts) ava(p.source, p.target);
+    return loe().ierr;
+  };
+  const Loe reference = iterate(pts, start);
+  ASSERT_EQ(reference.ierr, 0);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> run;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"model type 2 after a solve", [&] { solved(); return ini(2); }, 1},
+      {"a failing status, the others applied", [] { return ini(1, {{4, 1, 0.5}, {1, 3, 0}, {7, 2, 2.0}}); }, 3},
+      {"restart before any solve", [&] { ini(1, start); return ini(-1); }, 5},
+      {"second solve without restart", [&] { solved(); return loe().ierr; }, 7},
+      {"two points", [&] { ini(1); ava(pts[0].source, pts[0].target); ava(pts[1].source, pts[1].target); return loe().ierr; }, 8},
+      {"shifts before a solve", [] { ini(1); int32_t e; edu(V{1, 2, 3}, &e); return e; }, 10},
+      {"mode 3 after a solve", [&] { solved(); int32_t e; ump(3, V{1, 2, 3}, &e); return e; }, 14},
+  };
+  const palvek_test::Neighbour other = palvek_test::plane_neighbour();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.run(), c.ierr);
+    const tf::Rotation matrix = tf::detail::TR3ROT.R;
+    const Rows rows = fgk(kLocal[3], pts[3].target);
+    palvek_test::expect_restarts_change_nothing(TR3INI, c.ierr, tf::detail::TR3STAT, other, same_record);
+    // The rotation matrix, and with it the rows, are those of before.
+    EXPECT_EQ(tf::detail::TR3ROT.R, matrix);
+    const Rows again = fgk(kLocal[3], pts[3].target);
+    EXPECT_EQ(again.w, rows.w);
+    EXPECT_EQ(again.nu, rows.nu);
+    EXPECT_EQ(again.fki, rows.fki);
+    // The failure is still the one stored.
+    EXPECT_EQ(ava(pts[0].source, pts[0].target), c.ierr);
+    // A start with type 1 gives bit for bit what it gave before.
+    palvek_test::expect_same_solve(iterate(pts, start), reference);
+  }
 }
 
 // Another user of the kernel between the start of an adjustment and its analysis: a 2D start.

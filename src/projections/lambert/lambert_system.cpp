@@ -54,8 +54,7 @@ bool builtin_projection(int iproj) { return iproj >= kEtrs89Europe && iproj <= k
 // K = nu1 cos phi1 U1^n / n; the origin latitude then only places the false northing.
 LambertProjection LACPAR(const Ellipsoid& ell, const LambertParameters& p) {
   LambertProjection c{};
-  const bool two_parallels = p.parallels == 2 && std::fabs(p.phi1 - p.phi2) > 1e-10;
-  if (two_parallels) {
+  if (two_parallel_form(p)) {
     const double phi1 = p.phi1 / kRho, phi2 = p.phi2 / kRho;
     const registry::EccentricityAndN q1 = registry::ELLRAL(ell, phi1);
     const registry::EccentricityAndN q2 = registry::ELLRAL(ell, phi2);

@@ -6,6 +6,8 @@
 // the cone, U being the conformal-latitude function ALMCEQ; a longitude difference dlam turns
 // into the plane angle n dlam about the apex. Easting = Xs + r sin(theta), northing =
 // Ys - r cos(theta). The ellipsoid of system NR is record NR + 9 (registry/ellipsoid.h).
+#include <cmath>
+
 #include "registry/ellipsoid.h"
 #include "registry/window.h"
 
@@ -60,6 +62,11 @@ struct LambertParameters {
   registry::Window easting;
   registry::Window northing;
 };
+
+// True when p takes the two-parallel form; k0 then has no effect.
+inline bool two_parallel_form(const LambertParameters& p) {
+  return p.parallels == 2 && std::fabs(p.phi1 - p.phi2) > 1e-10;
+}
 
 // The caller's definition: ellipsoid code (1..6, or -1 with a and b) and the cone.
 struct UserDefinition {

@@ -121,6 +121,11 @@ TEST(LambertSystem, RefusedDefinitionsChangeNothing) {
        [&] { return user(2, [](t::UserCone& u) { u.par[0] = -30; u.par[1] = 30; }); }, 3},
       {"one parallel at latitude not a number",
        [&] { return user(1, [](t::UserCone& u) { u.parallels = 1; u.phi0 = std::nan(""); }); }, 3},
+      // A caller's ellipsoid without axes has no radii of curvature and so no cone.
+      {"caller's ellipsoid a = b = 0, two parallels",
+       [&] { return user(1, [](t::UserCone& u) { u.iell = -1; u.a = u.b = 0; }); }, 3},
+      {"caller's ellipsoid a = b = 0, one parallel",
+       [&] { return user(2, [](t::UserCone& u) { u.iell = -1; u.a = u.b = 0; u.parallels = 1; }); }, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +161,7 @@ TEST(LambertSystem, EquivalentDefinitions) {
     t::UserCone reference;
     double tolerance;  // relative, for n, K and Ys
   };
-  t::UserCone two, reversed, equal, three, zero_k0, unit_k0, tiny_k0;
+  t::UserCone two, reversed, equal, three, zero_k0, unit_k0, tiny_k0, two_half_k0;
   reversed.par[0] = two.par[1];
   reversed.par[1] = two.par[0];
   equal = one;
@@ -170,12 +175,15 @@ TEST(LambertSystem, EquivalentDefinitions) {
   unit_k0.k0 = 1;
   tiny_k0 = one;
   tiny_k0.k0 = 1e-10;
+  two_half_k0 = two;
+  two_half_k0.k0 = 0.5;  // a cone true to scale on both standard parallels has no k0
   const std::vector<Case> cases = {
       {"parallels in the reverse order", reversed, two, 4e-16},
       {"two equal parallels", equal, one, 0},
       {"three parallels", three, one, 0},
       {"k0 = 0 means 1", zero_k0, unit_k0, 0},
       {"k0 = 1e-10 means 1", tiny_k0, unit_k0, 0},
+      {"k0 has no effect with two parallels", two_half_k0, two, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +195,35 @@ TEST(LambertSystem, EquivalentDefinitions) {
   }
   // The one-parallel cone touches its standard parallel: n = sin phi0.
   EXPECT_NEAR(reference_one.n, std::sin(47.25 / 57.29577951308232), 1e-15);
+}
+
+// A two-parallel cone on a built-in ellipsoid reads neither the axes nor k0: the host may
+// pass null for them. The cone is true to scale on both standard parallels.
+TEST(LambertSystem, TwoParallelDefinitionReadsNoAxesAndNoScaleFactor) {
+  const t::UserCone u;  // two parallels, 30 and 40, on GRS 80
+  ASSERT_EQ(u.parallels, 2);
+  int32_t nr = 6, iproj = -1, ierr = -1;
+  DEFSYSLAC(&nr, &iproj, &u.iell, nullptr, nullptr, &u.parallels, u.par, &u.lam0, &u.phi0, &u.fe, &u.fn, nullptr,
+            &u.emin, &u.emax, &u.nmin, &u.nmax, &ierr);
+  ASSERT_EQ(ierr, 0);
+  const lac::LambertProjection got = lac::lambert_projection(6);
+  EXPECT_EQ(lac::lambert_ellipsoid(6).a, 6378137);
+  for (double phi : {u.par[0], u.par[1]}) {
+    SCOPED_TRACE(phi);
+    const t::Result g = t::to_grid(6, phi, u.lam0 + 2);
+    ASSERT_EQ(g.ierr, 0);
+    const t::Result k = t::convergence_and_scale(6, g.x, g.y);
+    ASSERT_EQ(k.ierr, 0);
+    EXPECT_NEAR(k.y, 1.0, 1e-12);
+  }
+  // The same cone as with every value given.
+  ASSERT_EQ(t::define_user(7, u), 0);
+  const lac::LambertProjection& want = lac::lambert_projection(7);
+  EXPECT_EQ(got.n, want.n);
+  EXPECT_EQ(got.K, want.K);
+  EXPECT_EQ(got.Ys, want.Ys);
+  EXPECT_EQ(got.lam0, want.lam0);
+  EXPECT_EQ(got.Xs, want.Xs);
 }
 
 TEST(LambertSystem, PolarOriginPutsTheApexOnTheFalseNorthing) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -98,6 +99,32 @@ TEST(Stereographic, DutchGridOriginAndBack) {
   EXPECT_EQ(nls::stereographic_ellipsoid(1).a, 6377397.155);  // Bessel 1841
   const int32_t one = 1;
   EXPECT_EQ(ISTSYSNLS(&one), 0);
+}
+
+// Within 1e-5 m of the false origin the azimuth is not formed from the tiny offsets: the
+// point is taken on the origin's meridian, whose longitude comes back exactly, and its
+// latitude lies within 1e-5 m (some 1e-10 degree) of the origin's.
+TEST(Stereographic, PointsBesideTheFalseOriginLieOnTheOriginMeridian) {
+  struct Offset {
+    double de, dn;
+  };
+  const std::vector<Offset> offsets = {{5e-6, 0}, {-5e-6, 0}, {7e-6, -6e-6}, {-3e-6, 9e-6}};
+  const std::vector<std::pair<const char*, t::UserOrigin>> systems = {
+      {"Dutch grid", dutch_grid()}, {"southern origin", southern_origin()}};
+  for (const auto& [name, u] : systems) {
+    SCOPED_TRACE(name);
+    define(6, u);
+    const nls::StereographicProjection& p = nls::stereographic_projection(6);
+    const t::Result origin = t::to_geographic(6, p.fe, p.fn);
+    ASSERT_EQ(origin.ierr, 0);
+    for (const Offset& o : offsets) {
+      SCOPED_TRACE(testing::Message() << o.de << " " << o.dn);
+      const t::Result g = t::to_geographic(6, p.fe + o.de, p.fn + o.dn);
+      ASSERT_EQ(g.ierr, 0);
+      EXPECT_EQ(g.y, p.lam0);
+      EXPECT_NEAR(g.x, origin.x, 1e-9);
+    }
+  }
 }
 
 TEST(Stereographic, ConformalWithScaleK0AtTheOrigin) {
@@ -361,6 +388,28 @@ TEST(Stereographic, BuiltInGridIgnoresTheCallersValues) {
   EXPECT_EQ(p.sin_B0, q.sin_B0);
   EXPECT_EQ(p.easting.max, 500000);
   EXPECT_EQ(p.northing.max, 1100000);
+}
+
+// A definition on a built-in ellipsoid reads no axes: the host may pass null for them.
+TEST(Stereographic, DefinitionOnABuiltInEllipsoidReadsNoAxes) {
+  const t::UserOrigin u = southern_origin();
+  int32_t nr = 7, iproj = -1, ierr = -1;
+  DEFSYSNLS(&nr, &iproj, &u.iell, nullptr, nullptr, &u.phi0, &u.lam0, &u.fe, &u.fn, &u.k0, &u.emin, &u.emax,
+            &u.nmin, &u.nmax, &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(ISTSYSNLS(&nr), 0);
+  EXPECT_EQ(nls::stereographic_ellipsoid(7).a, 6378137);  // GRS 80
+  // The origin maps to the false origin, and the system is the one defined with every value.
+  const t::Result g = t::to_grid(7, u.phi0, u.lam0);
+  ASSERT_EQ(g.ierr, 0);
+  EXPECT_NEAR(g.x, u.fe, 1e-6);
+  EXPECT_NEAR(g.y, u.fn, 1e-6);
+  ASSERT_EQ(t::define_user(8, u), 0);
+  const t::Result want = t::to_grid(8, -30, 22);
+  const t::Result got = t::to_grid(7, -30, 22);
+  EXPECT_EQ(got.ierr, 0);
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
 }
 
 TEST(Stereographic, SystemNotDefined) {
