@@ -224,7 +224,7 @@ PALVEK_API void BERDAT(int32_t* idat, int32_t* ijahr, int32_t* imon, int32_t* it
                        const int32_t* mode, int32_t* ierr);
 /* The version text "06.11.2014 10:00" into the first 16 characters of VDAT. */
 PALVEK_API void VERSKO(char* vdat, palvek_len vdat_len);
-/* X written under the format specification FORM (e.g. "(F10.3)") into WRITESTRING; a format
+/* X written under the format FORM (e.g. "(F10.3)") into WRITESTRING; a format
  * that cannot be read gives a blank text. */
 PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x, char* writestring,
                           palvek_len writestring_len);

@@ -1,5 +1,5 @@
 #pragma once
-// Formatted output of one real number under a format specification in the notation of standard
+// Formatted output of one real number under a format (a list of edit descriptors) in the notation of standard
 // formatted output, e.g. (F10.3) or (1PE12.4,' m'), into a record of 256 characters.
 //
 // The notation read: a parenthesised list of items separated by commas, with blanks ignored and
