@@ -18,7 +18,9 @@ PALVEK_API void GKOGEG(const int32_t* nr, const double* rw, const double* hw, do
 
 PALVEK_API void GEGGKO(const int32_t* nr, const double* phi, const double* lam, int32_t* izone, double* rw, double* hw,
                        const int32_t* mode, int32_t* ierr) {
-  const tmerc::GridPoint r = tmerc::GEGGKO(*nr, *phi, *lam, *izone, *mode);
+  // IZONE is read only where the mode gives the zone; elsewhere it is an output.
+  const int32_t zone = *mode == tmerc::kZoneGiven ? *izone : 0;
+  const tmerc::GridPoint r = tmerc::GEGGKO(*nr, *phi, *lam, zone, *mode);
   if (r.written) {
     if (*mode == tmerc::kZoneFromLongitude) *izone = r.zone;
     *rw = r.rw;
@@ -29,7 +31,8 @@ PALVEK_API void GEGGKO(const int32_t* nr, const double* phi, const double* lam, 
 
 PALVEK_API void GKGGEG(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* phi, double* lam,
                        const int32_t* mode, int32_t* ierr) {
-  const tmerc::GeographicPoint r = tmerc::GKGGEG(*nr, *rw, *hw, *izone, *mode);
+  const int32_t zone = *mode == tmerc::kZoneGivenInverse ? *izone : 0;
+  const tmerc::GeographicPoint r = tmerc::GKGGEG(*nr, *rw, *hw, zone, *mode);
   if (r.written) {
     if (*mode == tmerc::kZoneFromEasting) *izone = r.zone;
     *phi = r.phi;
@@ -40,7 +43,8 @@ PALVEK_API void GKGGEG(const int32_t* nr, const double* rw, const double* hw, in
 
 PALVEK_API void GKOMER(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* rw2, double* hw2,
                        const int32_t* mode, int32_t* ierr) {
-  const tmerc::ZoneChange r = tmerc::GKOMER(*nr, *rw, *hw, *izone, *mode);
+  const int32_t zone = *mode == tmerc::kTargetZoneGiven ? *izone : 0;
+  const tmerc::ZoneChange r = tmerc::GKOMER(*nr, *rw, *hw, zone, *mode);
   if (r.zone_written) *izone = r.zone;
   if (r.point_written) {
     *rw2 = r.rw;

@@ -77,8 +77,8 @@ inline int ISTELLI(int nr) {
 }
 
 // Meridian arc length (m) from the equator to latitude phi (radians). The five sine terms are
-// summed by Clenshaw's recurrence (core/sine_series.h), so that an arc costs one sine and
-// cosine; this agrees with the term-by-term sum of the five sines to a few units in the last
+// summed as sin 2phi times a quartic in cos 2phi (core/sine_series.h), so that an arc costs
+// one sine and cosine; this agrees with the term-by-term sum of the five sines to a few units in the last
 // place of the arc (below 1e-8 m).
 double meridian_arc(const Ellipsoid& e, double phi);
 // The same for a caller that has sin phi and cos phi already.
