@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -201,6 +202,25 @@ TEST(TmConversions, PointsOfTheZoneLayout) {
   const Geo zone0 = gkggeg(kGk, 3400000, 5500000, 0, 0);
   EXPECT_EQ(zone0.ierr, 5);
   EXPECT_EQ(zone0.zone, 0);
+  // Zone 0 given: the longitude is taken about the meridian of zone 0, 3 - 3 = 0 degrees.
+  // Points about 540 km (7.5 degrees at 50 N) east and west of that meridian, put into zone 0
+  // by GEGGKO (beyond the false easting: its remark 6), carry the prefix 1 and -1; read back
+  // as zone 0 they spill (remark 5) and return to their longitude. The round trip closes to
+  // 1e-10 degrees at 3 degrees from the meridian and its error grows as the eighth power of
+  // the distance, to some 2e-7 degrees here; the meridian of the prefix's zone would put the
+  // longitude 3 degrees or more away. West of 0 E the eastings of zone 0 are negative, below
+  // the Gauss-Krueger window: there the system without a window serves.
+  for (const auto& [nr, lam] : {std::pair{kGk, 7.5}, std::pair{kOpen, -7.5}}) {
+    SCOPED_TRACE(lam);
+    const Grid g = geggko(nr, 50, lam, 0, 3);
+    EXPECT_EQ(g.ierr, 6);
+    EXPECT_EQ(std::floor(g.rw / 1e6), lam > 0 ? 1 : -1);
+    const Geo back = gkggeg(nr, g.rw, g.hw, 0, 0);
+    EXPECT_EQ(back.ierr, 5);
+    EXPECT_EQ(back.zone, 0);
+    EXPECT_NEAR(back.phi, 50, 1e-6);
+    EXPECT_NEAR(back.lam, lam, 1e-6);
+  }
 
   // Symmetry about the central meridian and the equator.
   const Grid ne = geggko(kGk, 52, 10.25, 3, 3), nw = geggko(kGk, 52, 7.75, 3, 3), sw = geggko(kGk, -52, 7.75, 3, 3);
@@ -211,6 +231,17 @@ TEST(TmConversions, PointsOfTheZoneLayout) {
 
 TEST(TmConversions, WindowBoundsAndSwitchedOffAxes) {
   define_all();
+  // Easting window from 2 000 000 and northing window from 5 000 000, both 1000 m wide or
+  // 1000.5 m wide.
+  constexpr int32_t kWindows1000 = 8, kWindows1000_5 = 9;
+  for (const auto& [nr, width] : {std::pair{kWindows1000, 1000.0}, std::pair{kWindows1000_5, 1000.5}}) {
+    UserTm u;
+    u.rmin = 2000000;
+    u.rmax = 2000000 + width;
+    u.hmin = 5000000;
+    u.hmax = 5000000 + width;
+    define_user_system(nr, u);
+  }
   struct Case {
     const char* name;
     int32_t nr;
@@ -226,6 +257,12 @@ TEST(TmConversions, WindowBoundsAndSwitchedOffAxes) {
       {"beyond the UTM zone numbers", kUtm, 61000000.5, 1000, 8},
       {"a window of zeros is not tested", kOpen, 3500000, -9000000, 0},
       {"nor for a huge easting", kOpen, 1.5e12 + 500000, 1000, 0},
+      // An axis is tested only when its highest value exceeds its lowest by more than 1000 m.
+      {"windows of exactly 1000 m are not tested", kWindows1000, 3500000, 0, 0},
+      {"an easting window of 1000.5 m is tested", kWindows1000_5, 3500000, 5000500, 8},
+      {"a northing window of 1000.5 m is tested", kWindows1000_5, 2000500, 0, 8},
+      {"inside both windows of 1000.5 m", kWindows1000_5, 2000500, 5000500, 0},
+      {"the limits of windows of 1000.5 m lie inside", kWindows1000_5, 2001000.5, 5000000, 0},
       {"a northing that is not a number lies outside", kGk, 3500000, std::numeric_limits<double>::quiet_NaN(), 8},
   };
   for (const Case& c : cases) {
@@ -300,7 +337,10 @@ TEST(TmConversions, FailuresWriteNothing) {
       {"GKOMER undefined", 1, of(gkomer(kUndefined, 3500000, 5500000, z, 1))},
       {"GKOMER mode -2", 4, of(gkomer(kGk, 3500000, 5500000, z, -2))},
       {"GKOMER mode 4", 4, of(gkomer(kGk, 3500000, 5500000, z, 4))},
+      {"GKOMER outside, mode -1", 8, of(gkomer(kGk, 3500000, 2e7, z, -1))},
       {"GKOMER outside, mode 0", 8, of(gkomer(kGk, 3500000, 2e7, z, 0))},
+      {"GKOMER outside, mode 1", 8, of(gkomer(kGk, -5, 5500000, z, 1))},
+      {"GKOMER outside, mode 2", 8, of(gkomer(kGk, 3500000, -2e7, z, 2))},
       {"GKOMER outside, mode 3", 8, of(gkomer(kGk, 3500000, 2e7, z, 3))},
       {"GKOMER beyond the pole, mode 1", 8, of(gkomer(kUtm, 32500000, beyond, z, 1))},
       {"GKOMER beyond the pole, mode 2", 8, of(gkomer(kUtm, 32500000, beyond, z, 2))},
@@ -323,56 +363,93 @@ TEST(TmConversions, FailuresWriteNothing) {
 
 TEST(TmConversions, ZoneChanges) {
   define_all();
+  // A given point: where it lies, the zone its easting names and its full coordinates there.
+  struct Given {
+    double phi, lam;
+    int32_t zone;
+    Grid grid;
+  };
+  auto given = [](double phi, double lam, int32_t zone) {
+    return Given{phi, lam, zone, geggko(kGk, phi, lam, zone, 3)};
+  };
   // P lies 1.4 degrees east of 9 E, inside zone 3; Q 1.6 degrees east, in the overlap that
   // belongs to zone 4 but is given in zone 3.
   const double phi = 50.5;
-  const Grid p = geggko(kGk, phi, 10.4, 3, 3), q = geggko(kGk, phi, 10.6, 3, 3);
-  ASSERT_EQ(p.ierr, 0);
-  ASSERT_EQ(q.ierr, 0);
-  // Where each point lies in another zone, converted directly from its latitude and longitude.
-  auto in_zone = [&](double lam, int32_t zone) { return geggko(kGk, phi, lam, zone, 3); };
+  const Given p = given(phi, 10.4, 3), q = given(phi, 10.6, 3);
+  ASSERT_EQ(p.grid.ierr, 0);
+  ASSERT_EQ(q.grid.ierr, 0);
+  // W lies 4.5 degrees west of 9 E (some 320 km) in zone 3: 7.5 degrees (some 530 km) west of
+  // the meridian of zone 4, beyond its false easting.
+  const Given w = given(phi, 4.5, 3);
+  ASSERT_EQ(w.grid.ierr, 0);
+  // O lies 1.6 degrees west of the meridian of zone 0 (0 degrees), in zone -1 (meridian 3 W),
+  // whose full eastings are negative, below the window's lowest easting 0.
+  const Given o = given(phi, -1.6, 0);
+  ASSERT_EQ(o.grid.ierr, 0);
+  ASSERT_GT(o.grid.rw, 0);
+  // E has an easting of exactly 4 000 000: zone 4 at the false easting's distance west of its
+  // meridian 12 E, a spill on the source side (about 7 degrees west, near 5 E, so in zone 2).
+  const Geo e_geo = gkogeg(kGk, 4000000, p.grid.hw);
+  ASSERT_EQ(e_geo.ierr, 5);
+  const Given e{e_geo.phi, e_geo.lam, 4, {0, kUntouchedZone, 4000000, p.grid.hw}};
   // Each change goes through an inverse and a forward conversion of 1e-10 degrees or better,
-  // up to 4.5 degrees from the target meridian: 0.1 mm.
+  // up to 4.5 degrees from the target meridian: 0.1 mm. (Farther out the direct conversion
+  // repeats the same forward series, and for E the same inverse.)
   constexpr double kChange = 1e-4;
+  constexpr int32_t kNoTarget = kUntouchedZone;
 
   struct Case {
     const char* name;
-    const Grid* point;
-    double lam;
+    const Given* point;
     int32_t zone_in, mode;
     int32_t zone_out;   // IZONE after the call
-    int32_t target;     // zone of RW2, HW2; 0 when they stay unwritten
+    int32_t target;     // zone of RW2, HW2; kNoTarget when they stay unwritten
     bool copied;        // RW2, HW2 are RW, HW bit for bit
+    int32_t ierr;
   };
   const std::vector<Case> cases = {
-      {"mode 0 returns only the source zone", &p, 10.4, 42, 0, 3, 0, false},
-      {"mode -1: western neighbour, IZONE the source", &p, 10.4, 42, -1, 3, 2, false},
-      {"mode 1: eastern neighbour, IZONE the source", &p, 10.4, 42, 1, 3, 4, false},
-      {"mode 2 on a point of its zone copies it", &p, 10.4, 42, 2, 3, 3, true},
-      {"mode 2 moves a point of the overlap", &q, 10.6, 42, 2, 4, 4, false},
-      {"mode 3 into zone 5", &p, 10.4, 5, 3, 5, 5, false},
-      {"mode 3 into its own zone copies it", &q, 10.6, 3, 3, 3, 3, true},
+      {"mode 0 returns only the source zone", &p, 42, 0, 3, kNoTarget, false, 0},
+      {"mode -1: western neighbour, IZONE the source", &p, 42, -1, 3, 2, false, 0},
+      {"mode 1: eastern neighbour, IZONE the source", &p, 42, 1, 3, 4, false, 0},
+      {"mode 2 on a point of its zone copies it", &p, 42, 2, 3, 3, true, 0},
+      {"mode 2 moves a point of the overlap", &q, 42, 2, 4, 4, false, 0},
+      {"mode 3 into zone 5", &p, 5, 3, 5, 5, false, 0},
+      {"mode 3 into its own zone copies it", &q, 3, 3, 3, 3, true, 0},
+      // Remarks of the result side: every output written, code 6.
+      {"mode 1: the result beyond the false easting", &w, 42, 1, 3, 4, false, 6},
+      {"mode 2: the result outside the window", &o, 42, 2, -1, -1, false, 6},
+      // A spill on the source side is no remark of a change.
+      {"mode 2 from a spilling source", &e, 42, 2, 2, 2, false, 0},
+      {"mode 3 from a spilling source into its own zone copies it", &e, 4, 3, 4, 4, true, 0},
+      {"mode 3 from a spilling source into zone 3", &e, 3, 3, 3, 3, false, 0},
+      {"mode -1 from a spilling source", &e, 42, -1, 4, 3, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Grid r = gkomer(kGk, c.point->rw, c.point->hw, c.zone_in, c.mode);
-    EXPECT_EQ(r.ierr, 0);
+    const Grid& from = c.point->grid;
+    const Grid r = gkomer(kGk, from.rw, from.hw, c.zone_in, c.mode);
+    EXPECT_EQ(r.ierr, c.ierr);
     EXPECT_EQ(r.zone, c.zone_out);
-    if (c.target == 0) {
+    if (c.target == kNoTarget) {
       EXPECT_EQ(r.rw, kUntouched);
       EXPECT_EQ(r.hw, kUntouched);
     } else if (c.copied) {
-      EXPECT_EQ(r.rw, c.point->rw);
-      EXPECT_EQ(r.hw, c.point->hw);
+      EXPECT_EQ(r.rw, from.rw);
+      EXPECT_EQ(r.hw, from.hw);
     } else {
-      const Grid direct = in_zone(c.lam, c.target);
+      // Where the point lies in the target zone, converted directly from its latitude and
+      // longitude (GEGGKO writes its results with its own remarks 6 and 8 as well).
+      const Grid direct = geggko(kGk, c.point->phi, c.point->lam, c.target, 3);
+      EXPECT_EQ(direct.ierr == 0, c.ierr == 0);
       EXPECT_NEAR(r.rw, direct.rw, kChange);
       EXPECT_NEAR(r.hw, direct.hw, kChange);
-      // And back into the source zone.
-      const Grid back = gkomer(kGk, r.rw, r.hw, 3, 3);
-      EXPECT_EQ(back.ierr, 0);
-      EXPECT_NEAR(back.rw, c.point->rw, kChange);
-      EXPECT_NEAR(back.hw, c.point->hw, kChange);
+      if (c.ierr == 0 && c.point != &e) {
+        // And back into the source zone.
+        const Grid back = gkomer(kGk, r.rw, r.hw, c.point->zone, 3);
+        EXPECT_EQ(back.ierr, 0);
+        EXPECT_NEAR(back.rw, from.rw, kChange);
+        EXPECT_NEAR(back.hw, from.hw, kChange);
+      }
     }
   }
 }
@@ -397,6 +474,37 @@ TEST(TmConversions, ZoneChangeWarnings) {
   const Grid edge = gkomer(kGk, 4000000, 5500000, 42, 0);
   EXPECT_EQ(edge.ierr, 0);
   EXPECT_EQ(edge.zone, 4);
+}
+
+// On the equator the raw northing is 0 for every longitude difference, whatever the series'
+// terms in the longitude difference are (each carries sin(phi)): the full northing is the
+// false northing, exactly.
+TEST(TmConversions, TheEquatorHasTheFalseNorthing) {
+  define_all();
+  struct Case {
+    const char* name;
+    int32_t nr;
+    double central;
+    int32_t zone;
+    double false_northing;
+  };
+  const std::vector<Case> cases = {
+      {"Gauss-Krueger", kGk, 9, 3, 0},
+      {"UTM", kUtm, 9, 32, 0},
+      {"UTM south", kUtmSouth, -57, 21, 10000000},
+      {"no window", kOpen, 9, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (double dlam = -180; dlam < 180; dlam += 7.25) {
+      for (double d : {dlam, dlam + 1e-9}) {
+        SCOPED_TRACE(d);
+        const Grid g = geggko(c.nr, 0, c.central + d, c.zone, 3);
+        EXPECT_NE(g.ierr, 1);
+        EXPECT_EQ(g.hw, c.false_northing);
+      }
+    }
+  }
 }
 
 // A system with one central meridian has the zone number 0; another zone is a remark.
