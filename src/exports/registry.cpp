@@ -5,14 +5,10 @@
 
 namespace reg = palvek::registry;
 
-namespace {
-bool valid_system(int32_t nr) { return nr >= 1 && nr <= reg::kSystems; }
-}  // namespace
-
 extern "C" {
 
 PALVEK_API void GIBELLPAR(const int32_t* nr, double* a, double* b, int32_t* ierr) {
-  if (!valid_system(*nr)) {
+  if (!reg::valid_system(*nr)) {
     *ierr = reg::kBadSystem;
     return;
   }
@@ -23,7 +19,7 @@ PALVEK_API void GIBELLPAR(const int32_t* nr, double* a, double* b, int32_t* ierr
 }
 
 PALVEK_API void GEGRAD(const int32_t* nr, const double* phi, double* r, int32_t* ierr) {
-  if (!valid_system(*nr)) {
+  if (!reg::valid_system(*nr)) {
     *ierr = reg::kBadSystem;
     return;
   }

@@ -57,6 +57,9 @@ namespace detail {
 extern Ellipsoid ELL[kEllipsoidRecords];  // zero at load
 }
 
+// A system number of a projection family: 1..10.
+inline bool valid_system(int nr) { return nr >= 1 && nr <= kSystems; }
+
 inline bool valid_record(int index) { return index >= 0 && index < kEllipsoidRecords; }
 
 // Record by index from 0; the caller passes a valid index.
@@ -72,7 +75,7 @@ void ELLPAR(int index, int iell, double a, double b);
 
 // 0 when nr is 1..10 and transverse Mercator record nr holds an ellipsoid, 1 otherwise.
 inline int ISTELLI(int nr) {
-  if (nr < 1 || nr > kSystems) return 1;
+  if (!valid_system(nr)) return 1;
   return ellipsoid(kTmRecords + nr - 1).a != 0.0 ? 0 : 1;
 }
 

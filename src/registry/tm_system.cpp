@@ -9,7 +9,6 @@ int32_t KABS[kSystems];
 
 namespace {
 
-bool valid_system(int nr) { return nr >= 1 && nr <= kSystems; }
 bool builtin_ellipsoid(int iell) { return iell >= 1 && iell <= 6; }
 bool builtin_projection(int iabb) { return iabb >= 1 && iabb <= 4; }
 

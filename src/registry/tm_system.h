@@ -74,7 +74,7 @@ int DEFABB(int nr, int iabb, double zb, double l0, double kz, double fe, double 
 // 0 when system nr is 1..10, has a projection kind and an ellipsoid; 1 otherwise.
 // (Defined here: every conversion of the family asks it first, per point.)
 inline int ISTSYSTEM(int nr) {
-  if (nr < 1 || nr > kSystems) return 1;
+  if (!valid_system(nr)) return 1;
   return tm_kind(nr) != kUndefined && ISTELLI(nr) == 0 ? 0 : 1;
 }
 

@@ -53,7 +53,7 @@ constexpr Origin kOrigins[kLastBuiltinOrigin - kFirstBuiltinOrigin + 1] = {
 constexpr int kOriginOfOffsets = 18;
 constexpr double kBuiltinWindow = 100000.0;
 
-bool valid_system(int nr) { return nr >= 1 && nr <= registry::kSystems; }
+using registry::valid_system;
 
 struct GreenwichOrigin {
   double phi0, lam0;

@@ -43,7 +43,7 @@ namespace detail {
 extern LambertProjection ALC[registry::kSystems];  // zero at load
 }
 
-inline bool valid_system(int nr) { return nr >= 1 && nr <= registry::kSystems; }
+using registry::valid_system;
 
 // Row and ellipsoid of system nr (1..10); the caller checks nr.
 inline const LambertProjection& lambert_projection(int nr) { return detail::ALC[nr - 1]; }

@@ -35,7 +35,7 @@ namespace detail {
 extern StereographicProjection NLS[registry::kSystems];  // zero at load
 }
 
-inline bool valid_system(int nr) { return nr >= 1 && nr <= registry::kSystems; }
+using registry::valid_system;
 
 // Row and ellipsoid of system nr (1..10); the caller checks nr.
 inline const StereographicProjection& stereographic_projection(int nr) { return detail::NLS[nr - 1]; }
