@@ -4,7 +4,8 @@
 // tmerc +approx through proj_trans, one point per call) and GeographicLib
 // (TransverseMercator) on the same points, where those were found at configure time.
 // At the end it prints each routine's time per point relative to PROJ etmerc in the same
-// direction, and how far the peers' coordinates lie from this library's.
+// direction, and how far the peers' coordinates lie from this library's. The grid queries
+// are timed beside them (grid_bench.cpp).
 //
 // Usage: palvek_bench [--benchmark_min_time=SECONDS] [other Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "grid_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -297,6 +299,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator forward", geographiclib_forward);
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator reverse", geographiclib_reverse);
 #endif
+  register_grid_benchmarks();
 
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
