@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_points.h"
 #include "palvek.h"
 
 namespace {
@@ -38,11 +39,7 @@ const Grid& grid() {
         s.hrv.push_back(static_cast<float>(-3.5 + 0.8 * std::sin(0.4 * x) * std::cos(0.3 * y)));
         s.hrw.push_back(static_cast<float>(2.25 + 0.6 * std::cos(0.5 * x + 0.2 * y)));
       }
-    std::uint64_t state = 0x2545f4914f6cdd1dull;  // fixed sequence: every run times the same points
-    auto uniform = [&state] {
-      state = state * 6364136223846793005ull + 1442695040888963407ull;
-      return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    palvek_bench::Uniform uniform(0x2545f4914f6cdd1dull);
     const double band = 3 * kSpacing;  // inside the spline queries' band
     for (std::size_t k = 0; k < kPoints; ++k) {
       s.x.push_back(kXmin + band + (kExtent - 2 * band) * uniform());
@@ -53,18 +50,10 @@ const Grid& grid() {
   return g;
 }
 
-template <class F>
-void each_point(benchmark::State& state, F query) {
-  std::size_t k = 0;
-  for (auto _ : state) {
-    query(k);
-    if (++k == kPoints) k = 0;
-  }
-}
 
 void palvek_BILIPUN1(benchmark::State& state) {
   const Grid& g = grid();
-  each_point(state, [&](std::size_t k) {
+  palvek_bench::each_point(state, kPoints, [&](std::size_t k) {
     double val;
     int32_t ierr;
     BILIPUN1(&kSlot, g.hrv.data(), &g.x[k], &g.y[k], &val, &ierr);
@@ -74,7 +63,7 @@ void palvek_BILIPUN1(benchmark::State& state) {
 
 void palvek_BILIPUN2(benchmark::State& state) {
   const Grid& g = grid();
-  each_point(state, [&](std::size_t k) {
+  palvek_bench::each_point(state, kPoints, [&](std::size_t k) {
     double v1, v2;
     int32_t ierr;
     BILIPUN2(&kSlot, g.hrv.data(), g.hrw.data(), &g.x[k], &g.y[k], &v1, &v2, &ierr);
@@ -85,7 +74,7 @@ void palvek_BILIPUN2(benchmark::State& state) {
 
 void palvek_BISPPUN1(benchmark::State& state) {
   const Grid& g = grid();
-  each_point(state, [&](std::size_t k) {
+  palvek_bench::each_point(state, kPoints, [&](std::size_t k) {
     double val;
     int32_t ierr;
     BISPPUN1(&kSlot, g.hrv.data(), &g.x[k], &g.y[k], &val, &ierr);
@@ -95,7 +84,7 @@ void palvek_BISPPUN1(benchmark::State& state) {
 
 void palvek_BISPPUN2(benchmark::State& state) {
   const Grid& g = grid();
-  each_point(state, [&](std::size_t k) {
+  palvek_bench::each_point(state, kPoints, [&](std::size_t k) {
     double v1, v2;
     int32_t ierr;
     BISPPUN2(&kSlot, g.hrv.data(), g.hrw.data(), &g.x[k], &g.y[k], &v1, &v2, &ierr);
@@ -107,7 +96,7 @@ void palvek_BISPPUN2(benchmark::State& state) {
 void palvek_BILIINV2(benchmark::State& state) {
   const Grid& g = grid();
   const double fak = 1.0 / 3600, eps = 1e-10;
-  each_point(state, [&](std::size_t k) {
+  palvek_bench::each_point(state, kPoints, [&](std::size_t k) {
     double x, y;
     int32_t ierr;
     BILIINV2(&kSlot, g.hrv.data(), g.hrw.data(), &fak, &eps, &g.x[k], &g.y[k], &x, &y, &ierr);
