@@ -53,15 +53,15 @@ struct Footpoint {
 [[gnu::always_inline]] inline Footpoint footpoint(const registry::Ellipsoid& e, double x) {
   const double mu = x * e.inv_arc_radius;
   double s, c;
-  math::sincos(mu, s, c);
+  math::sincos_latitude(mu, s, c);
   const double eps = sine_series(e.footpoint, s, c);
   double phi = mu + eps;
   if (std::fabs(eps) <= kSmallAngle)
     add_small_angle(s, c, eps);
   else
-    math::sincos(phi, s, c);
+    math::sincos_latitude(phi, s, c);
   for (int pass = 0; pass < kFootpointPasses; ++pass) {
-    if (pass > 0) math::sincos(phi, s, c);
+    if (pass > 0) math::sincos_latitude(phi, s, c);
     const double V2 = 1.0 + e.ep2 * c * c;
     const double V = std::sqrt(V2);
     const double sec = 1.0 / c;

@@ -54,7 +54,7 @@ inline RawPoint GEOGKA(const registry::Ellipsoid& e, double phi_deg, double dlam
   const double phi = phi_deg / math::kRadToDeg;
   const double l = dlam_deg / math::kRadToDeg;
   double s, c;
-  math::sincos(phi, s, c);
+  math::sincos_latitude(phi, s, c);
   const double G = registry::meridian_arc(e, phi, s, c);
   const registry::Radii r = registry::radii_from_cos(e, c);
   const double eta2 = r.eta2;
