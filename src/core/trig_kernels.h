@@ -75,12 +75,21 @@ constexpr double kC3 = -0x1.27e4f7d9283ccp-22;
 constexpr double kC4 = 0x1.1ee9ccea46572p-29;
 constexpr double kC5 = -0x1.8f9f7f0a19c7fp-37;
 
+// p0 + p1 z + ... + p5 z^5 in Estrin's scheme: three independent pairs joined by z^2 and z^4,
+// a chain of five roundings instead of Horner's ten. The kernels' polynomials are corrections
+// of at most a tenth of the result, so the scheme changes their rounding by far less than an
+// ulp of the result.
+inline double estrin5(double z, double p0, double p1, double p2, double p3, double p4, double p5) {
+  const double z2 = z * z;
+  return (p0 + z * p1) + z2 * ((p2 + z * p3) + z2 * (p4 + z * p5));
+}
+
 // sin(hi + lo) as head + tail, head = hi: sin(hi) + lo*cos(hi) with cos(hi) ~ 1 - z/2.
 // The tail is below 0.08*|hi| and carries a few ulp of its own size, so the rounded
 // sum is within about 0.6 ulp.
 inline DD sin_kernel(DD r) {
   const double z = r.hi * r.hi;
-  const double s = z * (kS0 + z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * kS5)))));
+  const double s = z * estrin5(z, kS0, kS1, kS2, kS3, kS4, kS5);
   return {r.hi, r.hi * s + r.lo * (1.0 - 0.5 * z)};
 }
 
@@ -92,8 +101,7 @@ inline DD cos_kernel(DD r) {
   const double hz = 0.5 * z.hi;
   const double w = 1.0 - hz;
   const double zz = z.hi * z.hi;
-  const double c =
-      zz * (kC0 + z.hi * (kC1 + z.hi * (kC2 + z.hi * (kC3 + z.hi * (kC4 + z.hi * kC5)))));
+  const double c = zz * estrin5(z.hi, kC0, kC1, kC2, kC3, kC4, kC5);
   const double tail = (((1.0 - w) - hz) - 0.5 * z.lo) + (c - r.hi * r.lo);
   return {w, tail};
 }
