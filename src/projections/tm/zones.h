@@ -121,7 +121,10 @@ inline FullToRaw GKKABB_to_raw(const System& s, double rw, double hw, bool zone_
       ifehl = kSpill;
     d = rw - p.false_easting;
   }
-  return {ifehl, zone, d / p.scale_east, (hw - p.northing_offset) / p.scale_north};
+  // The northing starts the inverse conversion's longest chain (footpoint, arc, series): it
+  // is scaled by the reciprocal, which does not wait for HW, instead of a division that
+  // would (1/kN differs from the quotient by at most a unit in the last place of x).
+  return {ifehl, zone, d / p.scale_east, (hw - p.northing_offset) * (1.0 / p.scale_north)};
 }
 
 // GKKABB, raw to full in the given zone, with the window test on the result.
