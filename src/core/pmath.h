@@ -36,8 +36,9 @@ void sincos(double x, double& s, double& c);
 // r = |x| - pi/2, whose head |x| - pi/2_hi is exact (the two lie within a factor 2) and
 // whose tail is pi/2_lo, so that sin|x| = cos r and cos|x| = -sin r. Below 1 ulp like
 // sincos, and mostly its bits (the reductions differ only in the last bits of r's tail);
-// any other argument goes to sincos.
-inline void sincos_latitude(double x, double& s, double& c) {
+// any other argument goes to sincos. Always inlined: a call would pass the results through
+// memory on the conversions' critical path.
+[[gnu::always_inline]] inline void sincos_latitude(double x, double& s, double& c) {
   const double ax = x < 0.0 ? -x : x;
   if (!(ax <= detail::kPio2Hi) || ax < detail::kTrigTiny) {
     sincos(x, s, c);
