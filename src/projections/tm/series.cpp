@@ -82,7 +82,7 @@ struct Footpoint {
 // V^2 = 1 + eta^2 (N = c/V, M = c/V^3): written so, the series needs no division by a radius.
 RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x) {
   const Footpoint f = footpoint(e, x);
-  if (!f.found) return {0.0, 0.0, kBeyondPole};
+  if (!f.found) return {0.0, 0.0, 0.0, kBeyondPole};
   const double sec = f.sec_phi;
   const double l = e.ep2 * f.cos_phi * f.cos_phi;  // eta^2
   const double V2 = 1.0 + l;
@@ -109,7 +109,7 @@ RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x) {
   // built-in ellipsoids the step stays below 2e-16 rad, as the start value already meets the
   // arc to 1e-9 m, and what these first-order terms leave out is far below 1e-16 degrees.
   const double phi = math::kRadToDeg * ((f.phi - d_M) + f.step * (1.0 - (1.0 + r) * q));
-  return {phi, dlam + (dlam * (t * (1.0 - l))) * f.step, 0};
+  return {phi, dlam + (dlam * (t * (1.0 - l))) * f.step, dlam, 0};
 }
 
 ConvergenceAndScale GKAMEM(const registry::Ellipsoid& e, double y, double x) {
