@@ -1,8 +1,8 @@
 // Deterministic elementary functions from IEEE basic operations.
 //
 // Building blocks: error-free transformations (core/trig_kernels.h) carry the rounding error
-// of a sum or a product as a second double, so that the critical step of each function is done in
-// double-double and the result is rounded only once at the end. The polynomial kernels are
+// of a sum or a product as a second double, so that the critical step of each function is
+// done in double-double and the result is rounded only once at the end. The polynomial kernels are
 // weighted least-squares fits on Chebyshev nodes (close to minimax) made with 250-bit
 // arithmetic; their coefficients were fixed to double from the lowest degree up, refitting
 // the higher ones each time. The error bound quoted for each kernel is that of the double
@@ -181,7 +181,6 @@ inline int reduce_pio2(double x, DD& r) {
   }
   return reduce_pio2_large(x, r);
 }
-
 
 // ---------------------------------------------------------------------------------------
 // Arc tangent kernel: phi = atan(a / b) for 0 <= a <= b, a and b given as hi + lo.

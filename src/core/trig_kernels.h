@@ -55,7 +55,6 @@ inline DD two_sqr(double a) {
   return {p, e};
 }
 
-
 // pi/2 = kPio2Hi + kPio2Lo + O(2^-108).
 constexpr double kPio2Hi = 0x1.921fb54442d18p+0;
 constexpr double kPio2Lo = 0x1.1a62633145c07p-54;
@@ -105,7 +104,6 @@ inline DD cos_kernel(DD r) {
   const double tail = (((1.0 - w) - hz) - 0.5 * z.lo) + (c - r.hi * r.lo);
   return {w, tail};
 }
-
 
 // Below 2^-27, sin x = x, tan x = x and cos x = 1 after rounding (x^2/2 < 2^-55).
 constexpr double kTrigTiny = 0x1p-27;
