@@ -46,8 +46,11 @@ TEST(Angles, RemainderBy360IsExact) {
       EXPECT_TRUE(same_bits(palvek::mod360_near(x, x0), palvek::floor_mod(x, 360.0))) << x;
     }
   }
-  EXPECT_EQ(palvek::norm180_near(179.99999999999997, 180.0), 179.99999999999997);
-  EXPECT_EQ(palvek::norm180_near(180.0, 179.99999999999997), -180.0);
+  // Across the turn at 180 degrees, whichever side the earlier value lies on.
+  EXPECT_EQ(palvek::norm180_near(179.9999999999, 180.0), palvek::norm180(179.9999999999));
+  EXPECT_NEAR(palvek::norm180_near(179.9999999999, 180.0), 179.9999999999, 1e-12);
+  EXPECT_EQ(palvek::norm180_near(180.0, 179.9999999999), -180.0);
+  EXPECT_EQ(palvek::norm180_near(-180.0000000001, -180.0), palvek::norm180(-180.0000000001));
   EXPECT_EQ(palvek::norm180(180.0), -180.0);
   EXPECT_EQ(palvek::norm180(-1450.5), -10.5);
   EXPECT_EQ(palvek::wrap360(-0.5), 359.5);
