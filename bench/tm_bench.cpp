@@ -7,13 +7,19 @@
 // direction, and how far the peers' coordinates lie from this library's. The grid queries
 // are timed beside them (grid_bench.cpp).
 //
-// Usage: palvek_bench [--benchmark_min_time=SECONDS] [other Google Benchmark options]
+// With PROJ it then measures the two targets of the conversions as ratios of pairs of passes
+// (see print_targets): GEGGKO at most PROJ tmerc +approx forward, GKOGEG at most half of PROJ
+// etmerc inverse.
+//
+// Usage: palvek_bench [--pairs=ROUNDS] [--benchmark_min_time=SECONDS] [other Google Benchmark options]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,28 +76,32 @@ const Points& points() {
 
 // --- this library ----------------------------------------------------------------------------
 
+// One point of each of the two routines that carry the targets.
+void geggko_point(const Points& p, std::size_t i) {
+  const int32_t mode = 3;
+  int32_t zone = kZone, ierr;
+  double rw, hw;
+  GEGGKO(&kSystem, &p.phi[i], &p.lam[i], &zone, &rw, &hw, &mode, &ierr);
+  benchmark::DoNotOptimize(rw);
+  benchmark::DoNotOptimize(hw);
+}
+
+void gkogeg_point(const Points& p, std::size_t i) {
+  int32_t ierr;
+  double phi, lam;
+  GKOGEG(&kSystem, &p.rw[i], &p.hw[i], &phi, &lam, &ierr);
+  benchmark::DoNotOptimize(phi);
+  benchmark::DoNotOptimize(lam);
+}
 
 void palvek_GEGGKO(benchmark::State& state) {
   const Points& p = points();
-  const int32_t mode = 3;
-  each_point(state, kPoints, [&](std::size_t i) {
-    int32_t zone = kZone, ierr;
-    double rw, hw;
-    GEGGKO(&kSystem, &p.phi[i], &p.lam[i], &zone, &rw, &hw, &mode, &ierr);
-    benchmark::DoNotOptimize(rw);
-    benchmark::DoNotOptimize(hw);
-  });
+  each_point(state, kPoints, [&](std::size_t i) { geggko_point(p, i); });
 }
 
 void palvek_GKOGEG(benchmark::State& state) {
   const Points& p = points();
-  each_point(state, kPoints, [&](std::size_t i) {
-    int32_t ierr;
-    double phi, lam;
-    GKOGEG(&kSystem, &p.rw[i], &p.hw[i], &phi, &lam, &ierr);
-    benchmark::DoNotOptimize(phi);
-    benchmark::DoNotOptimize(lam);
-  });
+  each_point(state, kPoints, [&](std::size_t i) { gkogeg_point(p, i); });
 }
 
 // Zone from the easting, as the geoid models call it.
@@ -159,13 +169,19 @@ const ProjPoints& proj_points() {
   return p;
 }
 
+void proj_point(PJ* P, PJ_DIRECTION direction, const std::vector<PJ_COORD>& in, std::size_t i) {
+  PJ_COORD c = proj_trans(P, direction, in[i]);
+  benchmark::DoNotOptimize(c);
+}
+
+const std::vector<PJ_COORD>& proj_input(PJ_DIRECTION direction) {
+  return direction == PJ_FWD ? proj_points().geographic : proj_points().grid;
+}
+
 void proj_direction(benchmark::State& state, const char* algorithm, PJ_DIRECTION direction) {
   PJ* P = proj_operation(algorithm);
-  const std::vector<PJ_COORD>& in = direction == PJ_FWD ? proj_points().geographic : proj_points().grid;
-  each_point(state, kPoints, [&](std::size_t i) {
-    PJ_COORD c = proj_trans(P, direction, in[i]);
-    benchmark::DoNotOptimize(c);
-  });
+  const std::vector<PJ_COORD>& in = proj_input(direction);
+  each_point(state, kPoints, [&](std::size_t i) { proj_point(P, direction, in, i); });
   proj_destroy(P);
 }
 void proj_forward(benchmark::State& state, const char* algorithm) { proj_direction(state, algorithm, PJ_FWD); }
@@ -250,6 +266,78 @@ void print_ratios(const std::map<std::string, double>& t) {
 }
 
 #ifdef PALVEK_BENCH_PROJ
+// The two targets, measured in pairs: each round times one pass over all points of this
+// library's routine and one of the peer's, back to back and in alternating order, in the
+// thread's CPU time (which a busy machine's preemptions do not inflate); the ratio of each pair
+// is taken, and the median of the rounds reported with its range. Both passes of a pair see
+// the same load, so the ratio holds still where the absolute times move.
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+template <class F>
+double pass_seconds(F convert) {
+  const double start = thread_seconds();
+  for (std::size_t i = 0; i < kPoints; ++i) convert(i);
+  return thread_seconds() - start;
+}
+
+struct PairedRatio {
+  double median, lowest, highest;
+};
+
+template <class Ours, class Peer>
+PairedRatio paired_ratio(int rounds, Ours ours, Peer peer) {
+  std::vector<double> ratios;
+  for (int r = 0; r < rounds; ++r) {
+    double a, b;
+    if (r % 2 == 0) {
+      a = pass_seconds(ours);
+      b = pass_seconds(peer);
+    } else {
+      b = pass_seconds(peer);
+      a = pass_seconds(ours);
+    }
+    ratios.push_back(a / b);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
+}
+
+void print_targets(int rounds) {
+  if (rounds <= 0) return;
+  const Points& p = points();
+  PJ* approx = proj_operation("tmerc +approx");
+  PJ* exact = proj_operation("etmerc");
+  const std::vector<PJ_COORD>& geographic = proj_input(PJ_FWD);
+  const std::vector<PJ_COORD>& grid = proj_input(PJ_INV);
+  struct Target {
+    const char* name;
+    double limit;
+    PairedRatio r;
+  };
+  const Target targets[] = {
+      {"GEGGKO / PROJ tmerc +approx forward", 1.0,
+       paired_ratio(
+           rounds, [&](std::size_t i) { geggko_point(p, i); },
+           [&](std::size_t i) { proj_point(approx, PJ_FWD, geographic, i); })},
+      {"GKOGEG / PROJ etmerc inverse", 0.5,
+       paired_ratio(
+           rounds, [&](std::size_t i) { gkogeg_point(p, i); },
+           [&](std::size_t i) { proj_point(exact, PJ_INV, grid, i); })},
+  };
+  proj_destroy(approx);
+  proj_destroy(exact);
+  std::printf("\ntargets: time ratio of %d pairs of passes over the points (thread CPU time)\n", rounds);
+  std::printf("%-38s %7s  %-15s %s\n", "", "median", "range", "target");
+  for (const Target& t : targets) {
+    std::printf("%-38s %7.2f  %.2f .. %.2f     <= %.1f %s\n", t.name, t.r.median, t.r.lowest, t.r.highest, t.limit,
+                t.r.median <= t.limit ? "met" : "NOT met");
+  }
+}
+
 // Largest distance between this library's grid coordinates and PROJ's over the points.
 void print_agreement() {
   const Points& p = points();
@@ -267,9 +355,25 @@ void print_agreement() {
 }
 #endif
 
+// Takes --pairs=N (rounds of the paired target measurement, 0 for none) out of the arguments.
+int take_pairs(int& argc, char** argv) {
+  int rounds = 15;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--pairs=", 0) == 0)
+      rounds = std::atoi(a.c_str() + 8);
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return rounds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int pairs = take_pairs(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   points();
@@ -295,7 +399,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector.ns_per_point);
 #ifdef PALVEK_BENCH_PROJ
+  print_targets(pairs);
   print_agreement();
+#else
+  (void)pairs;
 #endif
   benchmark::Shutdown();
   return 0;

@@ -18,6 +18,7 @@
 //
 // pmath.cpp must be compiled without FMA contraction (-ffp-contract=off), without
 // -ffast-math, and on i386 with SSE2 scalar double arithmetic (-msse2 -mfpmath=sse).
+#include "core/trig_kernels.h"
 
 namespace palvek::math {
 
@@ -30,6 +31,33 @@ double sin(double x);
 double cos(double x);
 // sin(x) and cos(x) with one argument reduction; the same bits as sin(x) and cos(x).
 void sincos(double x, double& s, double& c);
+// The same for a latitude, inline for the per-point conversions: an argument with
+// |x| <= pi/2 needs no general reduction. Below pi/4 the kernels take x itself; above it
+// r = |x| - pi/2, whose head |x| - pi/2_hi is exact (the two lie within a factor 2) and
+// whose tail is pi/2_lo, so that sin|x| = cos r and cos|x| = -sin r. Below 1 ulp like
+// sincos, and mostly its bits (the reductions differ only in the last bits of r's tail);
+// any other argument goes to sincos. Always inlined: a call would pass the results through
+// memory on the conversions' critical path.
+[[gnu::always_inline]] inline void sincos_latitude(double x, double& s, double& c) {
+  const double ax = x < 0.0 ? -x : x;
+  if (!(ax <= detail::kPio2Hi) || ax < detail::kTrigTiny) {
+    sincos(x, s, c);
+    return;
+  }
+  if (ax <= 0.5 * detail::kPio2Hi) {
+    const detail::DD vs = detail::sin_kernel({x, 0.0});
+    const detail::DD vc = detail::cos_kernel({x, 0.0});
+    s = vs.hi + vs.lo;
+    c = vc.hi + vc.lo;
+    return;
+  }
+  const detail::DD r = detail::fast_two_sum(ax - detail::kPio2Hi, -detail::kPio2Lo);
+  const detail::DD vs = detail::sin_kernel(r);
+  const detail::DD vc = detail::cos_kernel(r);
+  const double sin_ax = vc.hi + vc.lo;
+  s = x < 0.0 ? -sin_ax : sin_ax;
+  c = -(vs.hi + vs.lo);
+}
 double tan(double x);
 double atan(double x);
 double atan2(double y, double x);

@@ -93,7 +93,7 @@ void ELLPAR(int index, int iell, double a_user, double b_user) {
 
 double meridian_arc(const Ellipsoid& e, double phi) {
   double s, c;
-  math::sincos(phi, s, c);
+  math::sincos_latitude(phi, s, c);
   return meridian_arc(e, phi, s, c);
 }
 

@@ -37,6 +37,20 @@ TEST(Angles, RemainderBy360IsExact) {
       EXPECT_LT(r, 360.0);
     }
   }
+  // With the turns counted from a nearby value, or from one too far for that (the general
+  // remainder then), the same bits.
+  for (double x : values) {
+    for (double x0 : {x, std::nextafter(x, 0.0), std::nextafter(x, 1e300), x - 1e-9, x + 1e-9, x - 0.9, x + 0.9,
+                      x - 1000.0, x + 1e6, -x, 0.0}) {
+      SCOPED_TRACE(x0);
+      EXPECT_TRUE(same_bits(palvek::mod360_near(x, x0), palvek::floor_mod(x, 360.0))) << x;
+    }
+  }
+  // Across the turn at 180 degrees, whichever side the earlier value lies on.
+  EXPECT_EQ(palvek::norm180_near(179.9999999999, 180.0), palvek::norm180(179.9999999999));
+  EXPECT_NEAR(palvek::norm180_near(179.9999999999, 180.0), 179.9999999999, 1e-12);
+  EXPECT_EQ(palvek::norm180_near(180.0, 179.9999999999), -180.0);
+  EXPECT_EQ(palvek::norm180_near(-180.0000000001, -180.0), palvek::norm180(-180.0000000001));
   EXPECT_EQ(palvek::norm180(180.0), -180.0);
   EXPECT_EQ(palvek::norm180(-1450.5), -10.5);
   EXPECT_EQ(palvek::wrap360(-0.5), 359.5);

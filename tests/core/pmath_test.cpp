@@ -213,6 +213,23 @@ TEST(PmathAccuracy, UnaryFunctions) {
     cases.push_back({"cos", pm::cos, lib_cos, true_cos, r, 2});
     cases.push_back({"tan", pm::tan, lib_tan, true_tan, r, 3});
   }
+  // The latitude form: without reduction up to pi/2, through sincos beyond.
+  const Unary latitude_sin = [](double x) {
+    double s = 0.0, c = 0.0;
+    pm::sincos_latitude(x, s, c);
+    return s;
+  };
+  const Unary latitude_cos = [](double x) {
+    double s = 0.0, c = 0.0;
+    pm::sincos_latitude(x, s, c);
+    return c;
+  };
+  for (const Range& r : {Range{"[-pi/2, pi/2]", Draw::kUniform, -1.5707963267948966, 1.5707963267948966},
+                         Range{"|x| in 2^[-40, 1)", Draw::kMagnitude, -40, 1},
+                         Range{"[-2pi, 2pi]", Draw::kUniform, -6.283185307179586, 6.283185307179586}}) {
+    cases.push_back({"sincos_latitude sine", latitude_sin, lib_sin, true_sin, r, 2});
+    cases.push_back({"sincos_latitude cosine", latitude_cos, lib_cos, true_cos, r, 2});
+  }
   for (const Range& r : {Range{"[-4, 4]", Draw::kUniform, -4, 4},
                          Range{"|x| in 2^[-1074, 1024)", Draw::kMagnitude, -1074, 1024},
                          Range{"|x| in 2^[-5, 5)", Draw::kMagnitude, -5, 5}}) {
@@ -567,6 +584,40 @@ TEST(PmathIdentities, TrigSymmetryAndPythagoras) {
     }
     EXPECT_LE(worst_pythagoras, 2u) << "worst at " << hex(worst_x);
   }
+}
+
+// The latitude form at the ends of its two kernels' ranges and at the poles: within 1 ulp of
+// sincos, odd and even, the sign of a zero kept, and cos(pi/2) the small positive number it
+// is (pi/2 rounded lies below pi/2).
+TEST(PmathIdentities, SincosLatitudeAtItsBoundaries) {
+  const double quarter = 0.7853981633974483, half = 1.5707963267948966;
+  const double args[] = {0.0,
+                         0x1p-30,
+                         std::nextafter(quarter, 0.0),
+                         quarter,
+                         std::nextafter(quarter, 1.0),
+                         1.0,
+                         std::nextafter(half, 0.0),
+                         half,
+                         std::nextafter(half, 2.0)};
+  for (const double a : args) {
+    for (const double x : {a, -a}) {
+      SCOPED_TRACE(hex(x));
+      double s = 0.0, c = 0.0, ref_s = 0.0, ref_c = 0.0;
+      pm::sincos_latitude(x, s, c);
+      pm::sincos(x, ref_s, ref_c);
+      EXPECT_LE(ulp_distance(s, ref_s), 1u);
+      EXPECT_LE(ulp_distance(c, ref_c), 1u);
+      EXPECT_EQ(std::signbit(s), std::signbit(x));
+      double ms = 0.0, mc = 0.0;
+      pm::sincos_latitude(-x, ms, mc);
+      EXPECT_TRUE(same_value(ms, -s) && same_value(mc, c));
+    }
+  }
+  double s = 0.0, c = 0.0;
+  pm::sincos_latitude(half, s, c);
+  EXPECT_EQ(s, 1.0);
+  EXPECT_NEAR(c, 6.123233995736766e-17, 1e-32);
 }
 
 // Quadrants of atan2 from the signs of y and x, atan2(y, x) = atan(y/x) for x > 0 (the

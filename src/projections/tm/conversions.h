@@ -95,7 +95,7 @@ inline GeographicPoint to_geographic(const System& s, double rw, double hw, bool
   if (raw.ifehl == kInputOutside) return detail::not_written(kOutsideWindow);
   const RawToGeographic g = GKAGEO(s.e, raw.y, raw.x);
   if (g.ifehl != 0) return detail::not_written(kOutsideWindow);
-  return {raw.ifehl == kSpill ? kInputSpill : 0, true, raw.zone, g.phi, GEOABB_longitude(s, g.dlam, raw.zone)};
+  return {raw.ifehl == kSpill ? kInputSpill : 0, true, raw.zone, g.phi, GEOABB_longitude(s, g.dlam, g.dlam_near, raw.zone)};
 }
 
 }  // namespace detail
@@ -169,7 +169,7 @@ inline ZoneChange GKOMER(int nr, double rw, double hw, int32_t zone, int32_t mod
     out.code = kOutsideWindow;
     return out;
   }
-  const double lam = GEOABB_longitude(s, g.dlam, source);
+  const double lam = GEOABB_longitude(s, g.dlam, g.dlam_near, source);
   int32_t target;
   double dlam;
   if (mode == kContainingZone) {

@@ -13,12 +13,15 @@
 // Within 3 degrees of the central meridian a forward and inverse round trip closes to about
 // 1e-10 degrees; the truncation grows as the eighth power of the longitude difference.
 //
-// Evaluation: one sine and cosine of the latitude per point; the meridian arc is summed from
-// them (registry::meridian_arc). The footpoint iteration starts from the ellipsoid's
-// footpoint series in the rectifying latitude, which on the built-in ellipsoids already meets
-// the arc to 1e-9 m, so that the first pass is the one that ends it. Divisions by radii and
-// by constants are written as products. The results agree with the term-by-term evaluation
-// (five sines per arc, start X/a, the quotients as written) to below 1e-8 m and 1e-13 degrees.
+// Evaluation: one sine and cosine of the latitude per point, without the general argument
+// reduction (math::sincos_latitude); the meridian arc is summed from them
+// (registry::meridian_arc). The footpoint iteration starts from the ellipsoid's footpoint
+// series in the rectifying latitude, which on the built-in ellipsoids already meets the arc
+// to 1e-9 m, so that the first pass is the one that ends it; the inverse series are evaluated
+// at that pass's latitude, in parallel with its arc, and carried across its tiny step.
+// Divisions by radii and by constants are written as products. The results agree with the
+// term-by-term evaluation (five sines per arc, start X/a, the quotients as written) to below
+// 1e-8 m and 1e-13 degrees.
 #include <cmath>
 #include <cstdint>
 
@@ -54,7 +57,7 @@ inline RawPoint GEOGKA(const registry::Ellipsoid& e, double phi_deg, double dlam
   const double phi = phi_deg / math::kRadToDeg;
   const double l = dlam_deg / math::kRadToDeg;
   double s, c;
-  math::sincos(phi, s, c);
+  math::sincos_latitude(phi, s, c);
   const double G = registry::meridian_arc(e, phi, s, c);
   const registry::Radii r = registry::radii_from_cos(e, c);
   const double eta2 = r.eta2;
@@ -82,7 +85,9 @@ inline RawPoint GEOGKA(const registry::Ellipsoid& e, double phi_deg, double dlam
 struct RawToGeographic {
   double phi;
   double dlam;
-  int32_t ifehl;  // 0 or kBeyondPole
+  double dlam_near;  // dlam before the footpoint's last step is carried in: known before the
+                     // arc, and on the built-in ellipsoids within 1e-12 degrees of dlam
+  int32_t ifehl;     // 0 or kBeyondPole
 };
 RawToGeographic GKAGEO(const registry::Ellipsoid& e, double y, double x);
 

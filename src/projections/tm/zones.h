@@ -69,10 +69,18 @@ inline bool zone_floor(double v, int32_t& zone) {
 
 // GEOABB, zone side to geographic side: the longitude (degrees, in [-180, 180)) of a
 // longitude difference dlam to the central meridian of the zone.
-inline double GEOABB_longitude(const System& s, double dlam, int32_t zone) {
-  if (s.kind == registry::kZoned) return norm180(dlam + detail::zone_offset(s.p, zone) + s.p.l0);
-  return norm180(dlam + s.p.l0);
+//
+// dlam_near: a value close to dlam that is known earlier (GKAGEO's longitude difference before
+// the footpoint's last step is carried in); it gives the same bits, with less of the
+// normalisation waiting for dlam.
+inline double GEOABB_longitude(const System& s, double dlam, double dlam_near, int32_t zone) {
+  if (s.kind == registry::kZoned) {
+    const double offset = detail::zone_offset(s.p, zone);
+    return norm180_near(dlam + offset + s.p.l0, dlam_near + offset + s.p.l0);
+  }
+  return norm180_near(dlam + s.p.l0, dlam_near + s.p.l0);
 }
+inline double GEOABB_longitude(const System& s, double dlam, int32_t zone) { return GEOABB_longitude(s, dlam, dlam, zone); }
 
 // GEOABB, geographic side to zone side with the zone given: the longitude difference of lam
 // to the central meridian of the zone, normalised into [-180, 180).
@@ -121,7 +129,10 @@ inline FullToRaw GKKABB_to_raw(const System& s, double rw, double hw, bool zone_
       ifehl = kSpill;
     d = rw - p.false_easting;
   }
-  return {ifehl, zone, d / p.scale_east, (hw - p.northing_offset) / p.scale_north};
+  // The northing starts the inverse conversion's longest chain (footpoint, arc, series): it
+  // is scaled by the reciprocal, which does not wait for HW, instead of a division that
+  // would (1/kN differs from the quotient by at most a unit in the last place of x).
+  return {ifehl, zone, d / p.scale_east, (hw - p.northing_offset) * (1.0 / p.scale_north)};
 }
 
 // GKKABB, raw to full in the given zone, with the window test on the result.

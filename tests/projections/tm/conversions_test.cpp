@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "palvek.h"
+#include "projections/tm/series.h"
+#include "projections/tm/zones.h"
+#include "registry/tm_system.h"
 #include "support/registry.h"
 #include "support/tm.h"
 
@@ -653,6 +656,39 @@ TEST(TmConversions, ConvergenceAndScaleAgreeWithTheProjection) {
       EXPECT_GT(m.scale, 0.9996);
     }
   }
+}
+
+// The inverse conversions scale the northing by the reciprocal of the system's northing scale
+// instead of dividing by it. Against the quotient as written, X = (HW - FN') / kN, the raw
+// northing stays within 1e-8 m and the latitude from the same series within 1e-13 degrees,
+// on the systems whose scale is not 1. (The longitude is left out: its normalisation,
+// MOD(v + 1260, 360) - 180, rounds it to units of 2.3e-13 degrees, so that any change below
+// that can still move it by one unit.)
+TEST(TmConversions, ScaledNorthingAgreesWithTheQuotient) {
+  define_all();
+  namespace tm = palvek::tm;
+  namespace reg = palvek::registry;
+  double worst_m = 0, worst_deg = 0;
+  for (const System& s : systems()) {
+    const reg::TmProjection& p = reg::tm_projection(s.nr);
+    if (p.scale_north == 1.0) continue;
+    SCOPED_TRACE(s.name);
+    for (double phi = s.phi_min; phi <= s.phi_max; phi += 0.75) {
+      for (double dlam = -3; dlam <= 3; dlam += 0.375) {
+        const Grid g = geggko(s.nr, phi, s.central + dlam, s.zone, 3);
+        const Geo got = gkogeg(s.nr, g.rw, g.hw);
+        const tm::FullToRaw raw = tm::GKKABB_to_raw(tm::tm_system(s.nr), g.rw, g.hw, true, 0);
+        const double x = (g.hw - p.northing_offset) / p.scale_north;
+        const tm::RawToGeographic quotient = tm::GKAGEO(reg::tm_ellipsoid(s.nr), raw.y, x);
+        ASSERT_EQ(quotient.ifehl, 0);
+        worst_m = std::max(worst_m, std::fabs(raw.x - x));
+        worst_deg = std::max(worst_deg, std::fabs(got.phi - quotient.phi));
+        EXPECT_NEAR(raw.x, x, 1e-8) << phi << " " << dlam;
+        EXPECT_NEAR(got.phi, quotient.phi, 1e-13) << phi << " " << dlam;
+      }
+    }
+  }
+  std::printf("largest differences from the quotient: %.3g m, %.3g deg\n", worst_m, worst_deg);
 }
 
 }  // namespace
