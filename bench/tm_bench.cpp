@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "mq_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -298,9 +299,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator reverse", geographiclib_reverse);
 #endif
 
+  register_multiquadric_benchmarks();
+
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector.ns_per_point);
+  print_multiquadric_ratios(collector.ns_per_point);
 #ifdef PALVEK_BENCH_PROJ
   print_agreement();
 #endif
