@@ -15,12 +15,14 @@ std::span<const double> points(const double* a, int32_t n) {
   return {a, n > 0 ? static_cast<std::size_t>(n) : 0};
 }
 
-// A coefficient array: n distance coefficients and the trend (extra values); none for n <= 0.
-std::span<double> coefficients(double* a, int32_t n, std::size_t extra) {
-  return {a, n > 0 ? static_cast<std::size_t>(n) + extra : 0};
+// A coefficient array: n distance coefficients and the trend (extra values); with n <= 0 no
+// distance coefficient, the trend first.
+std::size_t coefficient_count(int32_t n, std::size_t extra) {
+  return (n > 0 ? static_cast<std::size_t>(n) : 0) + extra;
 }
+std::span<double> coefficients(double* a, int32_t n, std::size_t extra) { return {a, coefficient_count(n, extra)}; }
 std::span<const double> coefficients(const double* a, int32_t n, std::size_t extra) {
-  return {a, n > 0 ? static_cast<std::size_t>(n) + extra : 0};
+  return {a, coefficient_count(n, extra)};
 }
 
 // The work matrix: its first n*n elements, whatever the host's array size.

@@ -101,13 +101,15 @@ template <class V>
   for (; i < to; ++i) c[i] = c[i] - l[i] * b;
 }
 
-// One register tile: rows [0, 2W) of the packed multipliers a (kc columns of 2W rows each),
+// One register tile (the loops over its columns unrolled, so that the 2 x kTileCols sums stay
+// in registers): rows [0, 2W) of the packed multipliers a (kc columns of 2W rows each),
 // columns c[j * ldc], j < kTileCols, with their pivot-row elements u[j][k], k < kc.
 template <class V>
 [[gnu::always_inline]] inline void tile(const float* a, const float* const* u, float* c, std::size_t ldc,
                                         std::size_t kc) {
   constexpr std::size_t W = sizeof(V) / sizeof(float);
   V c0[kTileCols], c1[kTileCols];
+#pragma GCC unroll 6
   for (std::size_t j = 0; j < kTileCols; ++j) {
     load(c0[j], c + j * ldc);
     load(c1[j], c + j * ldc + W);
@@ -116,13 +118,15 @@ template <class V>
     V a0, a1;
     load(a0, a + k * 2 * W);
     load(a1, a + k * 2 * W + W);
-    for (std::size_t j = 0; j < kTileCols; ++j) {
+#pragma GCC unroll 6
+  for (std::size_t j = 0; j < kTileCols; ++j) {
       V b;
       splat(b, u[j][k]);
       c0[j] = c0[j] - a0 * b;
       c1[j] = c1[j] - a1 * b;
     }
   }
+#pragma GCC unroll 6
   for (std::size_t j = 0; j < kTileCols; ++j) {
     store(c + j * ldc, c0[j]);
     store(c + j * ldc + W, c1[j]);

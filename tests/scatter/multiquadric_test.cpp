@@ -322,6 +322,15 @@ TEST(Multiquadric, EvaluationIdentities) {
   // The sum in index order, d in double, by hand for three points at distances 3, 4 and 5.
   const std::vector<double> py = {3.0, 0.0, 3.0}, px = {0.0, 4.0, 4.0}, pc = {0.5, -0.25, 0.125};
   EXPECT_EQ(mq::MQ2VE1(3, py, px, pc, 0.0, 0.0), ((0.0 + 3.0 * 0.5) + 4.0 * -0.25) + 5.0 * 0.125);
+  // No support points (N of 0 or less, never a set-up's): no distance term, the trend from
+  // element 1 on, never read before the array.
+  for (const int32_t none : {0, -4}) {
+    const std::vector<double> tc = {0.5, 2.0, -1.0};
+    const double y = 3.0, x = 7.0;
+    double u = kSentinel;
+    MQ2PU1(&none, py.data(), px.data(), tc.data(), &y, &x, &u);
+    EXPECT_EQ(u, 0.0 + ((0.5 + 2.0 * 3.0) + -1.0 * 7.0)) << none;
+  }
   // In space zero coefficients give the linear function.
   std::vector<double> lin = {0, 0, 0, 0.5, 2.0, -1.0, 0.25};  // N = 3, a0..a3
   const std::vector<double> sz = {1, 2, 3};
