@@ -26,6 +26,7 @@
 
 #include "bench_points.h"
 #include "grid_bench.h"
+#include "mq_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -395,9 +396,12 @@ int main(int argc, char** argv) {
 #endif
   register_grid_benchmarks();
 
+  register_multiquadric_benchmarks();
+
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector.ns_per_point);
+  print_multiquadric_ratios(collector.ns_per_point);
 #ifdef PALVEK_BENCH_PROJ
   print_targets(pairs);
   print_agreement();
