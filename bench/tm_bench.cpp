@@ -27,6 +27,7 @@
 #include "bench_points.h"
 #include "grid_bench.h"
 #include "mq_bench.h"
+#include "ntv2_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -395,6 +396,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator reverse", geographiclib_reverse);
 #endif
   register_grid_benchmarks();
+  register_ntv2_benchmarks();
 
   register_multiquadric_benchmarks();
 
@@ -402,6 +404,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector.ns_per_point);
   print_multiquadric_ratios(collector.ns_per_point);
+  print_ntv2_ratios(collector.ns_per_point);
 #ifdef PALVEK_BENCH_PROJ
   print_targets(pairs);
   print_agreement();
