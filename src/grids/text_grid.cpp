@@ -1,0 +1,108 @@
+#include "grids/text_grid.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/number_reader.h"
+#include "text/tokens.h"
+
+namespace palvek::grids::text_grid {
+
+namespace {
+
+constexpr double kMaxCount = 2147483647.0;  // 2^31 - 1, the largest count a host can size
+
+// Nearest whole number, halves away from zero (exact for every double).
+double nint(double r) { return std::round(r); }
+
+bool axis_lattice(const AxisRange& range, AxisLattice& out) {
+  const double ratio = (range.max() - range.min()) / (range.second() - range.min());
+  if (!std::isfinite(ratio)) return false;
+  const double n = nint(ratio) + 1.0;  // ratio >= 1: the second-smallest value lies within the extent
+  if (n > kMaxCount) return false;
+  out.min = range.min();
+  out.max = range.max();
+  out.n = static_cast<int32_t>(n);
+  out.spacing = (range.max() - range.min()) / static_cast<double>(out.n - 1);
+  return true;
+}
+
+// Index (from 1) along one axis, still as a real; NaN stays NaN and fails every bound.
+double node_index(const AxisLattice& axis, double c) { return nint((c - axis.min) / axis.spacing) + 1.0; }
+
+}  // namespace
+
+bool is_comment_line(Text line) {
+  const char first = line.at(0);
+  if (first == '*' || first == '#' || first == '\'') return true;
+  char key[4] = {line.at(0), line.at(1), line.at(2), line.at(3)};
+  text::UPPCAS(key, key, 4);
+  return key[0] == 'K' && key[1] == 'O' && key[2] == 'M' && key[3] == 'M';
+}
+
+bool read_data_line(Text line, int values, DataLine& out) {
+  constexpr int kEntries = 4;
+  std::array<int32_t, kEntries> first{}, last{}, kind{};
+  const int words = text::ANASTR(line, kLineColumns, first, last, kind);
+  if (words != 2 + values) return false;
+  std::array<double, kEntries> number{};
+  bool ok = true;
+  for (int k = 0; k < words; ++k) {
+    if (kind[k] != text::kTokenReal && kind[k] != text::kTokenInteger) return false;
+  }
+  // Every word is looked at; a word too long to read fails the line like one without a value.
+  for (int k = 0; k < words; ++k) {
+    const std::ptrdiff_t length = last[k] - first[k] + 1;
+    if (length > kMaxWordLength) {
+      ok = false;
+      continue;
+    }
+    if (!core::read_real_word(line.data + (first[k] - 1), length, number[k])) ok = false;
+  }
+  if (!ok) return false;
+  out.x = number[0];
+  out.y = number[1];
+  out.v = {number[2], values == 2 ? number[3] : 0.0};
+  return true;
+}
+
+void AxisRange::add(double c) {
+  if (c < min_) {
+    second_ = min_;
+    min_ = c;
+  }
+  if (c > max_) max_ = c;
+  if (c < second_ && c != min_) second_ = c;
+}
+
+bool derive_lattice(const AxisRange& x, const AxisRange& y, Lattice& out) {
+  if (!x.spans_two_values() || !y.spans_two_values()) return false;
+  Lattice l;
+  if (!axis_lattice(x, l.x) || !axis_lattice(y, l.y)) return false;
+  const int64_t nodes = int64_t{l.x.n} * int64_t{l.y.n};
+  if (nodes > static_cast<int64_t>(kMaxCount)) return false;
+  l.nodes = static_cast<int32_t>(nodes);
+  out = l;
+  return true;
+}
+
+bool nearest_node(const Lattice& lattice, double x, double y, int64_t& element) {
+  const double i = node_index(lattice.x, x);
+  const double j = node_index(lattice.y, y);
+  if (!(i >= 1.0 && i <= static_cast<double>(lattice.x.n))) return false;
+  if (!(j >= 1.0 && j <= static_cast<double>(lattice.y.n))) return false;
+  element = (static_cast<int64_t>(i) - 1) + (static_cast<int64_t>(j) - 1) * int64_t{lattice.x.n};
+  return true;
+}
+
+float to_float(double v) {
+  // Halfway between the largest float and 2^128: from here on round-to-nearest gives infinity
+  // (the tie goes to the even neighbour, 2^128).
+  constexpr double kOverflow = 3.4028235677973366e38;  // (2 - 2^-24) * 2^127
+  if (v >= kOverflow) return std::numeric_limits<float>::infinity();
+  if (v <= -kOverflow) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+}  // namespace palvek::grids::text_grid
