@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "core/file_units.h"
 #include "core/number_reader.h"
+#include "grids/grid_codes.h"
+#include "grids/slots.h"
 #include "text/tokens.h"
 
 namespace palvek::grids::text_grid {
@@ -58,7 +60,7 @@ bool read_data_line(Text line, int values, DataLine& out) {
       ok = false;
       continue;
     }
-    if (!core::read_real_word(line.data + (first[k] - 1), length, number[k])) ok = false;
+    if (!core::read_number_word(line.data + (first[k] - 1), length, 0, number[k])) ok = false;
   }
   if (!ok) return false;
   out.x = number[0];
@@ -96,13 +98,66 @@ bool nearest_node(const Lattice& lattice, double x, double y, int64_t& element) 
   return true;
 }
 
-float to_float(double v) {
-  // Halfway between the largest float and 2^128: from here on round-to-nearest gives infinity
-  // (the tie goes to the even neighbour, 2^128).
-  constexpr double kOverflow = 3.4028235677973366e38;  // (2 - 2^-24) * 2^127
-  if (v >= kOverflow) return std::numeric_limits<float>::infinity();
-  if (v <= -kOverflow) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
+ScanOutcome scan_file(int32_t unit, int values) {
+  ScanOutcome out;
+  AxisRange x, y;
+  char buffer[core::kLineColumns];
+  const Text line{buffer, core::kLineColumns};
+  for (;;) {
+    const core::ReadStatus status = core::read_line(unit, buffer);
+    if (status == core::ReadStatus::kEnd) break;
+    ++out.line;
+    if (status != core::ReadStatus::kOk) {
+      out.code = kBadRecord;
+      return out;
+    }
+    if (is_comment_line(line)) continue;
+    DataLine d;
+    if (!read_data_line(line, values, d)) {
+      out.code = kBadRecord;
+      return out;
+    }
+    x.add(d.x);
+    y.add(d.y);
+  }
+  if (!derive_lattice(x, y, out.lattice)) out.code = kNotAGrid;
+  return out;
+}
+
+ReadOutcome read_file(int32_t unit, int values, const Lattice& lattice, double nodata1, double nodata2,
+                      std::span<float> v, std::span<float> w) {
+  const std::size_t nodes = static_cast<std::size_t>(lattice.nodes);
+  const float missing1 = round_to_single(nodata1);
+  for (std::size_t k = 0; k < nodes; ++k) v[k] = missing1;
+  if (values == 2) {
+    const float missing2 = round_to_single(nodata2);
+    for (std::size_t k = 0; k < nodes; ++k) w[k] = missing2;
+  }
+  ReadOutcome out;
+  char buffer[core::kLineColumns];
+  const Text line{buffer, core::kLineColumns};
+  for (;;) {
+    const core::ReadStatus status = core::read_line(unit, buffer);
+    if (status == core::ReadStatus::kEnd) break;
+    ++out.line;
+    if (status != core::ReadStatus::kOk) {
+      out.code = kBadRecord;
+      return out;
+    }
+    if (is_comment_line(line)) continue;
+    DataLine d;
+    int64_t k = 0;
+    if (!read_data_line(line, values, d) || !nearest_node(lattice, d.x, d.y, k)) {
+      out.code = kBadRecord;
+      return out;
+    }
+    const std::size_t node = static_cast<std::size_t>(k);
+    v[node] = round_to_single(d.v[0]);
+    if (values == 2) w[node] = round_to_single(d.v[1]);
+    if (d.v[0] != nodata1 && (values == 1 || d.v[1] != nodata2)) ++out.nval;
+  }
+  out.line = 0;
+  return out;
 }
 
 }  // namespace palvek::grids::text_grid

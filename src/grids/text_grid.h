@@ -72,8 +72,51 @@ bool derive_lattice(const AxisRange& x, const AxisRange& y, Lattice& out);
 // False when the node lies outside the lattice.
 bool nearest_node(const Lattice& lattice, double x, double y, int64_t& element);
 
-// A 64-bit real rounded to the nearest 32-bit real; beyond the 32-bit range it becomes
-// +-infinity as IEEE rounding gives it.
-float to_float(double v);
+// Validation of the whole file open on unit, from its current position: every line is read
+// once; the first line that fails ends the scan with 7 and its number, and a file whose points
+// define no grid gives 3 with the number of lines. On 0, lattice holds the grid.
+struct ScanOutcome {
+  int code = 0;
+  int32_t line = 0;
+  Lattice lattice;
+};
+ScanOutcome scan_file(int32_t unit, int values);
+
+// Fills the host's node arrays from the file open on unit, from its current position: first
+// every node with its component's no-data value, rounded to 32 bits, then each data line at its
+// nearest node, the last line for a node winning. nval counts the data lines whose values all
+// differ from the no-data values, compared before the rounding. A line that cannot be read, no
+// longer passes the line rules or falls outside the lattice stops the read with 7 and its
+// number; the nodes stored before it keep their values. Both spans hold at least
+// lattice.nodes elements (w is not used with one value).
+struct ReadOutcome {
+  int code = 0;
+  int32_t line = 0;
+  int32_t nval = 0;
+};
+ReadOutcome read_file(int32_t unit, int values, const Lattice& lattice, double nodata1, double nodata2,
+                      std::span<float> v, std::span<float> w);
+
+// BISPANA1 (values 1, nodata2 = nodata1) and BISPANA2 (values 2): scan of the file named by
+// `file` on unit `lun` for slot `model`, by the two-step load of the grid files. nanz is valid
+// with code 0, nzeil with every code but 1.
+struct ScanResult {
+  int code = 0;
+  int32_t nanz = 0;
+  int32_t nzeil = 0;
+};
+ScanResult BISPANA(int model, Text file, int32_t lun, int values, double nodata1, double nodata2);
+
+// BISPLES1 (values 1) and BISPLES2 (values 2): read of the scanned file into the host's node
+// arrays v and w of nmax elements each (w unused with one value) and into slot `model`. nval is always
+// valid (0 unless the file was read); nzeil only where line_written says: 0 after a successful
+// read, the failing line's number with 7 from the file.
+struct ReadResult {
+  int code = 0;
+  int32_t nval = 0;
+  int32_t nzeil = 0;
+  bool line_written = false;
+};
+ReadResult BISPLES(int model, int32_t nmax, int values, float* v, float* w);
 
 }  // namespace palvek::grids::text_grid
