@@ -98,22 +98,35 @@ bool nearest_node(const Lattice& lattice, double x, double y, int64_t& element) 
   return true;
 }
 
+namespace {
+
+enum class Next { kData, kEnd, kBad };
+
+// Reads on to the next data line of unit and converts it into d: kEnd at the end of the file,
+// kBad when a line cannot be read or converted. line counts every line read.
+Next next_data_line(int32_t unit, int values, int32_t& line, DataLine& d) {
+  char buffer[core::kLineColumns];
+  const Text text{buffer, core::kLineColumns};
+  for (;;) {
+    const core::ReadStatus status = core::read_line(unit, buffer);
+    if (status == core::ReadStatus::kEnd) return Next::kEnd;
+    ++line;
+    if (status != core::ReadStatus::kOk) return Next::kBad;
+    if (is_comment_line(text)) continue;
+    return read_data_line(text, values, d) ? Next::kData : Next::kBad;
+  }
+}
+
+}  // namespace
+
 ScanOutcome scan_file(int32_t unit, int values) {
   ScanOutcome out;
   AxisRange x, y;
-  char buffer[core::kLineColumns];
-  const Text line{buffer, core::kLineColumns};
+  DataLine d;
   for (;;) {
-    const core::ReadStatus status = core::read_line(unit, buffer);
-    if (status == core::ReadStatus::kEnd) break;
-    ++out.line;
-    if (status != core::ReadStatus::kOk) {
-      out.code = kBadRecord;
-      return out;
-    }
-    if (is_comment_line(line)) continue;
-    DataLine d;
-    if (!read_data_line(line, values, d)) {
+    const Next next = next_data_line(unit, values, out.line, d);
+    if (next == Next::kEnd) break;
+    if (next == Next::kBad) {
       out.code = kBadRecord;
       return out;
     }
@@ -134,20 +147,12 @@ ReadOutcome read_file(int32_t unit, int values, const Lattice& lattice, double n
     for (std::size_t k = 0; k < nodes; ++k) w[k] = missing2;
   }
   ReadOutcome out;
-  char buffer[core::kLineColumns];
-  const Text line{buffer, core::kLineColumns};
+  DataLine d;
   for (;;) {
-    const core::ReadStatus status = core::read_line(unit, buffer);
-    if (status == core::ReadStatus::kEnd) break;
-    ++out.line;
-    if (status != core::ReadStatus::kOk) {
-      out.code = kBadRecord;
-      return out;
-    }
-    if (is_comment_line(line)) continue;
-    DataLine d;
+    const Next next = next_data_line(unit, values, out.line, d);
+    if (next == Next::kEnd) break;
     int64_t k = 0;
-    if (!read_data_line(line, values, d) || !nearest_node(lattice, d.x, d.y, k)) {
+    if (next == Next::kBad || !nearest_node(lattice, d.x, d.y, k)) {
       out.code = kBadRecord;
       return out;
     }
