@@ -172,6 +172,31 @@ TEST(Ntv2, IdenticalQueriesFromBothForms) {
   }
 }
 
+// Grids whose rows are read in blocks of several rows, a last partial block, and rows longer
+// than one block: every record reaches element I + (J - 1) NX.
+TEST(Ntv2, EveryRecordReachesItsNodeInLargeGrids) {
+  struct Case {
+    std::string name;
+    int nx, ny;
+  };
+  const std::vector<Case> cases = {{"37 rows of 3", 37, 3}, {"2 rows of 17000", 2, 17000}, {"2 rows of 5", 2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ntv2Grid g{0.0, 60.0 * (c.nx - 1), -60.0 * (c.ny - 1), 0.0, 60.0, 60.0, {}};
+    for (int k = 1; k <= c.nx * c.ny; ++k) g.nodes.push_back({std::to_string(k) + ".0", std::to_string(-k) + ".0"});
+    ASSERT_EQ(scan(Form::kBinary, 2, write_grid(Form::kBinary, g, "large"), 39).ierr, 0);
+    std::vector<float> hrv(g.nodes.size()), hrw(g.nodes.size());
+    ASSERT_EQ(read(Form::kBinary, 2, static_cast<int32_t>(hrv.size()), hrv, hrw), 0);
+    int wrong = 0;
+    for (int k = 1; k <= c.nx * c.ny; ++k) {
+      const int i = (k - 1) / c.ny + 1, j = c.ny - (k - 1) % c.ny;
+      const std::size_t e = static_cast<std::size_t>(i + (j - 1) * c.nx - 1);
+      wrong += hrv[e] != static_cast<float>(k) || hrw[e] != static_cast<float>(k);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // ---- corruption table ----------------------------------------------------------------------
 
 struct Corruption {
