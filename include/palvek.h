@@ -432,6 +432,23 @@ PALVEK_API void BINTAANA(const int32_t* model, const char* file, palvek_len file
                          palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
 PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
 
+/* ---- Text grid files ------------------------------------------------------------------------- */
+
+/* Scans the text grid file FILE (lines of X, Y and one value; BISPANA2: two values) on unit LUN
+ * for slot MODEL and leaves it open for its read; NANZ = the node count (success only). IERR 1
+ * MODEL outside (NZEIL unwritten), 2 cannot open, 3 no grid, 7 bad line; NZEIL its line. */
+PALVEK_API void BISPANA1(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         const double* nodata, int32_t* nanz, int32_t* ierr, int32_t* nzeil);
+PALVEK_API void BISPANA2(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         const double* nodata1, const double* nodata2, int32_t* nanz, int32_t* ierr,
+                         int32_t* nzeil);
+/* Reads the scanned text grid into HRA (BISPLES2: HRV, HRW) of NMAX elements and slot MODEL;
+ * NVAL counts the lines with valid values. IERR 1, 4, 5, the scan's code, or 7 at line NZEIL. */
+PALVEK_API void BISPLES1(const int32_t* model, const int32_t* nmax, float* hra, int32_t* nval, int32_t* ierr,
+                         int32_t* nzeil);
+PALVEK_API void BISPLES2(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* nval,
+                         int32_t* ierr, int32_t* nzeil);
+
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
 /* Boundary polygon of the N points (YMEN(i), XMEN(i)): the convex hull as an open clockwise ring
