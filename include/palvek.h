@@ -359,6 +359,10 @@ PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const 
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
+/* Next message of the last undulation load: record number KD (-1 when none is left; KF and
+ * CMEL are then not written), code KF (0 information) and its 100-character text. */
+PALVEK_API void UNDINF(int32_t* kd, int32_t* kf, char* cmel, palvek_len cmel_len);
+
 #ifdef __cplusplus
 }
 #endif
