@@ -355,6 +355,16 @@ PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const 
 
 /* ---- Regular grids --------------------------------------------------------------------------- */
 
+/* Defines grid slot MODEL (1..10) from its extents, spacings, node counts and no-data values,
+ * replacing what it held; nothing but MODEL is checked. IERR 1: MODEL outside. */
+PALVEK_API void BISPINI(const int32_t* model, const double* xmin, const double* ymin, const double* xmax,
+                        const double* ymax, const double* dx, const double* dy, const int32_t* nx,
+                        const int32_t* ny, const double* nodata1, const double* nodata2, int32_t* ierr);
+/* Geometry of grid slot MODEL. IERR 1 no grid in the slot, 5 never defined, or the code of the
+ * slot's failed read; outputs written only with IERR 0. */
+PALVEK_API void BISPPAR(const int32_t* model, double* xmin, double* ymin, double* xmax, double* ymax, double* dx,
+                        double* dy, int32_t* nx, int32_t* ny, int32_t* ierr);
+
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */

@@ -1,0 +1,45 @@
+#pragma once
+// Test support for the grid family: slot definition through BISPINI and node arrays in the
+// host's layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "palvek.h"
+
+namespace palvek_test {
+
+// Values no grid routine computes: an output that still holds one was not written.
+inline constexpr double kGridUnwritten = -777.25;
+inline constexpr int32_t kGridUnwrittenInt = -777;
+
+struct GridDef {
+  double xmin, ymin, xmax, ymax, dx, dy;
+  int32_t nx, ny;
+  double nodata1 = 1.0E20, nodata2 = -9999.0;
+};
+
+// Defines slot model with BISPINI; returns IERR.
+inline int32_t define_grid(int32_t model, const GridDef& d) {
+  int32_t ierr = kGridUnwrittenInt;
+  BISPINI(&model, &d.xmin, &d.ymin, &d.xmax, &d.ymax, &d.dx, &d.dy, &d.nx, &d.ny, &d.nodata1, &d.nodata2, &ierr);
+  return ierr;
+}
+
+// A consistent grid of nx by ny nodes with spacings dx, dy from (xmin, ymin).
+inline GridDef regular_grid(double xmin, double ymin, double dx, double dy, int32_t nx, int32_t ny) {
+  return {xmin, ymin, xmin + (nx - 1) * dx, ymin + (ny - 1) * dy, dx, dy, nx, ny};
+}
+
+// Node values f(X, Y) at the nodes of d, in the host's layout (columns fastest), as 32-bit reals.
+template <class F>
+std::vector<float> node_array(const GridDef& d, F f) {
+  std::vector<float> a(static_cast<std::size_t>(d.nx) * static_cast<std::size_t>(d.ny));
+  for (int32_t j = 0; j < d.ny; ++j)
+    for (int32_t i = 0; i < d.nx; ++i)
+      a[static_cast<std::size_t>(i + j * d.nx)] = static_cast<float>(f(d.xmin + i * d.dx, d.ymin + j * d.dy));
+  return a;
+}
+
+}  // namespace palvek_test
