@@ -365,6 +365,56 @@ PALVEK_API void BISPINI(const int32_t* model, const double* xmin, const double* 
 PALVEK_API void BISPPAR(const int32_t* model, double* xmin, double* ymin, double* xmax, double* ymax, double* dx,
                         double* dy, int32_t* nx, int32_t* ny, int32_t* ierr);
 
+/* Bilinear, biquadratic and bicubic (Lagrange) interpolation at (X, Y) in a block of 2x2, 3x3 or
+ * 4x4 nodes from (X0, Y0) with spacings DX, DY, values F (X fastest); the 2 forms interpolate G
+ * too. IERR 1: the point lies outside the block by more than 1e-14 (the value is extrapolated). */
+PALVEK_API void BILIINT1(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* x, const double* y, double* val, int32_t* ierr);
+PALVEK_API void BILIINT2(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* g, const double* x, const double* y, double* val1, double* val2,
+                         int32_t* ierr);
+PALVEK_API void BIQUINT1(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* x, const double* y, double* val, int32_t* ierr);
+PALVEK_API void BIQUINT2(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* g, const double* x, const double* y, double* val1, double* val2,
+                         int32_t* ierr);
+PALVEK_API void BIKUINT1(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* x, const double* y, double* val, int32_t* ierr);
+PALVEK_API void BIKUINT2(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
+                         const double* g, const double* x, const double* y, double* val1, double* val2,
+                         int32_t* ierr);
+/* Crossings of contour level Z with the edges of a cell with corner values F(4): edge K4S(c) at
+ * fraction S4S(c) for each crossing c; N segments (crossings / 2). */
+PALVEK_API void BILIISO1(const double* f, const double* z, int32_t* n, int32_t* k4s, double* s4s);
+/* Coefficients YRB, YRC, YRD of the natural cubic spline through the N values YRA spaced H. */
+PALVEK_API void SPLKOE(const int32_t* n, const double* h, const double* yra, double* yrb, double* yrc, double* yrd);
+/* The spline of SPLKOE at X, node 1 at X0. IERR 1: X outside X0 <= X < X0 + (N - 1)H. */
+PALVEK_API void SPLPUN(const int32_t* n, const double* h, const double* yra, const double* yrb, const double* yrc,
+                       const double* yrd, const double* x0, const double* x, double* val, int32_t* ierr);
+/* Spline interpolation at (X, Y) in a block of NX by NY nodes URA with work arrays UHY(NX),
+ * UHX(NY) and YRB, YRC, YRD(max(NX, NY)). IERR 1: the point lies outside the block. */
+PALVEK_API void BISPINT1(const double* x0, const double* y0, const double* dx, const double* dy, const int32_t* nx,
+                         const int32_t* ny, const double* ura, double* uhy, double* uhx, double* yrb, double* yrc,
+                         double* yrd, const double* x, const double* y, double* val, int32_t* ierr);
+/* Bilinear value of grid slot MODEL at (X, Y) from the node array HRA (one component) or HRV,
+ * HRW (two). IERR 1 no grid, 6 not ready, 8 a corner missing (the values get the no-data values
+ * rounded to 32 bits), 9 outside, or the code of the slot's failed read. */
+PALVEK_API void BILIPUN1(const int32_t* model, const float* hra, const double* x, const double* y, double* val,
+                         int32_t* ierr);
+PALVEK_API void BILIPUN2(const int32_t* model, const float* hrv, const float* hrw, const double* x, const double* y,
+                         double* val1, double* val2, int32_t* ierr);
+/* Bicubic spline value of grid slot MODEL at (X, Y) from the 6 by 6 nodes around it; codes as
+ * BILIPUN1 (9 also within two cells of the border). */
+PALVEK_API void BISPPUN1(const int32_t* model, const float* hra, const double* x, const double* y, double* val,
+                         int32_t* ierr);
+PALVEK_API void BISPPUN2(const int32_t* model, const float* hrv, const float* hrw, const double* x, const double* y,
+                         double* val1, double* val2, int32_t* ierr);
+/* Point P with P + FAK*S(P) = (X, Y) for the shifts S of grid slot MODEL, to EPS per coordinate.
+ * IERR 8 or 9 with the failing iterate, 15 no convergence in 100 steps (last iterate). */
+PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hrw, const double* fak,
+                         const double* eps, const double* x, const double* y, double* xout, double* yout,
+                         int32_t* ierr);
+
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */

@@ -42,4 +42,48 @@ std::vector<float> node_array(const GridDef& d, F f) {
   return a;
 }
 
+// Result of a one- or two-component call; outputs start at kGridUnwritten.
+struct Val1 {
+  double val = kGridUnwritten;
+  int32_t ierr = kGridUnwrittenInt;
+};
+struct Val2 {
+  double val1 = kGridUnwritten, val2 = kGridUnwritten;
+  int32_t ierr = kGridUnwrittenInt;
+};
+
+inline Val1 bilipun1(int32_t model, const std::vector<float>& hra, double x, double y) {
+  Val1 r;
+  BILIPUN1(&model, hra.data(), &x, &y, &r.val, &r.ierr);
+  return r;
+}
+inline Val1 bisppun1(int32_t model, const std::vector<float>& hra, double x, double y) {
+  Val1 r;
+  BISPPUN1(&model, hra.data(), &x, &y, &r.val, &r.ierr);
+  return r;
+}
+inline Val2 bilipun2(int32_t model, const std::vector<float>& hrv, const std::vector<float>& hrw, double x,
+                     double y) {
+  Val2 r;
+  BILIPUN2(&model, hrv.data(), hrw.data(), &x, &y, &r.val1, &r.val2, &r.ierr);
+  return r;
+}
+inline Val2 bisppun2(int32_t model, const std::vector<float>& hrv, const std::vector<float>& hrw, double x,
+                     double y) {
+  Val2 r;
+  BISPPUN2(&model, hrv.data(), hrw.data(), &x, &y, &r.val1, &r.val2, &r.ierr);
+  return r;
+}
+
+// BILIINV2: XOUT, YOUT in val1, val2.
+inline Val2 biliinv2(int32_t model, const std::vector<float>& hrv, const std::vector<float>& hrw, double fak,
+                     double eps, double x, double y) {
+  Val2 r;
+  BILIINV2(&model, hrv.data(), hrw.data(), &fak, &eps, &x, &y, &r.val1, &r.val2, &r.ierr);
+  return r;
+}
+
+// 1.0E20 rounded once to a 32-bit real and widened back.
+inline constexpr double kNoData1E20Single = 1.0000000200408773E20;
+
 }  // namespace palvek_test
