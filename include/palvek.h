@@ -417,6 +417,15 @@ PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hr
 
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
+/* Boundary polygon of the N points (YMEN(i), XMEN(i)): the convex hull as an open clockwise ring
+ * of NPOL vertices in YPOL, XPOL (N elements each); points within 1.0E-4 of a vertex are skipped. */
+PALVEK_API void UMRPOL(const int32_t* n, const double* ymen, const double* xmen, int32_t* npol, double* ypol,
+                       double* xpol);
+/* Location of (Y, X) against the ring YPOL, XPOL of NPOL vertices: ILAGE 0 outside, 1 inside, 2 on
+ * a side or vertex. IERR 1: no vertex off the horizontal line through the point (ILAGE 0). */
+PALVEK_API void UMRPIP(const double* y, const double* x, const double* ypol, const double* xpol, const int32_t* npol,
+                       int32_t* ilage, int32_t* ierr);
+
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
 /* Next message of the last undulation load: record number KD (-1 when none is left; KF and
