@@ -417,6 +417,37 @@ PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hr
 
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
+/* Multiquadric surfaces: trend (plane over points (YST, XST), first coordinate first; linear
+ * function over points (XST, YST, ZST)) plus a sum of coefficient times distance to each of the N
+ * support points. Coefficient arrays: N distance coefficients, then the trend (3 values, 4 in
+ * space). HMX: N*N single-precision work matrix, needed only during the set-up.
+ * Set-up IERR: 1 N below 3 (4 in space), nothing else written; 2 a trend fit failed;
+ * 3 singular distance matrix (two support points coincide). Every trend fit restarts the
+ * least-squares kernel: an open 2D or 3D adjustment of the host cannot go on. */
+PALVEK_API void MQ2IN1(const int32_t* n, const double* yst, const double* xst, const double* ust, double* usk,
+                       float* hmx, int32_t* ierr);
+PALVEK_API void MQ2IN2(const int32_t* n, const double* yst, const double* xst, const double* vst,
+                       const double* wst, double* vsk, double* wsk, float* hmx, int32_t* ierr);
+PALVEK_API void MQ2IN3(const int32_t* n, const double* yst, const double* xst, const double* ust,
+                       const double* vst, const double* wst, double* usk, double* vsk, double* wsk, float* hmx,
+                       int32_t* ierr);
+PALVEK_API void MQ3IN3(const int32_t* n, const double* xst, const double* yst, const double* zst,
+                       const double* ust, const double* vst, const double* wst, double* usk, double* vsk,
+                       double* wsk, float* hmx, int32_t* ierr);
+/* Values of a set-up surface at the point (Y, X), or (X, Y, Z) in space. */
+PALVEK_API void MQ2PU1(const int32_t* n, const double* yst, const double* xst, const double* usk, const double* y,
+                       const double* x, double* u);
+PALVEK_API void MQ2PU2(const int32_t* n, const double* yst, const double* xst, const double* vsk,
+                       const double* wsk, const double* y, const double* x, double* v, double* w);
+PALVEK_API void MQ2PU3(const int32_t* n, const double* yst, const double* xst, const double* usk,
+                       const double* vsk, const double* wsk, const double* y, const double* x, double* u, double* v,
+                       double* w);
+PALVEK_API void MQ3PU3(const int32_t* n, const double* xst, const double* yst, const double* zst,
+                       const double* usk, const double* vsk, const double* wsk, const double* x, const double* y,
+                       const double* z, double* u, double* v, double* w);
+/* Phase (0..6) and counter of the most recent multiquadric set-up; may be called from another
+ * thread while a set-up runs. */
+PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
 /* Boundary polygon of the N points (YMEN(i), XMEN(i)): the convex hull as an open clockwise ring
  * of NPOL vertices in YPOL, XPOL (N elements each); points within 1.0E-4 of a vertex are skipped. */
 PALVEK_API void UMRPOL(const int32_t* n, const double* ymen, const double* xmen, int32_t* npol, double* ypol,
