@@ -4,7 +4,8 @@
 // tmerc +approx through proj_trans, one point per call) and GeographicLib
 // (TransverseMercator) on the same points, where those were found at configure time.
 // At the end it prints each routine's time per point relative to PROJ etmerc in the same
-// direction, and how far the peers' coordinates lie from this library's.
+// direction, and how far the peers' coordinates lie from this library's. The grid queries
+// are timed beside them (grid_bench.cpp).
 //
 // Usage: palvek_bench [--benchmark_min_time=SECONDS] [other Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_points.h"
+#include "grid_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -27,6 +30,8 @@
 #endif
 
 namespace {
+
+using palvek_bench::each_point;
 
 constexpr int32_t kSystem = 1;
 constexpr int32_t kZone = 3;
@@ -45,11 +50,7 @@ const Points& points() {
     const int32_t iell = 1, iabb = 1;  // Bessel, Gauss-Krueger 3-degree zones
     int32_t ierr = -1;
     DEFSYSTEM(&kSystem, &iell, &iabb, &ierr);
-    std::uint64_t state = 0x9e3779b97f4a7c15ull;  // fixed sequence: every run times the same points
-    auto uniform = [&state] {
-      state = state * 6364136223846793005ull + 1442695040888963407ull;
-      return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    palvek_bench::Uniform uniform(0x9e3779b97f4a7c15ull);
     for (std::size_t i = 0; i < kPoints; ++i) {
       const double phi = 47 + 8 * uniform();
       const double lam = kCentralMeridian - 1.5 + 3 * uniform();
@@ -69,20 +70,11 @@ const Points& points() {
 
 // --- this library ----------------------------------------------------------------------------
 
-// Calls `convert(i)` on point i, cycling through the points, one call per iteration.
-template <class F>
-void each_point(benchmark::State& state, F convert) {
-  std::size_t i = 0;
-  for (auto _ : state) {
-    convert(i);
-    if (++i == kPoints) i = 0;
-  }
-}
 
 void palvek_GEGGKO(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = 3;
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     int32_t zone = kZone, ierr;
     double rw, hw;
     GEGGKO(&kSystem, &p.phi[i], &p.lam[i], &zone, &rw, &hw, &mode, &ierr);
@@ -93,7 +85,7 @@ void palvek_GEGGKO(benchmark::State& state) {
 
 void palvek_GKOGEG(benchmark::State& state) {
   const Points& p = points();
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     int32_t ierr;
     double phi, lam;
     GKOGEG(&kSystem, &p.rw[i], &p.hw[i], &phi, &lam, &ierr);
@@ -106,7 +98,7 @@ void palvek_GKOGEG(benchmark::State& state) {
 void palvek_GKGGEG(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = -1;
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     int32_t zone = 0, ierr;
     double phi, lam;
     GKGGEG(&kSystem, &p.rw[i], &p.hw[i], &zone, &phi, &lam, &mode, &ierr);
@@ -119,7 +111,7 @@ void palvek_GKGGEG(benchmark::State& state) {
 void palvek_GKOMER(benchmark::State& state) {
   const Points& p = points();
   const int32_t mode = 1;
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     int32_t zone = 0, ierr;
     double rw2, hw2;
     GKOMER(&kSystem, &p.rw[i], &p.hw[i], &zone, &rw2, &hw2, &mode, &ierr);
@@ -130,7 +122,7 @@ void palvek_GKOMER(benchmark::State& state) {
 
 void palvek_GKOMEM(benchmark::State& state) {
   const Points& p = points();
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     int32_t ierr;
     double gamma, scale;
     GKOMEM(&kSystem, &p.rw[i], &p.hw[i], &gamma, &scale, &ierr);
@@ -170,7 +162,7 @@ const ProjPoints& proj_points() {
 void proj_direction(benchmark::State& state, const char* algorithm, PJ_DIRECTION direction) {
   PJ* P = proj_operation(algorithm);
   const std::vector<PJ_COORD>& in = direction == PJ_FWD ? proj_points().geographic : proj_points().grid;
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     PJ_COORD c = proj_trans(P, direction, in[i]);
     benchmark::DoNotOptimize(c);
   });
@@ -191,7 +183,7 @@ const GeographicLib::TransverseMercator& geographiclib_tm() {
 void geographiclib_forward(benchmark::State& state) {
   const auto& tm = geographiclib_tm();
   const Points& p = points();
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     double x, y;
     tm.Forward(kCentralMeridian, p.phi[i], p.lam[i], x, y);
     benchmark::DoNotOptimize(x);
@@ -202,7 +194,7 @@ void geographiclib_forward(benchmark::State& state) {
 void geographiclib_reverse(benchmark::State& state) {
   const auto& tm = geographiclib_tm();
   const Points& p = points();
-  each_point(state, [&](std::size_t i) {
+  each_point(state, kPoints, [&](std::size_t i) {
     double phi, lam;
     tm.Reverse(kCentralMeridian, p.rw[i] - 3500000, p.hw[i], phi, lam);
     benchmark::DoNotOptimize(phi);
@@ -297,6 +289,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator forward", geographiclib_forward);
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator reverse", geographiclib_reverse);
 #endif
+  register_grid_benchmarks();
 
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);

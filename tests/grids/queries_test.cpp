@@ -1,0 +1,337 @@
+// Grid point queries through the exported routines: bilinear and spline, one and two
+// components, with the slot check, the cell and block search and missing nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "grids/slots.h"
+#include "support/grids.h"
+
+namespace {
+
+using namespace palvek_test;
+namespace gr = palvek::grids;
+
+constexpr int32_t kSlot = 1;
+
+// A grid whose node values are integers (exact in 32 bits) and bilinear in the node indices,
+// so that the bilinear query reproduces the function exactly in every cell and the spline
+// query reproduces it too (a spline reproduces straight lines).
+struct IndexGrid {
+  GridDef def;
+  double value(double x, double y) const {
+    const double i = (x - def.xmin) / def.dx, j = (y - def.ymin) / def.dy;
+    return 3 * i - 2 * j + 0.5 * i * j + 7;
+  }
+  std::vector<float> nodes() const {
+    return node_array(def, [this](double x, double y) { return value(x, y); });
+  }
+};
+
+// 9 columns by 8 rows, spacings exact in binary: every node coordinate and index is exact.
+IndexGrid grid_9x8() { return {regular_grid(10.0, 50.0, 0.5, 0.25, 9, 8)}; }
+
+std::vector<float> with_node(std::vector<float> a, const GridDef& d, int i, int j, float v) {
+  a[static_cast<std::size_t>((i - 1) + (j - 1) * d.nx)] = v;
+  return a;
+}
+
+TEST(GridQueries, BilinearAtCornersBordersAndInside) {
+  const IndexGrid g = grid_9x8();
+  ASSERT_EQ(define_grid(kSlot, g.def), 0);
+  const std::vector<float> hra = g.nodes();
+  const GridDef& d = g.def;
+  struct Case {
+    const char* name;
+    double x, y;
+    int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {"first node", d.xmin, d.ymin, 0},
+      {"last node", d.xmax, d.ymax, 0},
+      {"last column", d.xmax, 50.6, 0},
+      {"last row", 12.3, d.ymax, 0},
+      {"inside", 11.37, 51.01, 0},
+      {"on an inner node", 11.5, 51.0, 0},
+      {"a little beyond XMAX", std::nextafter(d.xmax, 100.0), 50.5, 9},
+      {"a little below XMIN", std::nextafter(d.xmin, 0.0), 50.5, 9},
+      {"a little beyond YMAX", 12.0, d.ymax + 1e-12, 9},
+      {"far outside", -100, -100, 9},
+      {"NaN", std::nan(""), 50.5, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Val1 r = bilipun1(kSlot, hra, c.x, c.y);
+    EXPECT_EQ(r.ierr, c.code);
+    if (c.code == 0) {
+      EXPECT_NEAR(r.val, g.value(c.x, c.y), 1e-12);
+    } else {
+      EXPECT_EQ(r.val, kGridUnwritten);
+    }
+  }
+  EXPECT_EQ(bilipun1(kSlot, hra, d.xmin, d.ymin).val, hra.front());  // exactly node (1, 1)
+  // The two-component query interpolates both arrays with the same weights.
+  std::vector<float> hrw(hra);
+  for (float& v : hrw) v = -v;
+  const Val2 r2 = bilipun2(kSlot, hra, hrw, 11.37, 51.01);
+  EXPECT_EQ(r2.ierr, 0);
+  EXPECT_EQ(r2.val1, bilipun1(kSlot, hra, 11.37, 51.01).val);
+  EXPECT_EQ(r2.val2, -r2.val1);
+}
+
+TEST(GridQueries, RatioRoundingToTheLastCellBeforeXmax) {
+  // X just below XMAX whose ratio (X - XMIN)/(XMAX - XMIN)*(NX - 1) rounds to NX - 1: served in
+  // cell NX - 1 as X = XMAX is. On the last row a cell index NX would read beyond the array.
+  GridDef d = regular_grid(-0.3, 0.0, 0.1, 1.0, 6, 3);
+  const double x = std::nextafter(d.xmax, -1.0);
+  ASSERT_LT(x, d.xmax);
+  ASSERT_EQ(((x - d.xmin) / (d.xmax - d.xmin)) * (d.nx - 1), d.nx - 1.0);  // the premise
+  ASSERT_EQ(define_grid(kSlot, d), 0);
+  const std::vector<float> hra = node_array(d, [&](double xx, double yy) {
+    return std::round((xx - d.xmin) / d.dx) * 10 + yy;
+  });
+  const Val1 r = bilipun1(kSlot, hra, x, d.ymax);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.val, 52.0, 1e-9);  // node (6, 3): 5*10 + 2
+}
+
+TEST(GridQueries, SplineServesFromTheThirdCellOfTheBorder) {
+  const IndexGrid g{regular_grid(0.0, 0.0, 1.0, 1.0, 10, 10)};
+  ASSERT_EQ(define_grid(kSlot, g.def), 0);
+  const std::vector<float> hra = g.nodes();
+  struct Case {
+    const char* name;
+    double x, y;
+    int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {"third cell from the lower X border", 2.5, 5.5, 0},
+      {"second cell from the lower X border", 1.5, 5.5, 9},
+      {"third cell from the upper X border", 6.5, 5.5, 0},
+      {"second cell from the upper X border", 7.5, 5.5, 9},
+      {"third cell from the lower Y border", 5.5, 2.01, 0},
+      {"second cell from the lower Y border", 5.5, 1.99, 9},
+      {"second cell from the upper Y border", 5.5, 7.01, 9},
+      {"on XMIN", 0.0, 5.5, 9},
+      {"on XMAX", 9.0, 5.5, 9},
+      {"NaN", 5.5, std::nan(""), 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Val1 r = bisppun1(kSlot, hra, c.x, c.y);
+    EXPECT_EQ(r.ierr, c.code);
+    if (c.code == 0) {
+      EXPECT_NEAR(r.val, g.value(c.x, c.y), 1e-9);
+    } else {
+      EXPECT_EQ(r.val, kGridUnwritten);
+    }
+    // The bilinear query serves all of these but the NaN point.
+    EXPECT_EQ(bilipun1(kSlot, hra, c.x, c.y).ierr, std::isnan(c.y) ? 9 : 0);
+  }
+}
+
+TEST(GridQueries, SplineOnFiveColumnsAlwaysFails) {
+  const IndexGrid g{regular_grid(0.0, 0.0, 1.0, 1.0, 5, 12)};
+  ASSERT_EQ(define_grid(kSlot, g.def), 0);
+  const std::vector<float> hra = g.nodes();
+  for (double x = 0.0; x <= 4.0; x += 0.125)
+    for (double y : {3.5, 5.25, 6.0}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(bisppun1(kSlot, hra, x, y).ierr, 9);
+      EXPECT_EQ(bilipun1(kSlot, hra, x, y).ierr, 0);
+    }
+}
+
+TEST(GridQueries, SplineUsesTheSixBySixBlockAroundThePoint) {
+  // A smooth, not polynomial field: the query must equal the block spline of the nodes of
+  // columns I - 2..I + 3 and rows J - 2..J + 3 around the point's cell (I, J), found here from the
+  // node spacing (exact in binary).
+  const GridDef d = regular_grid(5.0, 47.0, 0.125, 0.0625, 12, 14);
+  ASSERT_EQ(define_grid(kSlot, d), 0);
+  const auto f = [](double x, double y) { return std::sin(3 * x) * std::cos(5 * y) * 100; };
+  const std::vector<float> hra = node_array(d, f);
+  std::vector<float> hrw(hra);
+  for (float& v : hrw) v = v * 0.5f + 1;
+  std::mt19937 rng(1402);
+  std::uniform_real_distribution<double> ux(d.xmin + 2 * d.dx, d.xmax - 3 * d.dx), uy(d.ymin + 2 * d.dy, d.ymax - 3 * d.dy);
+  for (int m = 0; m < 40; ++m) {
+    const double x = ux(rng), y = uy(rng);
+    const int i = static_cast<int>(std::floor((x - d.xmin) / d.dx)) + 1, j = static_cast<int>(std::floor((y - d.ymin) / d.dy)) + 1;
+    std::vector<double> block, block2;
+    for (int jj = j - 2; jj <= j + 3; ++jj)
+      for (int ii = i - 2; ii <= i + 3; ++ii) {
+        block.push_back(hra[static_cast<std::size_t>((ii - 1) + (jj - 1) * d.nx)]);
+        block2.push_back(hrw[static_cast<std::size_t>((ii - 1) + (jj - 1) * d.nx)]);
+      }
+    const double x0 = d.xmin + (i - 3) * d.dx, y0 = d.ymin + (j - 3) * d.dy;
+    const int32_t six = 6;
+    double uhy[6], uhx[6], b[6], c[6], dd[6], expected, expected2;
+    int32_t flag;
+    BISPINT1(&x0, &y0, &d.dx, &d.dy, &six, &six, block.data(), uhy, uhx, b, c, dd, &x, &y, &expected, &flag);
+    EXPECT_EQ(flag, 0);
+    BISPINT1(&x0, &y0, &d.dx, &d.dy, &six, &six, block2.data(), uhy, uhx, b, c, dd, &x, &y, &expected2, &flag);
+    const Val1 r = bisppun1(kSlot, hra, x, y);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.val, expected);
+    EXPECT_NEAR(r.val, f(x, y), 2.0);  // and close to the field itself
+    const Val2 r2 = bisppun2(kSlot, hra, hrw, x, y);
+    EXPECT_EQ(r2.ierr, 0);
+    EXPECT_EQ(r2.val1, expected);
+    EXPECT_EQ(r2.val2, expected2);
+  }
+}
+
+TEST(GridQueries, MissingNodes) {
+  // Point in cell (5, 5) of a 10 by 10 grid with spacing 1: corners (5..6, 5..6), spline block
+  // columns and rows 3..8.
+  GridDef d = regular_grid(0.0, 0.0, 1.0, 1.0, 10, 10);
+  d.nodata1 = 1.0E20;
+  d.nodata2 = 0.1;  // 0.10000000149011612 in 32 bits
+  ASSERT_EQ(define_grid(kSlot, d), 0);
+  const double x = 4.5, y = 4.25;
+  const std::vector<float> plain = node_array(d, [](double xx, double yy) { return xx + 2 * yy; });
+  const float nd1 = static_cast<float>(1.0E20), nd2 = static_cast<float>(0.1);
+  struct Case {
+    const char* name;
+    int i, j;             // the missing node
+    int component;        // 1 or 2
+    int32_t bilinear, spline;
+  };
+  const std::vector<Case> cases = {
+      {"corner (5, 5) of component 1", 5, 5, 1, 8, 8},
+      {"corner (6, 6) of component 1", 6, 6, 1, 8, 8},
+      {"corner (6, 5) of component 2 only", 6, 5, 2, 8, 8},
+      {"two cells away, column 8", 8, 5, 1, 0, 8},
+      {"two cells away, row 3 of component 2", 5, 3, 2, 0, 8},
+      {"outside the block, column 9", 9, 5, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> hrv = c.component == 1 ? with_node(plain, d, c.i, c.j, nd1) : plain;
+    const std::vector<float> hrw = c.component == 2 ? with_node(plain, d, c.i, c.j, nd2) : plain;
+    const Val2 b2 = bilipun2(kSlot, hrv, hrw, x, y);
+    const Val2 s2 = bisppun2(kSlot, hrv, hrw, x, y);
+    EXPECT_EQ(b2.ierr, c.bilinear);
+    EXPECT_EQ(s2.ierr, c.spline);
+    for (const Val2& r : {b2, s2}) {
+      if (r.ierr == 8) {  // both outputs get their rounded no-data values
+        EXPECT_EQ(r.val1, kNoData1E20Single);
+        EXPECT_EQ(r.val2, 0.10000000149011612);
+      } else {
+        EXPECT_NEAR(r.val1, x + 2 * y, 1e-9);
+      }
+    }
+    if (c.component == 1) {
+      const Val1 b1 = bilipun1(kSlot, hrv, x, y), s1 = bisppun1(kSlot, hrv, x, y);
+      EXPECT_EQ(b1.ierr, c.bilinear);
+      EXPECT_EQ(s1.ierr, c.spline);
+      if (b1.ierr == 8) {
+        EXPECT_EQ(b1.val, kNoData1E20Single);
+      }
+      if (s1.ierr == 8) {
+        EXPECT_EQ(s1.val, kNoData1E20Single);
+      }
+    }
+  }
+  // The node holds 1.0E20 rounded to 32 bits, which differs from 1.0E20 in double precision.
+  EXPECT_NE(static_cast<double>(nd1), 1.0E20);
+}
+
+TEST(GridQueries, SlotCheck) {
+  const std::vector<float> a(100, 1.0f);
+  // Slot 6 refused by a read with code 4, slot 7 with its number word but never made ready,
+  // slot 10 never used.
+  gr::mark_grid_failed(6, 4);
+  gr::kmo(7, gr::kmo_entry::kNumberWord) = 7;
+  gr::kmo(7, gr::kmo_entry::kState) = 0;
+  struct Case {
+    const char* name;
+    int32_t model, code;
+  };
+  for (const Case& c : std::vector<Case>{{"slot 0", 0, 1}, {"slot 11", 11, 1}, {"never used", 10, 1},
+                                        {"read refused with 4", 6, 4}, {"not ready", 7, 6}}) {
+    SCOPED_TRACE(c.name);
+    const Val1 b1 = bilipun1(c.model, a, 0.5, 0.5), s1 = bisppun1(c.model, a, 0.5, 0.5);
+    const Val2 b2 = bilipun2(c.model, a, a, 0.5, 0.5), s2 = bisppun2(c.model, a, a, 0.5, 0.5);
+    const Val2 inv = biliinv2(c.model, a, a, 1.0, 1e-9, 0.5, 0.5);
+    for (const Val1& r : {b1, s1}) {
+      EXPECT_EQ(r.ierr, c.code);
+      EXPECT_EQ(r.val, kGridUnwritten);
+    }
+    for (const Val2& r : {b2, s2, inv}) {
+      EXPECT_EQ(r.ierr, c.code);
+      EXPECT_EQ(r.val1, kGridUnwritten);
+      EXPECT_EQ(r.val2, kGridUnwritten);
+    }
+  }
+  gr::kmo(7, gr::kmo_entry::kNumberWord) = 0;
+}
+
+TEST(GridQueries, UnusualSlotsReadNothingBeyondTheirNodes) {
+  // Node arrays of exactly NX*NY elements (none when that is 0 or less): AddressSanitizer
+  // reports any read beyond them, UndefinedBehaviorSanitizer any overflow of the index
+  // arithmetic. Non-finite extents or spacings answer 9.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const int32_t most_negative = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* name;
+    GridDef d;
+    bool all_outside;
+  };
+  const std::vector<Case> cases = {
+      {"one column", {0, 0, 0, 9, 1, 1, 1, 10}, true},
+      {"one row", {0, 0, 9, 0, 1, 1, 10, 1}, true},
+      {"extents wider than the spacings", {0, 0, 27, 18, 1, 1, 10, 7}, false},
+      {"extents narrower than the spacings", {0, 0, 2, 3, 1.5, 0.5, 10, 7}, false},
+      {"spacings larger than the extents", {0, 0, 9, 9, 5, 5, 10, 10}, false},
+      {"reversed extents", {9, 9, 0, 0, 1, 1, 10, 10}, false},
+      {"equal extents", {3, 3, 3, 3, 1, 1, 8, 8}, false},
+      {"NX -2^31", {0, 0, 9, 9, 1, 1, most_negative, 10}, true},
+      {"NX 0", {0, 0, 9, 9, 1, 1, 0, 10}, true},
+      {"NY -1", {0, 0, 9, 9, 1, 1, 10, -1}, true},
+      {"XMAX infinite", {0, 0, inf, 9, 1, 1, 10, 10}, true},
+      {"YMIN 0, YMAX infinite", {0, 0, 9, inf, 1, 1, 10, 10}, true},
+      {"XMIN NaN", {nan, 0, 9, 9, 1, 1, 10, 10}, true},
+      {"DX NaN", {0, 0, 9, 9, nan, 1, 10, 10}, true},
+      {"DY infinite", {0, 0, 9, 9, 1, inf, 10, 10}, true},
+      {"extents whose difference overflows", {-1e308, -1e308, 1e308, 1e308, 1, 1, 10, 10}, true},
+  };
+  std::vector<std::pair<double, double>> points = {{0, 0}, {9, 9}, {4.5, 4.5}, {3, 3}, {0, 9}, {9, 0}, {2.5, 6.5},
+                                                   {-1, 4}, {1e308, 4}, {-1e308, -1e308}, {nan, 4}, {4, nan},
+                                                   {inf, 4}, {4, -inf}, {27, 18}, {8.999, 6}};
+  std::mt19937 rng(14);
+  std::uniform_real_distribution<double> u(-1, 28);
+  for (int m = 0; m < 200; ++m) points.emplace_back(u(rng), u(rng));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(define_grid(kSlot, c.d), 0);
+    const int64_t n = c.d.nx > 0 && c.d.ny > 0 ? int64_t{c.d.nx} * c.d.ny : 0;
+    std::vector<float> hrv(static_cast<std::size_t>(n)), hrw(static_cast<std::size_t>(n));
+    for (std::size_t e = 0; e < hrv.size(); ++e) {
+      hrv[e] = static_cast<float>(e % 7);
+      hrw[e] = static_cast<float>(e % 5) * 0.25f;
+    }
+    hrv.shrink_to_fit();
+    hrw.shrink_to_fit();
+    for (const auto& [x, y] : points) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const int32_t codes[5] = {bilipun1(kSlot, hrv, x, y).ierr, bisppun1(kSlot, hrv, x, y).ierr,
+                                bilipun2(kSlot, hrv, hrw, x, y).ierr, bisppun2(kSlot, hrv, hrw, x, y).ierr,
+                                biliinv2(kSlot, hrv, hrw, 0.5, 1e-9, x, y).ierr};
+      for (const int32_t code : codes) {
+        if (c.all_outside) {
+          EXPECT_EQ(code, 9);
+        } else {
+          EXPECT_TRUE(code == 0 || code == 9 || code == 15) << code;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
