@@ -134,6 +134,7 @@ TEST(UndulationSlot, OtherModesDoNothing) {
     EXPECT_EQ(geoid::detail::UNDAKT.kind, geoid::kSupportPoints);
   }
   grids::kmo(slot, 11) = 0;
+  geoid::detail::UNDAKT = geoid::WorkingState{};
 }
 
 }  // namespace

@@ -126,6 +126,18 @@ double natural_spline(const std::vector<double>& y, double x0, double h, double 
   return (1 - t) * y[k] + t * y[k + 1] + h * h / 6.0 * (((1 - t) * (1 - t) - 1) * (1 - t) * m[k] + (t * t - 1) * t * m[k + 1]);
 }
 
+// The slot table as the library has it at load: all entries zero. The tests run in one
+// process with the grid family's, which rely on slots that no test has defined.
+void clear_slot_table() {
+  for (int n = 1; n <= grids::kSlots; ++n) {
+    for (int k = 1; k <= grids::kSlotEntries; ++k) {
+      grids::kmo(n, k) = 0;
+      grids::qmo(n, k) = 0;
+      grids::imo(n, k) = 0;
+    }
+  }
+}
+
 class GridModel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,6 +145,12 @@ class GridModel : public ::testing::Test {
     define_builtin(kFileGrs80, 4, 2);
     palvek_test::clear_tm_system(kFileUndefined);
   }
+  void TearDown() override { clear_slot_table(); }
+};
+
+class SlotTableUser : public ::testing::Test {
+ protected:
+  void TearDown() override { clear_slot_table(); }
 };
 
 TEST_F(GridModel, ReproducesABilinearFunctionInsideAndNearTheEdge) {
@@ -446,7 +464,7 @@ double surface(const SupportModel& m, double y, double x) {
   return s + m.rsu[n] + m.rsu[n + 1] * y + m.rsu[n + 2] * x;
 }
 
-TEST(SupportPointModel, PassesThroughItsPointsAndFlagsPointsOutside) {
+TEST_F(SlotTableUser, SupportPointModelPassesThroughItsPointsAndFlagsPointsOutside) {
   const SupportModel m = make_support_model();
   ASSERT_GE(m.nhull, 4);
   save_support_model(1, m);
@@ -480,7 +498,7 @@ TEST(SupportPointModel, PassesThroughItsPointsAndFlagsPointsOutside) {
   }
 }
 
-TEST(TwoSlots, AlternatingQueriesGiveTheValuesOfEachSlotAlone) {
+TEST_F(SlotTableUser, TwoSlotsAlternatingGiveTheValuesOfEachSlotAlone) {
   define_host();
   define_builtin(kFileGrs80, 4, 2);
   const SupportModel m = make_support_model();
