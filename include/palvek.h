@@ -500,6 +500,15 @@ PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
+/* Next message of the last undulation load: record number KD (-1 when none is left; KF and
+ * CMEL are then not written), code KF (0 information) and its 100-character text. */
+PALVEK_API void UNDINF(int32_t* kd, int32_t* kf, char* cmel, palvek_len cmel_len);
+/* Undulation U (m) of the model in slot MODEL at the full easting Y and northing X of the host's
+ * system. IERR 0; 1 outside the support points' boundary (U written); 2 a missing grid node (U
+ * is the no-data value rounded to 32 bits); 3 outside the grid or the point cannot be
+ * converted; 20 no model in the slot; 22, 32, 33 the slot's grid is unusable. */
+PALVEK_API void UNDPUN(const int32_t* model, const double* y, const double* x, double* u, int32_t* ierr);
+
 #ifdef __cplusplus
 }
 #endif

@@ -108,4 +108,28 @@ char FixedField::at(int64_t width, int64_t i) const noexcept {
   return x_.place(-i);
 }
 
+IntegerField::IntegerField(int64_t v) noexcept : negative_(v < 0) {
+  // The magnitude in unsigned arithmetic, so that the most negative value has one too.
+  uint64_t mag = negative_ ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  std::array<char, 20> reversed{};
+  do {
+    reversed[static_cast<std::size_t>(count_++)] = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  } while (mag != 0);
+  for (int i = 0; i < count_; ++i) digits_[static_cast<std::size_t>(i)] = reversed[static_cast<std::size_t>(count_ - 1 - i)];
+}
+
+char IntegerField::at(int64_t width, int64_t i) const noexcept {
+  const int64_t needed = min_width();
+  if (needed > width) return '*';
+  const int64_t lead = width - needed;
+  if (i < lead) return ' ';
+  i -= lead;
+  if (negative_) {
+    if (i == 0) return '-';
+    --i;
+  }
+  return digits_[static_cast<std::size_t>(i)];
+}
+
 }  // namespace palvek::core

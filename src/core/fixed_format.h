@@ -63,4 +63,22 @@ class FixedField {
   char sign_;
 };
 
+// An integer right-justified in a field of given width, as formatted output writes it (the I
+// edit descriptor): a minus sign before negative values, no sign before others; a value that
+// does not fit fills the whole field with asterisks.
+class IntegerField {
+ public:
+  explicit IntegerField(int64_t v) noexcept;
+
+  int64_t min_width() const { return (negative_ ? 1 : 0) + count_; }
+  bool fits(int64_t width) const { return min_width() <= width; }
+  // Character i (from 0) of the field of `width` characters, right-aligned.
+  char at(int64_t width, int64_t i) const noexcept;
+
+ private:
+  std::array<char, 20> digits_{};  // most significant first
+  int count_ = 0;
+  bool negative_ = false;
+};
+
 }  // namespace palvek::core

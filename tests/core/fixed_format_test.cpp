@@ -138,4 +138,30 @@ TEST(FixedField, WidthsWithoutAndWithTheOptionalZero) {
   EXPECT_EQ(big.natural_width(), 6);
 }
 
+TEST(IntegerField, RightJustifiedWithAsterisksWhenTooWide) {
+  struct Case {
+    const char* name;
+    int64_t v;
+    int64_t width;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"zero", 0, 3, "  0"},
+      {"one digit", 6, 6, "     6"},
+      {"exactly wide enough", 999999, 6, "999999"},
+      {"one digit too many", 1000000, 6, "******"},
+      {"negative", -42, 5, "  -42"},
+      {"the sign needs its column", -99999, 5, "*****"},
+      {"most negative value", INT64_MIN, 20, "-9223372036854775808"},
+      {"largest value", INT64_MAX, 19, "9223372036854775807"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const core::IntegerField f(c.v);
+    std::string s;
+    for (int64_t i = 0; i < c.width; ++i) s += f.at(c.width, i);
+    EXPECT_EQ(s, c.text);
+  }
+}
+
 }  // namespace
