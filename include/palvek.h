@@ -415,6 +415,23 @@ PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hr
                          const double* eps, const double* x, const double* y, double* xout, double* yout,
                          int32_t* ierr);
 
+/* NTv2 grid shift file with one sub-grid, binary form: validates FILE, opened on unit LUN and
+ * left open for BINTBLES; extents and spacings in degrees (longitudes positive east), NANZ
+ * nodes, the four ellipsoid axes and the system names. IERR 0 or a grid code; IREC the record. */
+PALVEK_API void BINTBANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         double* slat, double* wlon, double* nlat, double* elon, double* dlat, double* dlon,
+                         int32_t* nanz, double* majf, double* minf, double* majt, double* mint, char* zebs,
+                         palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
+/* Reads the file of the last BINTBANA into slot MODEL: latitude shifts HRV, longitude shifts HRW
+ * (positive east), seconds of arc, NMAX elements each; closes the file. */
+PALVEK_API void BINTBLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
+/* The same for the fixed-column text form of an NTv2 file; IREC counts lines. */
+PALVEK_API void BINTAANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         double* slat, double* wlon, double* nlat, double* elon, double* dlat, double* dlon,
+                         int32_t* nanz, double* majf, double* minf, double* majt, double* mint, char* zebs,
+                         palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
+PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
+
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
 /* Multiquadric surfaces: trend (plane over points (YST, XST), first coordinate first; linear

@@ -126,4 +126,109 @@ TEST(PowerOfTen, NearestDouble) {
   EXPECT_EQ(core::power_of_ten(78), 1e78);
 }
 
+TEST(ReadNumber, ImpliedDecimalsAndExponents) {
+  struct Case {
+    std::string text;
+    int decimals;
+    bool ok;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"36", 6, true, 36e-6},        // without a point the last six digits are decimals
+      {"36.0", 6, true, 36.0},       // a point overrides the implied decimals
+      {"  -1234567 ", 6, true, -1.234567},
+      {"15E2", 3, true, 1.5},        // also when an exponent follows
+      {"15", 0, true, 15.0},
+      {"1.5+3", 0, true, 1500.0},    // an exponent introduced by its sign
+      {"1.5-3", 0, true, 0.0015},
+      {"25-1", 1, true, 0.25},
+      {"2d2", 0, true, 200.0},
+      {"1E400", 0, false, 0},        // beyond a double
+      // Words that the number classifier accepts but that have no value.
+      {"E5", 0, false, 0},
+      {".E5", 0, false, 0},
+      {"+E5", 0, false, 0},
+      {"--5", 0, false, 0},
+      {"12-", 0, false, 0},
+      {"12+", 0, false, 0},
+      {"", 0, false, 0},
+      {"1.5x", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto n = static_cast<std::ptrdiff_t>(c.text.size());
+    double v = -777;
+    EXPECT_EQ(core::read_number_word(c.text.data(), n, c.decimals, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : -777.0);
+    double f = -777;
+    EXPECT_EQ(core::read_number_field(c.text.data(), n, c.decimals, f), c.ok);
+    EXPECT_EQ(f, c.ok ? c.value : -777.0);
+  }
+}
+
+TEST(ReadNumber, FieldHoldsExactlyOneWord) {
+  double v = 0;
+  EXPECT_TRUE(core::read_number_word("12 abc", 6, 0, v));
+  EXPECT_EQ(v, 12.0);
+  EXPECT_FALSE(core::read_number_field("12 abc", 6, 0, v));
+  EXPECT_FALSE(core::read_number_field("1 2", 3, 0, v));
+  EXPECT_FALSE(core::read_number_field("    ", 4, 0, v));
+  EXPECT_TRUE(core::read_number_field("  7  ", 5, 0, v));
+  EXPECT_EQ(v, 7.0);
+}
+
+TEST(ReadNumber, FloatsAreRoundedOnceFromTheDecimal) {
+  struct Case {
+    std::string text;
+    bool ok;
+    float value;
+  };
+  // 1 + 2^-24 is the midpoint between the floats 1 and 1 + 2^-23. A decimal just above it
+  // rounds to the double 1 + 2^-24, and that tie would then go to the even float 1: rounded
+  // directly it must give 1 + 2^-23.
+  const float one_up = 1.0f + std::ldexp(1.0f, -23);
+  const std::vector<Case> cases = {
+      {"1.0000000596046447753906251", true, one_up},
+      {"1.0000000596046447753906249", true, 1.0f},
+      {"1.000000059604644775390625", true, 1.0f},  // the tie itself goes to the even float
+      {"3.4028235E38", true, 3.40282347e38f},      // below the midpoint to 2^128
+      {"3.4028236E38", false, 0},                  // beyond the largest float
+      {"1E-50", true, 0.0f},
+      {"-25", true, -0.000025f},
+      {"0.1", true, 0.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    float v = -7.0f;
+    const int decimals = c.text == "-25" ? 6 : 0;
+    EXPECT_EQ(core::read_number_field(c.text.data(), static_cast<std::ptrdiff_t>(c.text.size()), decimals, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : -7.0f);
+  }
+}
+
+TEST(ReadNumber, Integers) {
+  struct Case {
+    std::string text;
+    bool ok;
+    int32_t value;
+  };
+  const std::vector<Case> cases = {
+      {"  11 ", true, 11},          {"+5", true, 5},
+      {"-2147483648", true, INT32_MIN}, {"2147483647", true, INT32_MAX},
+      {"2147483648", false, 0},     {"99999999999999999999", false, 0},
+      {"1.0", false, 0},            {"1E3", false, 0},
+      {"-", false, 0},              {"", false, 0},
+      {"1 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int32_t v = -7;
+    EXPECT_EQ(core::read_integer_field(c.text.data(), static_cast<std::ptrdiff_t>(c.text.size()), v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : -7);
+  }
+  int32_t v = 0;
+  EXPECT_TRUE(core::read_integer_word("12 x", 4, v));
+  EXPECT_EQ(v, 12);
+}
+
 }  // namespace
