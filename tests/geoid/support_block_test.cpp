@@ -129,7 +129,7 @@ std::vector<Case> cases() {
                geoid::kReadingEnds, 8});
   c.push_back({"names that are control keys", 0,
                {"kommentar 3505000.0 5800000.0 1.0", "Codex 3505000.0 5800000.0 1.0", kPlainA,
-                "Endpunkt 3506000.0 5801000.0 1.0", kPlainB},
+                "Endemarke 3506000.0 5801000.0 1.0", kPlainB},
                10, {{3505000.0, 5800000.0, 47.1}}, geoid::kCodingRecordFault, {{17, 3}}, geoid::kBlockContinues,
                6, kPlainB});
   c.push_back({"exactly NPMAX points", 0, {kPlainA, kPlainB, kPlainA, kPlainB, "ENDE"}, 4,
