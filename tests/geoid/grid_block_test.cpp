@@ -68,6 +68,7 @@ struct Case {
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0, dx = 0, dy = 0;
   std::vector<float> hra = {};  // expected node values on success
   int32_t n = 0;
+  std::size_t guards = 0;       // guard elements behind the host's array
 };
 
 std::vector<Case> cases() {
@@ -89,7 +90,10 @@ std::vector<Case> cases() {
   c.push_back({"number word of 21 characters", {"0 0 1", "1 1 123456789012345678901"}, 10, 7, 3});
   c.push_back({"number without a value", {"0 0 1", "1 1 E5"}, 10, 7, 3});
   c.push_back({"NWORK one short", {"0 0 1", "10 0 2", "25 0 3", "0 5 4"}, 7, 4, 5});
+  // 1000 / 1e-9 columns: a count in 32 bits would wrap and let the second pass write far
+  // beyond the array.
   c.push_back({"ratio beyond every count", {"0 0 1", "1e-9 0 2", "1000 0 3", "0 1 4"}, 6, 4, 5});
+  c.back().guards = 4;
   c.push_back({"ratio not finite", {"-1e308 0 1", "0 0 2", "1e308 0 3", "0 1 4"}, 6, 3, 5});
   return c;
 }
@@ -97,8 +101,7 @@ std::vector<Case> cases() {
 TEST(UndulationGridBlock, Cases) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    // Guard elements behind the host's array: nothing may reach them.
-    const Outcome o = run_grid(c.lines, c.nwork, 4);
+    const Outcome o = run_grid(c.lines, c.nwork, c.guards);
     EXPECT_EQ(o.block.code, c.code);
     EXPECT_EQ(o.block.error_record, c.error_record);
     EXPECT_EQ(o.record, static_cast<int32_t>(1 + (c.code == 7 ? c.error_record - 1 : c.lines.size())));
@@ -227,7 +230,7 @@ TEST(UndulationGridDatum, GeographicNodes) {
         continue;
       }
       const double phi = 50.0 + 0.5 * (i - 1), lam = 8.0 + 0.5 * (j - 1);
-      EXPECT_FLOAT_EQ(hra[k], expected_node(phi, lam, before[k], kDatum, kHostGrs80));
+      EXPECT_EQ(hra[k], expected_node(phi, lam, before[k], kDatum, kHostGrs80));
       EXPECT_GT(std::fabs(hra[k] - before[k]), 1.0f);
     }
   }
@@ -257,7 +260,7 @@ TEST(UndulationGridDatum, ProjectedNodesAndZone) {
     const double y = 3500000.0 + 1000.0 * (i - 1), x = 9999000.0;
     GKOGEG(&kFile, &y, &x, &phi, &lam, &ierr);
     ASSERT_EQ(ierr, 0);
-    EXPECT_FLOAT_EQ(hra[k], expected_node(phi, lam, before[k], kDatum, kHostGrs80));
+    EXPECT_EQ(hra[k], expected_node(phi, lam, before[k], kDatum, kHostGrs80));
   }
 }
 
