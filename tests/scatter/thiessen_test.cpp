@@ -49,7 +49,7 @@ TEST(NatnKernel, CasesOfTheEdgeFromOriginToTwoZero) {
       {"left, centre (1, 0)", {1, 1}, B, -B, sc::kCutLower, all, -1, 1, 0, kR2, -kR2 / 2, kR2, -kR2 / 2},
       // Circle through (0,0), (2,0), (2, 2e-6): centre (1, 1e-6), t = -1e-6; outside both
       // coincidence boxes, so a cut on the left.
-      {"just outside the box of P_J", {2, 2.0E-6}, B, -B, sc::kCutLower, all, -2.0E-6, 2, -1.0E-6, 2, 0, 2.0E-6,
+      {"just outside the box of P_J", {2, 2.0E-6}, B, -B, sc::kCutLower, all, -2.0E-6, 2, -1.0E-6, std::hypot(2.0, 2.0E-6), 0, 2.0E-6,
        -1},
       {"on the segment", {1, 0}, B, -B, sc::kOnSegment, kHP | kDPI | kDPJ, 0, 0, 0, 1, 0, 1, 0},
       {"beyond P_I", {-3, 0}, B, -B, sc::kBeyondI, kHP | kUP | kDPI, 0, -3, 0, 3, 0, 0, 0},
