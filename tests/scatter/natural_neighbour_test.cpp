@@ -114,17 +114,54 @@ std::vector<XY> random_points(int n, std::mt19937_64& rng, double y0, double x0,
   return p;
 }
 
-// A random point inside the convex hull: a convex combination of three support points.
+// A random point strictly inside the convex hull: inside the triangle of three different support
+// points, each of its three weights at least 0.05. (Picks that repeat a point would put it on
+// the segment between two support points; on a hull side such a point lies on the hull only up
+// to rounding, which is checked apart.)
 XY inside(const std::vector<XY>& pts, std::mt19937_64& rng) {
   std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
-  std::uniform_real_distribution<double> d(0, 1);
-  double a = d(rng), b = d(rng);
-  if (a + b > 1) {
-    a = 1 - a;
-    b = 1 - b;
-  }
-  const XY p = pts[pick(rng)], q = pts[pick(rng)], r = pts[pick(rng)];
+  std::uniform_real_distribution<double> d(0.05, 0.9);
+  std::size_t i, j, k;
+  do {
+    i = pick(rng);
+    j = pick(rng);
+    k = pick(rng);
+  } while (i == j || j == k || i == k);
+  double a, b;
+  do {
+    a = d(rng);
+    b = d(rng);
+  } while (a + b > 0.95);
+  const XY p = pts[i], q = pts[j], r = pts[k];
   return {p.y + a * (q.y - p.y) + b * (r.y - p.y), p.x + a * (q.x - p.x) + b * (r.x - p.x)};
+}
+
+// A random point on the segment between two different support points i and j, at the fraction
+// a from i, and whether that segment is a side of the convex hull (no support point strictly on
+// one of the two sides of its line).
+struct SegmentPoint {
+  XY q;
+  std::size_t i, j;
+  double a;
+  bool hull_side;
+};
+SegmentPoint on_segment(const std::vector<XY>& pts, std::mt19937_64& rng) {
+  std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
+  std::uniform_real_distribution<double> d(0.05, 0.95);
+  std::size_t i, j;
+  do {
+    i = pick(rng);
+    j = pick(rng);
+  } while (i == j);
+  const XY p = pts[i], r = pts[j];
+  const double a = d(rng);
+  bool left = false, right = false;
+  for (const XY& o : pts) {
+    const double cross = (r.y - p.y) * (o.x - p.x) - (r.x - p.x) * (o.y - p.y);
+    left = left || cross > 0;
+    right = right || cross < 0;
+  }
+  return {{p.y + a * (r.y - p.y), p.x + a * (r.x - p.x)}, i, j, a, !(left && right)};
 }
 
 TEST(NatnInterpolation, TwoComponentsGiveWhatOneGives) {
@@ -154,8 +191,7 @@ TEST(NatnInterpolation, TwoComponentsGiveWhatOneGives) {
   EXPECT_EQ(ww, w[7]);
 }
 
-// Open: a query inside the hull of a few random points gets IERR 4 (see the branch report).
-TEST(NatnInterpolation, DISABLED_ReproducesLinearFunctions) {
+TEST(NatnInterpolation, ReproducesLinearFunctions) {
   struct Case {
     std::string name;
     std::vector<XY> points;
@@ -190,6 +226,22 @@ TEST(NatnInterpolation, DISABLED_ReproducesLinearFunctions) {
       double value = kUnwritten;
       ASSERT_EQ(s.interpolate(u, q.y, q.x, value), 0);
       EXPECT_NEAR(value, f(q.y, q.x), 1e-9 * (hi - lo));
+    }
+    // On the segment between two support points the value is linear too. On an inner segment
+    // the point is inside the hull; on a hull side the computed point lies on the side only up
+    // to rounding, so it may fall a hair outside, which reports 4 with the angle-weighted
+    // value: that value also tends to the linear one along the side.
+    for (int k = 0; k < 100; ++k) {
+      const SegmentPoint p = on_segment(c.points, rng);
+      SCOPED_TRACE(p.hull_side ? "on a hull side" : "on an inner segment");
+      double value = kUnwritten;
+      const int32_t ierr = s.interpolate(u, p.q.y, p.q.x, value);
+      if (p.hull_side) {
+        EXPECT_TRUE(ierr == 0 || ierr == 4) << ierr;
+      } else {
+        EXPECT_EQ(ierr, 0);
+      }
+      EXPECT_NEAR(value, f(p.q.y, p.q.x), 1e-9 * (hi - lo));
     }
   }
 }
@@ -227,10 +279,16 @@ double area(const Polygon& p) {
 }
 
 // Sibson interpolation: the query's cell among the points, and its overlap with each old cell.
+// The cell is cut from a square of half-side L around the query; the query must lie far enough
+// inside the hull for its whole cell to fit in the square (checked: near a hull side the cell
+// reaches out as far as the side's length squared over eight times the distance to it).
 double sibson(const std::vector<XY>& pts, const std::vector<double>& u, XY q) {
   const double L = 1.0E5;
   Polygon cell = {{q.y - L, q.x - L}, {q.y + L, q.x - L}, {q.y + L, q.x + L}, {q.y - L, q.x + L}};
   for (const XY& p : pts) cell = clip(cell, q, p);
+  for (const XY& v : cell) {
+    EXPECT_LT(std::max(std::fabs(v.y - q.y), std::fabs(v.x - q.x)), 0.5 * L) << "the cell reaches the square";
+  }
   double sa = 0, sw = 0;
   for (std::size_t k = 0; k < pts.size(); ++k) {
     Polygon part = cell;
@@ -244,8 +302,7 @@ double sibson(const std::vector<XY>& pts, const std::vector<double>& u, XY q) {
   return sa / sw;
 }
 
-// Open: differs from the brute force on 4 random points (see the branch report).
-TEST(NatnInterpolation, DISABLED_EqualsSibsonByBruteForce) {
+TEST(NatnInterpolation, EqualsSibsonByBruteForce) {
   std::mt19937_64 rng(23);
   for (int n : {4, 7, 15, 30, 50}) {
     SCOPED_TRACE(std::to_string(n) + " points");
@@ -255,11 +312,22 @@ TEST(NatnInterpolation, DISABLED_EqualsSibsonByBruteForce) {
     std::vector<double> u;
     for (const XY& p : pts) u.push_back(std::sin(p.y / 17) * std::cos(p.x / 23) + p.y / 100);
     for (int k = 0; k < 40; ++k) {
-      // Relative to the first point, so that the brute force works on small coordinates.
       const XY q = inside(pts, rng);
       double value = kUnwritten;
       ASSERT_EQ(s.interpolate(u, q.y, q.x, value), 0);
       EXPECT_NEAR(value, sibson(pts, u, q), 1e-9);
+    }
+    // On a hull side the query's cell is unbounded: the Sibson value there is its limit from
+    // inside, the linear interpolation between the side's two points, whichever side of the
+    // line rounding puts the computed point.
+    for (int k = 0; k < 20;) {
+      const SegmentPoint p = on_segment(pts, rng);
+      if (!p.hull_side) continue;
+      ++k;
+      double value = kUnwritten;
+      const int32_t ierr = s.interpolate(u, p.q.y, p.q.x, value);
+      EXPECT_TRUE(ierr == 0 || ierr == 4) << ierr;
+      EXPECT_NEAR(value, (1 - p.a) * u[p.i] + p.a * u[p.j], 1e-9);
     }
   }
 }
