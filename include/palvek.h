@@ -497,6 +497,32 @@ PALVEK_API void MQ3PU3(const int32_t* n, const double* xst, const double* yst, c
 /* Phase (0..6) and counter of the most recent multiquadric set-up; may be called from another
  * thread while a set-up runs. */
 PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
+/* Natural neighbours. The Thiessen edge list KTI, KTJ (the edge's two points, KTI the later
+ * inserted), STH (their distance), ATH, BTH (end parameters on the bisector, +-1.0E21 when
+ * unbounded) is the host's, with capacity NTHMAX and count NTH. Size NTHMAX at about 3N plus a
+ * margin: the count rises above its final value while a point is inserted, and cocircular
+ * points (a regular grid) add zero-length edges. KST and KSS are work lists of N elements. */
+/* Inserts point IP (IP <= 1 starts a new structure). IERR 1 edge list full (rebuild larger),
+ * 2 the point lies within 1.0E-6 of point IDUP (nothing changed). */
+PALVEK_API void NATNPEIN(const int32_t* ip, const double* yst, const double* xst, int32_t* kst,
+                         const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,
+                         double* bth, int32_t* ierr, int32_t* idup);
+/* Builds the structure from points 1..N, skipping the NDUP points within 0.001 of an earlier one.
+ * IERR 1 edge list full. */
+PALVEK_API void NATNAEIN(const int32_t* n, const double* yst, const double* xst, int32_t* kst,
+                         const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,
+                         double* bth, int32_t* ierr, int32_t* ndup);
+/* Sibson interpolation of UST (of VST and WST) at (Y, X). IERR 3 fewer than 3 edges (nothing
+ * written), 4 outside the support points' convex hull (an angle-weighted value from the hull
+ * points in sight, or the nearest point's value beyond the end of a line of points). */
+PALVEK_API void NATNINT1(const int32_t* n, const double* yst, const double* xst, const double* ust, int32_t* kst,
+                         int32_t* kss, const int32_t* nth, const int32_t* kti, const int32_t* ktj,
+                         const double* sth, const double* ath, const double* bth, const double* y,
+                         const double* x, double* u, int32_t* ierr);
+PALVEK_API void NATNINT2(const int32_t* n, const double* yst, const double* xst, const double* vst,
+                         const double* wst, int32_t* kst, int32_t* kss, const int32_t* nth, const int32_t* kti,
+                         const int32_t* ktj, const double* sth, const double* ath, const double* bth,
+                         const double* y, const double* x, double* v, double* w, int32_t* ierr);
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
