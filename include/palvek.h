@@ -434,6 +434,22 @@ PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, 
 
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
+/* Boundary polygon of the N points (YMEN(i), XMEN(i)): the convex hull as an open clockwise ring
+ * of NPOL vertices in YPOL, XPOL (N elements each); points within 1.0E-4 of a vertex are skipped. */
+PALVEK_API void UMRPOL(const int32_t* n, const double* ymen, const double* xmen, int32_t* npol, double* ypol,
+                       double* xpol);
+/* Location of (Y, X) against the ring YPOL, XPOL of NPOL vertices: ILAGE 0 outside, 1 inside, 2 on
+ * a side or vertex. IERR 1: no vertex off the horizontal line through the point (ILAGE 0). */
+/* Inverse-distance weighted mean U at (Y, X) of the values UST at the N support points (YST, XST),
+ * weights 1/d^PEXP; a support point closer than 0.001 gives its value (the last such point). */
+PALVEK_API void INTSN1(const int32_t* n, const double* yst, const double* xst, const double* ust, const double* pexp,
+                       const double* y, const double* x, double* u);
+/* INTSN1 for two values per support point, VST and WST, into V and W. */
+PALVEK_API void INTSN2(const int32_t* n, const double* yst, const double* xst, const double* vst, const double* wst,
+                       const double* pexp, const double* y, const double* x, double* v, double* w);
+PALVEK_API void UMRPIP(const double* y, const double* x, const double* ypol, const double* xpol, const int32_t* npol,
+                       int32_t* ilage, int32_t* ierr);
+
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
 #ifdef __cplusplus

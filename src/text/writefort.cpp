@@ -428,12 +428,14 @@ int64_t put_value(const Record& r, int64_t pos, const Item& it, double v, const 
       core::round_significant(x, it.d);
       const int64_t e = x.is_zero() ? 1 : x.exponent;
       if (x.is_zero() || (e >= 0 && e <= it.d)) {
+        // The field is w characters whichever form the value takes: a fixed part that does
+        // not fit its w - n characters turns all w into asterisks, the exponent's blanks too.
         const int64_t n = it.e > 0 ? it.e + 2 : 4;
-        if (it.w - n < 1) {
+        const core::FixedField f(core::exact_decimal(v), it.d - e, sign);
+        if (it.w - n < 1 || !f.fits(it.w - n)) {
           put_field(r, pos, it.w, Asterisks{});
           return it.w;
         }
-        const core::FixedField f(core::exact_decimal(v), it.d - e, sign);
         put_field(r, pos, it.w - n, f);
         for (int64_t i = it.w - n; i < it.w; ++i) r.put(pos + i, ' ');
         return it.w;

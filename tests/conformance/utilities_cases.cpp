@@ -30,7 +30,7 @@ CONFORMANCE_CASE(dates) {
 
 CONFORMANCE_CASE(writefort) {
   const char* forms[] = {"(F10.3)", "(F8.2,' m')", "(E12.4)", "(1PE14.6E3)", "(ES15.7)", "(EN14.5)", "(G12.4)",
-                         "(D20.12)", "(F0.5)", "(SP,2PF12.3)", "(F40.30)", "(I5)"};
+                         "(D20.12)", "(F0.5)", "(SP,2PF12.3)", "(F40.30)", "(I5)", "('<',G6.3,'>')"};
   const double values[] = {0, 1.5, -1.5, 12.3456, 0.125, 1e-7, 123456789.123, -9.87654321e200, 4.9e-324, 1e300};
   for (const char* f : forms) {
     for (double x : values) {

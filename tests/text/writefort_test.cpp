@@ -96,6 +96,34 @@ TEST(Writefort, EditDescriptors) {
   }
 }
 
+// A G field is w characters whether the value takes the fixed or the exponent form: the fixed
+// form keeps the last n characters (e + 2, or 4) blank for the missing exponent, and when the
+// value does not fit the w - n characters left, every one of the w characters is an asterisk,
+// the reserved blanks included. The record is read whole here, trailing blanks and all.
+TEST(Writefort, GValueThatDoesNotFitFillsItsWholeField) {
+  struct Case {
+    const char* form;
+    double x;
+    palvek_len length;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"(G6.3)", 4.0316, 6, "******"},              // 4.03 needs 4 of the 2 fixed places
+      {"('<',G5.4,'>')", 3.1649, 7, "<*****>"},     // 3.165 needs 5 of 1
+      {"(G10.6E3)", 0.0, 10, "**********"},         // .00000 needs 6 of 5
+      {"(G3.1)", 0.5, 3, "***"},                    // no fixed place at all
+      {"('x=',G6.3,' m',F4.1)", 4.0316, 12, "x=****** m  "},
+      {"(2X,SP,G8.3)", 12.5, 10, "  ********"},     // +12.5 needs 5 of 4
+      // Fields that fit keep the reserved blanks.
+      {"(G8.3)", 4.0316, 8, "4.03    "},
+      {"('<',G9.4,'>')", 3.1649, 11, "<3.165    >"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_EQ(writefort(c.form, c.x, c.length), c.out);
+  }
+}
+
 TEST(Writefort, ListsAroundTheValue) {
   struct Case {
     const char* form;
