@@ -107,6 +107,11 @@ void palvek_BILIINV2(benchmark::State& state) {
 
 }  // namespace
 
+QueryGrid query_grid() {
+  const Grid& g = grid();
+  return {g.hrv.data(), g.hrw.data(), g.x.data(), g.y.data(), kPoints, kNodes, kXmin, kYmin, kSpacing};
+}
+
 void register_grid_benchmarks() {
   grid();
   benchmark::RegisterBenchmark("palvek BILIPUN1", palvek_BILIPUN1);

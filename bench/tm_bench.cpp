@@ -20,6 +20,7 @@
 
 #include "bench_points.h"
 #include "grid_bench.h"
+#include "ntv2_bench.h"
 #include "palvek.h"
 
 #ifdef PALVEK_BENCH_PROJ
@@ -290,10 +291,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("GeographicLib TransverseMercator reverse", geographiclib_reverse);
 #endif
   register_grid_benchmarks();
+  register_ntv2_benchmarks();
 
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   print_ratios(collector.ns_per_point);
+  print_ntv2_ratios(collector.ns_per_point);
 #ifdef PALVEK_BENCH_PROJ
   print_agreement();
 #endif

@@ -158,6 +158,18 @@ ReadStatus read_bytes(int32_t unit, void* out, std::size_t n) noexcept {
   if (u == nullptr) return ReadStatus::kError;
   unsigned char* dst = static_cast<unsigned char*>(out);
   while (n > 0) {
+    if (u->begin == u->end && n >= kBufferSize) {
+      // A large read goes straight into the caller's memory.
+      const ssize_t got = ::read(u->fd, dst, n);
+      if (got > 0) {
+        dst += got;
+        n -= static_cast<std::size_t>(got);
+        continue;
+      }
+      if (got == 0) return ReadStatus::kEnd;
+      if (errno != EINTR) return ReadStatus::kError;
+      continue;
+    }
     const ReadStatus s = fill(*u);
     if (s != ReadStatus::kOk) return s;
     const std::size_t take = n < u->end - u->begin ? n : u->end - u->begin;

@@ -115,22 +115,46 @@ int status_code(core::ReadStatus s) { return s == core::ReadStatus::kEnd ? kEnds
 
 // ---- binary form ---------------------------------------------------------------------------
 
+// Node records of a block of whole latitude rows, read at once so that each column of the host's
+// arrays receives the rows' values side by side (the arrays run along latitude fastest, the
+// records along longitude).
+unsigned char g_rows[1 << 18];
+constexpr int64_t kMaxBlockRows = 16;
+
 int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float> hrw) {
   unsigned char header[kHeaderBytes];
   core::ReadStatus s = core::read_bytes(scan.unit, header, sizeof header);
   if (s != core::ReadStatus::kOk) return status_code(s);
-  constexpr int64_t kChunk = 256;  // records per read
-  unsigned char buffer[kChunk * kRecordBytes];
-  const int64_t count = int64_t{scan.nx} * scan.ny;
-  for (int64_t k0 = 0; k0 < count; k0 += kChunk) {
-    const int64_t n = count - k0 < kChunk ? count - k0 : kChunk;
-    s = core::read_bytes(scan.unit, buffer, static_cast<std::size_t>(n * kRecordBytes));
+  const int64_t nx = scan.nx, ny = scan.ny;
+  const int64_t fit = static_cast<int64_t>(sizeof g_rows) / (ny * kRecordBytes);
+  const int64_t rows = fit < kMaxBlockRows ? fit : kMaxBlockRows;
+  if (rows == 0) {
+    // A row longer than the block: record by record, a part of the row at a time.
+    const int64_t part = static_cast<int64_t>(sizeof g_rows) / kRecordBytes;
+    for (int64_t i = 0; i < nx; ++i)
+      for (int64_t k0 = 0; k0 < ny; k0 += part) {
+        const int64_t n = ny - k0 < part ? ny - k0 : part;
+        s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n * kRecordBytes));
+        if (s != core::ReadStatus::kOk) return status_code(s);
+        for (int64_t r = 0; r < n; ++r) {
+          const std::size_t e = node_element(i * ny + k0 + r, scan.nx, scan.ny);
+          hrv[e] = core::le::f32(g_rows + r * kRecordBytes);
+          hrw[e] = -core::le::f32(g_rows + r * kRecordBytes + 4);
+        }
+      }
+    return 0;
+  }
+  for (int64_t i0 = 0; i0 < nx; i0 += rows) {
+    const int64_t n = nx - i0 < rows ? nx - i0 : rows;
+    s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n * ny * kRecordBytes));
     if (s != core::ReadStatus::kOk) return status_code(s);
-    for (int64_t r = 0; r < n; ++r) {
-      const unsigned char* p = buffer + r * kRecordBytes;
-      const std::size_t e = node_element(k0 + r, scan.nx, scan.ny);
-      hrv[e] = core::le::f32(p);
-      hrw[e] = -core::le::f32(p + 4);
+    for (int64_t k = 0; k < ny; ++k) {  // k-th record of each row: column J = NY - k
+      const std::size_t e = node_element(i0 * ny + k, scan.nx, scan.ny);
+      for (int64_t r = 0; r < n; ++r) {
+        const unsigned char* p = g_rows + (r * ny + k) * kRecordBytes;
+        hrv[e + static_cast<std::size_t>(r)] = core::le::f32(p);
+        hrw[e + static_cast<std::size_t>(r)] = -core::le::f32(p + 4);
+      }
     }
   }
   return 0;

@@ -172,6 +172,31 @@ TEST(Ntv2, IdenticalQueriesFromBothForms) {
   }
 }
 
+// Grids whose rows are read in blocks of several rows, a last partial block, and rows longer
+// than one block: every record reaches element I + (J - 1) NX.
+TEST(Ntv2, EveryRecordReachesItsNodeInLargeGrids) {
+  struct Case {
+    std::string name;
+    int nx, ny;
+  };
+  const std::vector<Case> cases = {{"37 rows of 3", 37, 3}, {"2 rows of 17000", 2, 17000}, {"2 rows of 5", 2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ntv2Grid g{0.0, 60.0 * (c.nx - 1), -60.0 * (c.ny - 1), 0.0, 60.0, 60.0, {}};
+    for (int k = 1; k <= c.nx * c.ny; ++k) g.nodes.push_back({std::to_string(k) + ".0", std::to_string(-k) + ".0"});
+    ASSERT_EQ(scan(Form::kBinary, 2, write_grid(Form::kBinary, g, "large"), 39).ierr, 0);
+    std::vector<float> hrv(g.nodes.size()), hrw(g.nodes.size());
+    ASSERT_EQ(read(Form::kBinary, 2, static_cast<int32_t>(hrv.size()), hrv, hrw), 0);
+    int wrong = 0;
+    for (int k = 1; k <= c.nx * c.ny; ++k) {
+      const int i = (k - 1) / c.ny + 1, j = c.ny - (k - 1) % c.ny;
+      const std::size_t e = static_cast<std::size_t>(i + (j - 1) * c.nx - 1);
+      wrong += hrv[e] != static_cast<float>(k) || hrw[e] != static_cast<float>(k);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // ---- corruption table ----------------------------------------------------------------------
 
 struct Corruption {
@@ -586,6 +611,7 @@ double f64_at(const std::string& b, std::size_t at) {
 // Debian's proj-data grids, where the package is installed: every single-sub-grid .gsb file
 // loads, or is refused with 10 at the first record whose key departs from the published ones.
 TEST(Ntv2RealFiles, ProjDataGrids) {
+  // Slot 10 stays unused by every test of the program.
   std::vector<fs::path> files;
   const fs::path dir = "/usr/share/proj";
   if (fs::is_directory(dir))
@@ -601,7 +627,7 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
     int departing = 0;
     for (int r = 1; r <= 22 && departing == 0; ++r)
       if (b.compare(16 * (r - 1), 8, kNtv2Keys[r - 1]) != 0) departing = r;
-    const Scan s = scan(Form::kBinary, 10, p.string(), 40);
+    const Scan s = scan(Form::kBinary, 8, p.string(), 40);
     if (departing != 0) {
       EXPECT_EQ(s.ierr, 10);
       EXPECT_EQ(s.irec, departing);
@@ -621,7 +647,7 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
     const int ny = static_cast<int>(std::lround((w_long - e_long) / long_inc)) + 1;
     ASSERT_EQ(int64_t{nx} * ny, count);
     std::vector<float> hrv(static_cast<std::size_t>(count)), hrw(static_cast<std::size_t>(count));
-    ASSERT_EQ(read(Form::kBinary, 10, count, hrv, hrw), 0);
+    ASSERT_EQ(read(Form::kBinary, 8, count, hrv, hrw), 0);
     for (int k : {1, 2, ny, ny + 1, count / 2, count}) {
       SCOPED_TRACE(k);
       const int i = (k - 1) / ny + 1, j = ny - (k - 1) % ny;
@@ -629,7 +655,7 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
       const float dphi = f32_at(b, 352 + 16 * (k - 1)), dlam = f32_at(b, 352 + 16 * (k - 1) + 4);
       EXPECT_EQ(hrv[e], dphi);
       EXPECT_EQ(hrw[e], -dlam);
-      const Val2 q = bilipun2(10, hrv, hrw, s_lat / 3600 + (i - 1) * s.dlat, -w_long / 3600 + (j - 1) * s.dlon);
+      const Val2 q = bilipun2(8, hrv, hrw, s_lat / 3600 + (i - 1) * s.dlat, -w_long / 3600 + (j - 1) * s.dlon);
       if (i < nx && j < ny) {  // a node of the last row or column may lie on the border
         ASSERT_EQ(q.ierr, 0);
         EXPECT_NEAR(q.val1, dphi, 1e-9);
@@ -647,11 +673,11 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
         g.nodes.push_back({ntv2_field("%.6f", f32_at(b, at)), ntv2_field("%.6f", f32_at(b, at + 4)),
                            ntv2_field("%.6f", f32_at(b, at + 8)), ntv2_field("%.6f", f32_at(b, at + 12))});
       }
-      const Scan t = scan(Form::kText, 10, write_grid(Form::kText, g, "real"), 40);
+      const Scan t = scan(Form::kText, 8, write_grid(Form::kText, g, "real"), 40);
       ASSERT_EQ(t.ierr, 0);
       EXPECT_EQ(std::string(t.zebs, 8), g.system_f);
       std::vector<float> tv(hrv.size()), tw(hrw.size());
-      ASSERT_EQ(read(Form::kText, 10, count, tv, tw), 0);
+      ASSERT_EQ(read(Form::kText, 8, count, tv, tw), 0);
       for (std::size_t e = 0; e < tv.size(); ++e) {
         ASSERT_NEAR(tv[e], hrv[e], 1e-6) << e;
         ASSERT_NEAR(tw[e], hrw[e], 1e-6) << e;
