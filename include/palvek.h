@@ -431,6 +431,25 @@ PALVEK_API void BINTAANA(const int32_t* model, const char* file, palvek_len file
                          int32_t* nanz, double* majf, double* minf, double* majt, double* mint, char* zebs,
                          palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
 PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
+/* Combined datum grid file (two grids over one lattice): validates FILE, opened on unit LUN and
+ * left open for BITCDLES, and rewrites the listing "tcdg.lis" in the current directory; grid 1's
+ * extents, spacings and NANZ nodes in the file's units, the model name in ZMOD (64 characters).
+ * IERR 0 or a grid code; IREC the item of the file. */
+PALVEK_API void BITCDANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         double* xmin, double* ymin, double* xmax, double* ymax, double* dx, double* dy,
+                         int32_t* nanz, char* zmod, palvek_len zmod_len, int32_t* ierr, int32_t* irec);
+/* Reads the file of the last BITCDANA into slot MODEL: grid 1 into HRV, grid 2 into HRW, NMAX
+ * elements each; closes the file. */
+PALVEK_API void BITCDLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
+/* Binary raster grid file: as BITCDANA without a listing; extents and spacings converted from
+ * radians to degrees, IVTYP 1 or 0 from the value type; IDET the item of the file. */
+PALVEK_API void BILSKANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                         double* xmin, double* ymin, double* xmax, double* ymax, double* dx, double* dy,
+                         int32_t* nanz, char* zmod, palvek_len zmod_len, int32_t* ivtyp, int32_t* ierr,
+                         int32_t* idet);
+/* Reads the file of the last BILSKANA into slot MODEL: the second value of every node record into
+ * HRV, the first into HRW, NMAX elements each; closes the file. */
+PALVEK_API void BILSKLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
 
 /* ---- Text grid files ------------------------------------------------------------------------- */
 
