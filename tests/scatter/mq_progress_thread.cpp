@@ -47,7 +47,7 @@ TEST(MultiquadricProgress, SecondThreadSeesPhasesInOrder) {
   std::vector<float> hmx(static_cast<std::size_t>(n) * n);
 
   // The reader checks every value as it reads it and keeps the first offence.
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, reading{false};
   Reading offence{-1, -1}, last{-1, -1};
   long reads = 0;
   std::thread reader([&] {
@@ -57,12 +57,16 @@ TEST(MultiquadricProgress, SecondThreadSeesPhasesInOrder) {
       Reading r{};
       MQFORS(&r.phase, &r.counter);
       ++reads;
+      reading.store(true, std::memory_order_release);
       const bool good = r.phase >= highest && r.phase <= 6 && r.counter >= 0 && r.counter <= n + 1;
       if (!good && offence.phase == -1) offence = r;
       if (r.phase > highest) highest = r.phase;
       last = r;
     }
   });
+  // The set-up starts only once the reader is polling: a thread can take longer to start than
+  // a set-up of this size takes to run.
+  while (!reading.load(std::memory_order_acquire)) std::this_thread::yield();
   MQ2IN1(&n, y.data(), x.data(), u.data(), usk.data(), hmx.data(), &ierr);
   done.store(true, std::memory_order_release);
   reader.join();
