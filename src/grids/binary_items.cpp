@@ -6,19 +6,11 @@
 
 namespace palvek::grids {
 
-namespace {
-
-int status_code(core::ReadStatus s, int bad_read_code) {
-  return s == core::ReadStatus::kEnd ? kEndsEarly : bad_read_code;
-}
-
-}  // namespace
-
 int ItemReader::read(void* out, std::size_t n, int bad_read_code) noexcept {
   ++item_;
   if (n == 0) return 0;
   const core::ReadStatus s = core::read_bytes(unit_, out, n);
-  return s == core::ReadStatus::kOk ? 0 : status_code(s, bad_read_code);
+  return s == core::ReadStatus::kOk ? 0 : read_failure_code(s, bad_read_code);
 }
 
 int ItemReader::skip(uint64_t n, int bad_read_code) noexcept { return skip_items(1, n, bad_read_code); }
@@ -32,7 +24,7 @@ int ItemReader::skip_items(int64_t count, uint64_t size, int bad_read_code) noex
     return 0;
   }
   item_ += static_cast<int64_t>(size == 0 ? 0 : skipped / size) + 1;
-  return status_code(s, bad_read_code);
+  return read_failure_code(s, bad_read_code);
 }
 
 bool ItemReader::more() noexcept {

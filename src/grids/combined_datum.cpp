@@ -183,12 +183,10 @@ std::size_t node_element(int64_t k, int32_t nx, int32_t ny) {
   return static_cast<std::size_t>(i + j * nx);
 }
 
-int status_code(core::ReadStatus s) { return s == core::ReadStatus::kEnd ? kEndsEarly : kBadRecord; }
-
 int skip(int32_t unit, uint64_t n) {
   uint64_t skipped = 0;
   const core::ReadStatus s = core::skip_bytes(unit, n, skipped);
-  return s == core::ReadStatus::kOk ? 0 : status_code(s);
+  return s == core::ReadStatus::kOk ? 0 : read_failure_code(s);
 }
 
 int read_block(int32_t unit, int32_t nx, int32_t ny, std::span<float> values) {
@@ -198,7 +196,7 @@ int read_block(int32_t unit, int32_t nx, int32_t ny, std::span<float> values) {
   for (int64_t k0 = 0; k0 < count; k0 += kChunk) {
     const int64_t n = count - k0 < kChunk ? count - k0 : kChunk;
     const core::ReadStatus s = core::read_bytes(unit, buffer, static_cast<std::size_t>(n * kValueBytes));
-    if (s != core::ReadStatus::kOk) return status_code(s);
+    if (s != core::ReadStatus::kOk) return read_failure_code(s);
     for (int64_t v = 0; v < n; ++v) values[node_element(k0 + v, nx, ny)] = core::le::f32(buffer + v * kValueBytes);
   }
   return 0;

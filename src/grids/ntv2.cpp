@@ -111,8 +111,6 @@ std::size_t node_element(int64_t k, int32_t nx, int32_t ny) {
   return static_cast<std::size_t>(i + j * nx);
 }
 
-int status_code(core::ReadStatus s) { return s == core::ReadStatus::kEnd ? kEndsEarly : kBadRecord; }
-
 // ---- binary form ---------------------------------------------------------------------------
 
 // Node records of a block of whole latitude rows, read at once so that each column of the host's
@@ -124,7 +122,7 @@ constexpr int64_t kMaxBlockRows = 16;
 int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float> hrw) {
   unsigned char header[kHeaderBytes];
   core::ReadStatus s = core::read_bytes(scan.unit, header, sizeof header);
-  if (s != core::ReadStatus::kOk) return status_code(s);
+  if (s != core::ReadStatus::kOk) return read_failure_code(s);
   const int64_t nx = scan.nx, ny = scan.ny;
   const int64_t fit = static_cast<int64_t>(sizeof g_rows) / (ny * kRecordBytes);
   const int64_t rows = fit < kMaxBlockRows ? fit : kMaxBlockRows;
@@ -135,7 +133,7 @@ int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<flo
       for (int64_t k0 = 0; k0 < ny; k0 += part) {
         const int64_t n = ny - k0 < part ? ny - k0 : part;
         s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n * kRecordBytes));
-        if (s != core::ReadStatus::kOk) return status_code(s);
+        if (s != core::ReadStatus::kOk) return read_failure_code(s);
         for (int64_t r = 0; r < n; ++r) {
           const std::size_t e = node_element(i * ny + k0 + r, scan.nx, scan.ny);
           hrv[e] = core::le::f32(g_rows + r * kRecordBytes);
@@ -147,7 +145,7 @@ int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<flo
   for (int64_t i0 = 0; i0 < nx; i0 += rows) {
     const int64_t n = nx - i0 < rows ? nx - i0 : rows;
     s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n * ny * kRecordBytes));
-    if (s != core::ReadStatus::kOk) return status_code(s);
+    if (s != core::ReadStatus::kOk) return read_failure_code(s);
     for (int64_t k = 0; k < ny; ++k) {  // k-th record of each row: column J = NY - k
       const std::size_t e = node_element(i0 * ny + k, scan.nx, scan.ny);
       for (int64_t r = 0; r < n; ++r) {
@@ -209,12 +207,12 @@ int text_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float
   Line line;
   for (int i = 0; i < kHeaderRecords; ++i) {
     const core::ReadStatus s = core::read_line(scan.unit, line);
-    if (s != core::ReadStatus::kOk) return status_code(s);
+    if (s != core::ReadStatus::kOk) return read_failure_code(s);
   }
   const int64_t count = int64_t{scan.nx} * scan.ny;
   for (int64_t k = 0; k < count; ++k) {
     const core::ReadStatus s = core::read_line(scan.unit, line);
-    if (s != core::ReadStatus::kOk) return status_code(s);
+    if (s != core::ReadStatus::kOk) return read_failure_code(s);
     float dphi, dlam;
     if (!node_field(line, dphi) || !node_field(line + kNodeFieldColumns, dlam)) return kBadRecord;
     const std::size_t e = node_element(k, scan.nx, scan.ny);
@@ -234,7 +232,7 @@ ScanOutputs scan_binary(int32_t model, Text file, int32_t lun) {
   unsigned char rec[kHeaderRecords][kRecordBytes];
   for (int i = 1; i <= kHeaderRecords; ++i) {
     const core::ReadStatus s = core::read_bytes(lun, rec[i - 1], kRecordBytes);
-    if (s != core::ReadStatus::kOk) return fail(out, status_code(s), i);
+    if (s != core::ReadStatus::kOk) return fail(out, read_failure_code(s), i);
     if (std::memcmp(rec[i - 1], ZCOD[i - 1], 8) != 0) return fail(out, kUnexpectedKey, i);
   }
   auto integer = [&](int r) { return core::le::i32(rec[r - 1] + 8); };
@@ -271,10 +269,10 @@ ScanOutputs scan_binary(int32_t model, Text file, int32_t lun) {
   uint64_t skipped = 0;
   const core::ReadStatus s = core::skip_bytes(lun, static_cast<uint64_t>(count) * kRecordBytes, skipped);
   if (s != core::ReadStatus::kOk)
-    return fail(out, status_code(s), kHeaderRecords + static_cast<int64_t>(skipped / kRecordBytes) + 1);
+    return fail(out, read_failure_code(s), kHeaderRecords + static_cast<int64_t>(skipped / kRecordBytes) + 1);
   char key[8];
   const core::ReadStatus e = core::read_bytes(lun, key, sizeof key);
-  if (e != core::ReadStatus::kOk) return fail(out, status_code(e), kHeaderRecords + 1 + count);
+  if (e != core::ReadStatus::kOk) return fail(out, read_failure_code(e), kHeaderRecords + 1 + count);
   if (std::memcmp(key, kEndKey, 8) != 0) return fail(out, kUnexpectedKey, kHeaderRecords + 1 + count);
   return succeed(out, nx, ny);
 }
@@ -291,7 +289,7 @@ ScanOutputs scan_text(int32_t model, Text file, int32_t lun) {
   Line lines[kHeaderRecords];
   for (int i = 1; i <= kHeaderRecords; ++i) {
     const core::ReadStatus s = core::read_line(lun, lines[i - 1]);
-    if (s != core::ReadStatus::kOk) return fail(out, status_code(s), i);
+    if (s != core::ReadStatus::kOk) return fail(out, read_failure_code(s), i);
     if (std::memcmp(lines[i - 1], ZCOD[i - 1], kKeyColumns) != 0) return fail(out, kUnexpectedKey, i);
   }
   auto line = [&](int r) -> const Line& { return lines[r - 1]; };
@@ -341,14 +339,14 @@ ScanOutputs scan_text(int32_t model, Text file, int32_t lun) {
   const int64_t count = out.nanz;
   for (int64_t k = 1; k <= count; ++k) {
     const core::ReadStatus s = core::read_line(lun, node);
-    if (s != core::ReadStatus::kOk) return fail(out, status_code(s), kHeaderRecords + k);
+    if (s != core::ReadStatus::kOk) return fail(out, read_failure_code(s), kHeaderRecords + k);
     for (int f = 0; f < kNodeFields; ++f) {
       float v;
       if (!node_field(node + f * kNodeFieldColumns, v)) return fail(out, kBadRecord, kHeaderRecords + k);
     }
   }
   const core::ReadStatus s = core::read_line(lun, node);
-  if (s != core::ReadStatus::kOk) return fail(out, status_code(s), kHeaderRecords + 1 + count);
+  if (s != core::ReadStatus::kOk) return fail(out, read_failure_code(s), kHeaderRecords + 1 + count);
   if (std::memcmp(node, kEndKey, kKeyColumns) != 0) return fail(out, kUnexpectedKey, kHeaderRecords + 1 + count);
   return succeed(out, nx, ny);
 }

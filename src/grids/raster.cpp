@@ -93,16 +93,14 @@ ScanOutputs& validate(ScanOutputs& out, int32_t lun, ScannedGrid& grid) {
   return out;
 }
 
-int status_code(core::ReadStatus s) { return s == core::ReadStatus::kEnd ? kEndsEarly : kBadRecord; }
-
 int nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float> hrw) {
   unsigned char lead[9];
   core::ReadStatus s = core::read_bytes(scan.unit, lead, sizeof lead);
-  if (s != core::ReadStatus::kOk) return status_code(s);
+  if (s != core::ReadStatus::kOk) return read_failure_code(s);
   const int8_t n = core::le::i8(lead + 8);
   uint64_t skipped = 0;
   s = core::skip_bytes(scan.unit, static_cast<uint64_t>(n < 0 ? 0 : n) + (kFixedBytes - sizeof lead), skipped);
-  if (s != core::ReadStatus::kOk) return status_code(s);
+  if (s != core::ReadStatus::kOk) return read_failure_code(s);
 
   constexpr int64_t kChunk = 2048;  // records per read
   unsigned char buffer[kChunk * kRecordBytes];
@@ -110,7 +108,7 @@ int nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float> hrw
   for (int64_t k0 = 0; k0 < count; k0 += kChunk) {
     const int64_t c = count - k0 < kChunk ? count - k0 : kChunk;
     s = core::read_bytes(scan.unit, buffer, static_cast<std::size_t>(c * kRecordBytes));
-    if (s != core::ReadStatus::kOk) return status_code(s);
+    if (s != core::ReadStatus::kOk) return read_failure_code(s);
     for (int64_t r = 0; r < c; ++r) {
       const int64_t k = k0 + r;
       const auto e = static_cast<std::size_t>(k / scan.ny + (k % scan.ny) * int64_t{scan.nx});

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/file_units.h"
+#include "grids/grid_codes.h"
 #include "text/text.h"
 
 namespace palvek::grids {
@@ -23,6 +24,12 @@ enum class FileForm : int32_t {
   kCombinedDatum,
   kRaster,
 };
+
+// Code of a failed read of a grid file: 13 where the file ends too early, bad_read_code (7
+// among the values, 11 in a header) for any other failure.
+inline int read_failure_code(core::ReadStatus s, int bad_read_code = kBadRecord) {
+  return s == core::ReadStatus::kEnd ? kEndsEarly : bad_read_code;
+}
 
 // States of the record besides 50 + code.
 inline constexpr int32_t kScanNothing = 0;  // nothing scanned since the library was loaded
