@@ -542,6 +542,56 @@ PALVEK_API void NATNINT2(const int32_t* n, const double* yst, const double* xst,
                          const double* wst, int32_t* kst, int32_t* kss, const int32_t* nth, const int32_t* kti,
                          const int32_t* ktj, const double* sth, const double* ath, const double* bth,
                          const double* y, const double* x, double* v, double* w, int32_t* ierr);
+/* Interpolation set-up of the N support points (YST, XST) with values UST (INTPIN2: VST, WST) by
+ * IMETH 1 natural neighbours, 2 multiquadric, 3 inverse distance with exponent PEXP, other none
+ * (zeros); methods other than 1 build the boundary polygon NPOL, YPOL, XPOL (N elements). The
+ * set-up keeps the host's arrays by address: keep them (KST, KSS as storage) until the last
+ * point call. IFLAG != 0 reuses the edge list or coefficients passed. IERR 1 fewer than three
+ * (distinct) points or fewer than three Thiessen edges, 2 trend failed, 3 singular matrix,
+ * 4 NTHMAX too small: then method 0 with the polygon. NDUP written when the edge list is built. */
+PALVEK_API void INTPIN1(const int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* n,
+                        const double* yst, const double* xst, const double* ust, int32_t* npol, double* ypol,
+                        double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth, int32_t* kti,
+                        int32_t* ktj, double* sth, double* ath, double* bth, double* usk, float* hmx, int32_t* ierr,
+                        int32_t* ndup);
+PALVEK_API void INTPIN2(const int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* n,
+                        const double* yst, const double* xst, const double* vst, const double* wst, int32_t* npol,
+                        double* ypol, double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth,
+                        int32_t* kti, int32_t* ktj, double* sth, double* ath, double* bth, double* vsk, double* wsk,
+                        float* hmx, int32_t* ierr, int32_t* ndup);
+/* Value U (V, W) of the last INTPIN1 (INTPIN2, RKLINI, RKLINIR) set-up at (Y, X). IERR 0 inside the
+ * support area or on its boundary, 1 outside (values still written); INTPPU2R takes a multiquadric
+ * set-up as none (zeros). */
+PALVEK_API void INTPPU1(const double* y, const double* x, double* u, int32_t* ierr);
+PALVEK_API void INTPPU2(const double* y, const double* x, double* v, double* w, int32_t* ierr);
+PALVEK_API void INTPPU2R(const double* y, const double* x, double* v, double* w, int32_t* ierr);
+/* Residual distribution: stores the input system ISYS1 (re-projected into zone IZON1 of the working
+ * system ISYS3 when IGK is 1), the output system ISYS2 (zone IZON2 when IMER is 1, else the zone
+ * containing the point), resets the counters and sets up the interpolation of the corrections
+ * VST, WST at the identical points (YST, XST) of the working frame as INTPIN2 does. RKLINIR:
+ * without the multiquadric method (an IMETH of 2 becomes 0). */
+PALVEK_API void RKLINI(const int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* igk,
+                       const int32_t* isys1, const int32_t* isys3, const int32_t* izon1, const int32_t* imer,
+                       const int32_t* isys2, const int32_t* izon2, const int32_t* n, const double* yst,
+                       const double* xst, const double* vst, const double* wst, int32_t* npol, double* ypol,
+                       double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth, int32_t* kti,
+                       int32_t* ktj, double* sth, double* ath, double* bth, double* vsk, double* wsk, float* hmx,
+                       int32_t* ierr, int32_t* ndup);
+PALVEK_API void RKLINIR(int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* igk,
+                        const int32_t* isys1, const int32_t* isys3, const int32_t* izon1, const int32_t* imer,
+                        const int32_t* isys2, const int32_t* izon2, const int32_t* n, const double* yst,
+                        const double* xst, const double* vst, const double* wst, int32_t* npol, double* ypol,
+                        double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth, int32_t* kti,
+                        int32_t* ktj, double* sth, double* ath, double* bth, int32_t* ierr, int32_t* ndup);
+/* One point (Y, X) through the solved 2D transformation with the interpolated correction into
+ * YOUT, XOUT of ISYS2. IERR: 0 or 1 (outside the support area, counted) plus 2 when a conversion
+ * failed or no 2D transformation is solved (counted; YOUT, XOUT then unchanged). RKLPUNR:
+ * without the multiquadric method. */
+PALVEK_API void RKLPUN(const double* y, const double* x, double* yout, double* xout, int32_t* ierr);
+PALVEK_API void RKLPUNR(const double* y, const double* x, double* yout, double* xout, int32_t* ierr);
+/* Points outside the support area (NOUT) and failed points (NERR) since the set-up or the last
+ * call; both counters then start again from 0. */
+PALVEK_API void RKLEXP(int32_t* nout, int32_t* nerr);
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 

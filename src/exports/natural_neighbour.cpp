@@ -1,5 +1,6 @@
 // Natural-neighbour interpolation on the generation-1 Thiessen edge list: insertion of one
 // point, the build from all points, and the interpolation of one or two components.
+#include "exports/edge_arrays.h"
 #include "exports/host_arrays.h"
 #include "palvek.h"
 #include "scatter/natural_neighbour.h"
@@ -7,30 +8,9 @@
 
 namespace sc = palvek::scatter;
 using palvek::exports::host_array;
+using palvek::exports::edge_list;
+using palvek::exports::edge_view;
 using palvek::exports::host_array_out;
-
-namespace {
-
-// The host's edge arrays of NTHMAX elements with their count NTH.
-sc::EdgeList<sc::Generation1> edge_list(int32_t nthmax, int32_t& nth, int32_t* kti, int32_t* ktj, double* sth,
-                                        double* ath, double* bth) {
-  return {nthmax,
-          nth,
-          host_array_out(kti, nthmax),
-          host_array_out(ktj, nthmax),
-          host_array_out(sth, nthmax),
-          host_array_out(ath, nthmax),
-          host_array_out(bth, nthmax),
-          {}};
-}
-
-sc::EdgeView edge_view(int32_t nth, const int32_t* kti, const int32_t* ktj, const double* sth, const double* ath,
-                       const double* bth) {
-  return {host_array(kti, nth), host_array(ktj, nth), host_array(sth, nth), host_array(ath, nth),
-          host_array(bth, nth)};
-}
-
-}  // namespace
 
 extern "C" {
 
