@@ -32,7 +32,9 @@ class HostSetup {
  public:
   // Support points with two value lists (the first also serves the one-component set-up).
   HostSetup(const std::vector<YX>& points, std::vector<double> v, std::vector<double> w, int32_t nthmax = 0)
-      : v_(std::move(v)), w_(std::move(w)), nthmax_(nthmax > 0 ? nthmax : 6 * static_cast<int32_t>(points.size()) + 10) {
+      : v_(std::move(v)),
+        w_(std::move(w)),
+        nthmax_(nthmax > 0 ? nthmax : 6 * static_cast<int32_t>(points.size()) + 10) {
     for (const YX& p : points) {
       y_.push_back(p.y);
       x_.push_back(p.x);
