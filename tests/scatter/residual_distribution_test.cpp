@@ -332,6 +332,28 @@ TEST_F(ResidualDistribution, FailedConversionsCountAndLeaveTheOutputs) {
   }
 }
 
+TEST_F(ResidualDistribution, AnOutputZoneTooFarAwayFailsThePoint) {
+  // Zone 34 (central meridian 21 degrees east) lies some 800 km from the points: the zone
+  // change warns beyond the false easting and its coordinates are not handed on.
+  const Road road;
+  HostSetup h = road.setup();
+  Systems s = kDirect;
+  s.imer = 1;
+  s.izon2 = 34;
+  h.rklini(s, 3);
+  ASSERT_EQ(h.ierr, 0);
+  const palvek_test::tmerc::Grid far = palvek_test::tmerc::gkomer(kOutput, road.target[3].y, road.target[3].x, 34, 3);
+  ASSERT_EQ(far.ierr, 6);
+  for (const YX& p : {road.source[3], kOutside[0]}) {
+    const Output o = rklpun(p.y, p.x);
+    EXPECT_TRUE(o.untouched());
+    EXPECT_EQ(o.ierr, p.y == kOutside[0].y ? 3 : 2);
+  }
+  const auto n = rklexp();
+  EXPECT_EQ(n.nout, 1);
+  EXPECT_EQ(n.nerr, 2);
+}
+
 TEST_F(ResidualDistribution, WithoutASolvedTransformationAPointFailsUntouched) {
   const Road road;
   HostSetup h = road.setup();
