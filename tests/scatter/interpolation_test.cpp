@@ -379,6 +379,39 @@ TEST_F(InterpolationDispatch, TheRecordReadsTheHostsArraysInPlace) {
   EXPECT_EQ(r.w, -7.25);
 }
 
+TEST_F(InterpolationDispatch, ASetUpWritesOnlyTheFieldsOfItsMethod) {
+  // Internal record: no exported routine shows the fields that the method in force does not
+  // read. Method 0, then natural neighbours, then inverse distance, then the multiquadric.
+  const auto& rec = palvek::scatter::detail::INTP2COM;
+  HostSetup a = square_setup(), b = square_setup(), c = square_setup(), d = square_setup();
+  a.intpin2(0);
+  EXPECT_EQ(rec.method, 0);
+  EXPECT_EQ(rec.ypol, a.ypol.data());
+  EXPECT_EQ(rec.NPOL, 4);
+
+  b.intpin2(1);
+  EXPECT_EQ(rec.method, 1);
+  EXPECT_EQ(rec.kti, b.kti.data());
+  EXPECT_EQ(rec.kst, b.kst.data());
+  EXPECT_EQ(rec.NTH, b.nth);
+  EXPECT_EQ(rec.ypol, a.ypol.data());  // the polygon of the set-up before
+  EXPECT_EQ(rec.NPOL, 4);
+
+  c.intpin2(3, 1.25);
+  EXPECT_EQ(rec.method, 3);
+  EXPECT_EQ(rec.PEXP, 1.25);
+  EXPECT_EQ(rec.ypol, c.ypol.data());
+  EXPECT_EQ(rec.kti, b.kti.data());  // the edge list of the set-up before
+  EXPECT_EQ(rec.values[0], c.values1().data());
+
+  d.intpin2(2, 3.5);
+  EXPECT_EQ(rec.method, 2);
+  EXPECT_EQ(rec.PEXP, 1.25);
+  EXPECT_EQ(rec.coefficients[1], d.wsk.data());
+  EXPECT_EQ(rec.ypol, d.ypol.data());
+  EXPECT_EQ(rec.N, static_cast<int32_t>(kSquare.size()));
+}
+
 TEST_F(InterpolationDispatch, InverseDistanceWithoutPointsGivesNotANumberOutside) {
   HostSetup h(std::vector<YX>{}, {}, {});
   h.intpin1(3);

@@ -309,7 +309,13 @@ TEST_F(ResidualDistribution, FailedConversionsCountAndLeaveTheOutputs) {
       // Inside the support area but outside the working frame's window: status 0 plus 2.
       {"working position outside the working window", kNarrow, input_point({3555000, 5655000}, 4), 2, 0, 1},
       {"input system point that converts", kWork, input_point({3555000, 5655000}, 4), 0, 0, 0},
+      // An easting on the false-easting limit of zone 4: a warning with coordinates, so the
+      // point goes on (outside the support area) and fails.
+      {"input easting at the limit of its zone", kWork, {4000000, 5650000}, 3, 1, 1},
+      // No working system: the projection gives no coordinates.
+      {"working system not defined", 0, input_point({3555000, 5655000}, 4), 2, 0, 1},
   };
+  ASSERT_EQ(palvek_test::tmerc::gkogeg(kInput, 4000000, 5650000).ierr, 5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int32_t imeth : {1, 2, 3}) {
