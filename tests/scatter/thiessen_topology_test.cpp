@@ -238,6 +238,38 @@ TEST(NneiTrimming, FlatTriangleAtEachLimit) {
   }
 }
 
+TEST(NneiTrimming, RightAngleGoesAt100GonOnEitherSide) {
+  // The triangle (0, 0), (2, 0), (1, -+1) has 100 gon at its third point, opposite the hull side
+  // (2, 1); the triangle lies to the left of 2 -> 1 (the BTH end, test >=) or to its right (the
+  // ATH end, test >), and the circle centre (1, 0) sits at parameter 0 either way.
+  struct Case {
+    std::string name;
+    double x3, wink;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"left, 100 gon", -1, 100, true},
+      {"right, 100 gon", 1, 100, true},
+      {"left, just above 100 gon", -1, 100 + 1.0E-6, false},
+      {"right, just above 100 gon", 1, 100 + 1.0E-6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopologyHost s({{0, 0}, {2, 0}, {1, c.x3}}, 10);
+    ASSERT_EQ(s.build(), 0);
+    ASSERT_EQ(s.edges()[0].kti, 2);
+    ASSERT_EQ(c.x3 < 0 ? s.edges()[0].bth : s.edges()[0].ath, 0);
+    ASSERT_EQ(s.trim(c.wink), 0);
+    const std::vector<TopoEdge> e = s.edges();
+    EXPECT_EQ(e[0].kti, c.removed ? -2 : 2);
+    EXPECT_GT(e[1].kti, 0);
+    EXPECT_GT(e[2].kti, 0);
+    // The other two sides then face the removed triangle.
+    EXPECT_EQ(e[1].ktl < 0 || e[1].ktr < 0, c.removed);
+    EXPECT_EQ(e[2].ktl < 0 || e[2].ktr < 0, c.removed);
+  }
+}
+
 TEST(NneiTrimming, LimitOutsideTheRangeClearsAndFails) {
   TopologyHost s(kFlat, 20), untouched(kFlat, 20);
   ASSERT_EQ(s.build(), 0);
