@@ -321,6 +321,19 @@ TEST(NneiBoundary, SquareWithCentre) {
   EXPECT_EQ(r.calls, 5);
 }
 
+TEST(NneiBoundary, PointsOnALineAlongAndBack) {
+  // Every edge is open on both sides: the ring runs along the line and back, 2 NTH sides, the
+  // most a ring can have.
+  TopologyHost s({{0, 0}, {1, 0}, {3, 0}}, 10);
+  ASSERT_EQ(s.build(), 0);
+  ASSERT_EQ(s.nth(), 2);
+  const Ring r = s.boundary();
+  EXPECT_EQ(r.sides, sides({{1, 2}, {2, 3}, {3, 2}, {2, 1}}));
+  EXPECT_EQ(r.istat, 1);
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.last, Side(1, 2));
+}
+
 TEST(NneiBoundary, StartWithoutAnOpenSideAndOtherStatus) {
   TopologyHost s(kTriangle, 10);
   ASSERT_EQ(s.build(), 0);
