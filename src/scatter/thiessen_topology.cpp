@@ -3,6 +3,7 @@
 #include "scatter/thiessen_topology.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/pmath.h"

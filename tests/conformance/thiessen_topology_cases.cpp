@@ -127,3 +127,25 @@ CONFORMANCE_CASE(nnei_cells) {
     }
   }
 }
+
+CONFORMANCE_CASE(nnei_pinched_ring) {
+  // A trimmed boundary that touches itself: the walk ends with IERR 1 instead of going round.
+  Points p;
+  p.y = {-9.93, 2.89, 1.39, -9.94, -2.41, 5.03};
+  p.x = {-1.15, -9.57, -2.7, -1.1, 0.09, -8.64};
+  Structure s = built(p);
+  double wink = 120;
+  int32_t ierr = -1;
+  NNEIRAUS(&s.nth, s.kti.data(), s.ktj.data(), s.ktl.data(), s.ktr.data(), s.sth.data(), s.ath.data(), s.bth.data(),
+           &wink, &ierr);
+  out.integer("ierr", ierr);
+  int32_t iedge = 0, ip1 = 0, ip2 = 0, istat = -1;
+  for (int call = 0; call < 2 * s.nth + 1 && istat != 1; ++call) {
+    NNEIUMRI(&s.nth, s.kti.data(), s.ktj.data(), s.ktl.data(), s.ktr.data(), &iedge, &ip1, &ip2, &istat, &ierr);
+    out.integer("iedge", iedge);
+    out.integer("ip1", ip1);
+    out.integer("ip2", ip2);
+    out.integer("istat", istat);
+    out.integer("ierr", ierr);
+  }
+}
