@@ -592,6 +592,37 @@ PALVEK_API void RKLPUNR(const double* y, const double* x, double* yout, double* 
 /* Points outside the support area (NOUT) and failed points (NERR) since the set-up or the last
  * call; both counters then start again from 0. */
 PALVEK_API void RKLEXP(int32_t* nout, int32_t* nerr);
+/* Thiessen structure with topology: the edge list above with BIG 1.0E200 and two more arrays
+ * of NTHMAX elements, KTL and KTR, the third point of the circle at the BTH end (to the left of
+ * KTI -> KTJ) and at the ATH end (to the right), 0 where the end is unbounded. Trimming marks
+ * are negative signs: KTI of a removed edge, KTL or KTR facing a removed triangle. */
+/* Inserts point IP as NATNPEIN does (insert in increasing point order); clears trimming marks
+ * first. IERR 1 edge list full, 2 the point lies within 1.0E-6 of point IDUP. */
+PALVEK_API void NNEIPEIN(const int32_t* ip, const double* yst, const double* xst, int32_t* kst,
+                         const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, int32_t* ktl, int32_t* ktr,
+                         double* sth, double* ath, double* bth, int32_t* ierr, int32_t* idup);
+/* Clears the marks of an earlier trimming, then removes boundary triangles whose angle opposite
+ * the boundary reaches WINK gon (100..200; 200 only clears) and the zero-length edges. IERR 5
+ * WINK outside 100..200 (the marks are cleared). */
+PALVEK_API void NNEIRAUS(const int32_t* nth, int32_t* kti, const int32_t* ktj, int32_t* ktl, int32_t* ktr,
+                         const double* sth, const double* ath, const double* bth, const double* wink,
+                         int32_t* ierr);
+/* Next side IP1 -> IP2 (edge IEDGE) of the boundary ring, clockwise. Call with ISTAT -1 to
+ * start, then again while ISTAT is 0; ISTAT 1: the ring is closed (the first side repeats).
+ * IERR 1 with ISTAT 1: the ring does not close (nothing else written). One walk at a time. */
+PALVEK_API void NNEIUMRI(const int32_t* nth, const int32_t* kti, const int32_t* ktj, const int32_t* ktl,
+                         const int32_t* ktr, int32_t* iedge, int32_t* ip1, int32_t* ip2, int32_t* istat,
+                         int32_t* ierr);
+/* Next side (Y1, X1) -> (Y2, X2) of the Thiessen cell of point IP, clockwise, along edge IEDGE
+ * toward neighbour INB; unbounded sides end 20000 units beyond their bounded end. Start with
+ * IPLAST different from IP, call again with the returned IPLAST, INEXT, IFIRST, IMARK until
+ * IEND is not 0: 1 closed cell complete, 2 open cell complete or no edge, 3 the walk cannot be
+ * completed (a trimmed structure, or four or more points on one circle). */
+PALVEK_API void NNEINEXS(const int32_t* ip, const double* yst, const double* xst, const int32_t* nth,
+                         const int32_t* kti, const int32_t* ktj, const int32_t* ktl, const int32_t* ktr,
+                         const double* sth, const double* ath, const double* bth, int32_t* iedge, double* y1,
+                         double* x1, double* y2, double* x2, int32_t* iplast, int32_t* inb, int32_t* inext,
+                         int32_t* ifirst, int32_t* iend, int32_t* imark);
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 

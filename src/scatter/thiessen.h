@@ -209,6 +209,33 @@ struct Generation1 {
   using ThirdPoints = NoThirdPoints;
 };
 
+// Third-point policy of a generation that keeps them: KTL, the third point of the circle at the
+// BTH end (to the left of KTI -> KTJ), and KTR, the one at the ATH end (to the right); 0 where
+// the end is unbounded. They move with their edge, and a new edge starts with both 0.
+struct ThirdPointArrays {
+  std::span<int32_t> ktl, ktr;
+
+  void clear(int32_t k) {
+    ktl[k - 1] = 0;
+    ktr[k - 1] = 0;
+  }
+  void move(int32_t from, int32_t to) {
+    ktl[to - 1] = ktl[from - 1];
+    ktr[to - 1] = ktr[from - 1];
+  }
+  void set_upper(int32_t k, int32_t m) { ktr[k - 1] = m; }
+  void set_lower(int32_t k, int32_t m) { ktl[k - 1] = m; }
+};
+
+// Generation 2: built by NNEIPEIN, with the third points from which trimming and the walks
+// read the Delaunay triangles.
+struct Generation2 {
+  static constexpr double EPS1 = 1.0E-6;   // on-line band, coincidence boxes, zero-length edges
+  static constexpr double EPS2 = 1.0E-12;  // snapping and zeroing of parameters
+  static constexpr double BIG = 1.0E200;   // unbounded end; clamp of computed parameters
+  using ThirdPoints = ThirdPointArrays;
+};
+
 // The new-edge list of one insertion: the host's KST with its count.
 struct NewEdges {
   std::span<int32_t> kst;
@@ -251,6 +278,14 @@ void NATNLOES(int32_t& k, int32_t& scan_end, EdgeList<Gen>& e, NewEdges& fresh) 
   }
   if (last == scan_end) --scan_end;
   --e.nth;
+}
+
+// Generation 2's add-edge and delete-edge: those of generation 1 with KTL and KTR kept in step.
+inline int32_t NNEINEUS(int32_t ip, int32_t jp, double s, NewEdges& fresh, EdgeList<Generation2>& e) {
+  return NATNNEUS<Generation2>(ip, jp, s, fresh, e);
+}
+inline void NNEILOES(int32_t& k, int32_t& scan_end, EdgeList<Generation2>& e, NewEdges& fresh) {
+  NATNLOES<Generation2>(k, scan_end, e, fresh);
 }
 
 // Coordinates of support point k (numbered from 1).

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "support/natural_neighbour.h"
+#include "support/plane_geometry.h"
 
 namespace {
 
 using palvek_test::HostStructure;
 using palvek_test::XY;
+using palvek_test::Polygon;
+using palvek_test::area;
+using palvek_test::clip;
 
 constexpr double kUnwritten = -777.25;
 
@@ -247,36 +251,6 @@ TEST(NatnInterpolation, ReproducesLinearFunctions) {
 }
 
 // ---- Sibson weights by brute force ----------------------------------------------------------
-
-using Polygon = std::vector<XY>;
-
-// The part of a convex polygon where |p - a| <= |p - b|.
-Polygon clip(const Polygon& poly, XY a, XY b) {
-  // 2 (b - a) . p <= |b|^2 - |a|^2
-  const double ny = 2 * (b.y - a.y), nx = 2 * (b.x - a.x);
-  const double c = (b.y * b.y + b.x * b.x) - (a.y * a.y + a.x * a.x);
-  auto side = [&](XY p) { return ny * p.y + nx * p.x - c; };
-  Polygon out;
-  for (std::size_t k = 0; k < poly.size(); ++k) {
-    const XY p = poly[k], q = poly[(k + 1) % poly.size()];
-    const double sp = side(p), sq = side(q);
-    if (sp <= 0) out.push_back(p);
-    if ((sp < 0 && sq > 0) || (sp > 0 && sq < 0)) {
-      const double t = sp / (sp - sq);
-      out.push_back({p.y + t * (q.y - p.y), p.x + t * (q.x - p.x)});
-    }
-  }
-  return out;
-}
-
-double area(const Polygon& p) {
-  double a = 0;
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    const XY s = p[k], t = p[(k + 1) % p.size()];
-    a += s.y * t.x - t.y * s.x;
-  }
-  return std::fabs(a) / 2;
-}
 
 // Sibson interpolation: the query's cell among the points, and its overlap with each old cell.
 // The cell is cut from a square of half-side L around the query; the query must lie far enough

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/natural_neighbour.h"
+#include "support/plane_geometry.h"
 
 namespace {
 
@@ -131,16 +132,7 @@ void expect_edges(const std::vector<Edge>& got, const std::vector<Edge>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t k = 0; k < want.size(); ++k) {
     SCOPED_TRACE("slot " + std::to_string(k + 1));
-    EXPECT_EQ(got[k].kti, want[k].kti);
-    EXPECT_EQ(got[k].ktj, want[k].ktj);
-    EXPECT_NEAR(got[k].sth, want[k].sth, 1e-15 * want[k].sth);
-    for (auto [g, w] : {std::pair{got[k].ath, want[k].ath}, std::pair{got[k].bth, want[k].bth}}) {
-      if (std::fabs(w) == kBig1) {
-        EXPECT_EQ(g, w);
-      } else {
-        EXPECT_NEAR(g, w, 1e-15);
-      }
-    }
+    palvek_test::expect_edge(got[k], want[k], kBig1);
   }
 }
 
@@ -327,23 +319,8 @@ std::vector<XY> random_points(int n, unsigned seed, double y0 = 0, double x0 = 0
   return p;
 }
 
-double cross(XY o, XY a, XY b) { return (a.y - o.y) * (b.x - o.x) - (a.x - o.x) * (b.y - o.y); }
-
-// Number of convex hull vertices (monotone chain, collinear points on the hull not counted).
-int hull_size(std::vector<XY> p) {
-  std::sort(p.begin(), p.end(), [](XY a, XY b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
-  std::vector<XY> h(2 * p.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  return static_cast<int>(k) - 1;
-}
+// Number of convex hull vertices (collinear points on the hull not counted).
+int hull_size(const std::vector<XY>& p) { return static_cast<int>(palvek_test::convex_hull(p).size()); }
 
 // The point M + t r of edge e.
 XY end_point(const HostStructure& s, const Edge& e, double t) {

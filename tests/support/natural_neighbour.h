@@ -4,7 +4,9 @@
 // a host makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -23,6 +25,21 @@ struct Edge {
   int32_t kti, ktj;
   double sth, ath, bth;
 };
+
+// One slot of an edge list against its expected edge: the points exactly, the length and the
+// bounded ends to 1e-15, unbounded ends (+-big) exactly.
+inline void expect_edge(const Edge& got, const Edge& want, double big) {
+  EXPECT_EQ(got.kti, want.kti);
+  EXPECT_EQ(got.ktj, want.ktj);
+  EXPECT_NEAR(got.sth, want.sth, 1e-15 * want.sth);
+  for (auto [g, w] : {std::pair{got.ath, want.ath}, std::pair{got.bth, want.bth}}) {
+    if (std::fabs(w) == big) {
+      EXPECT_EQ(g, w);
+    } else {
+      EXPECT_NEAR(g, w, 1e-15);
+    }
+  }
+}
 
 class HostStructure {
  public:
