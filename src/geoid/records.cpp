@@ -42,7 +42,6 @@ constexpr double kNorthingLow = -10000000.0, kNorthingHigh = 10000000.0;
 
 constexpr int kProjectionValues = 6;  // zone width, first central meridian, zone factor, FE, FN, m0
 constexpr int kEllipsoidValues = 2;   // a, b
-constexpr int kDatumValues = 7;       // TX, TY, TZ, RX, RY, RZ, m
 constexpr double kKilometre = 1000.0;
 constexpr double kDefaultZoneFactor = 1000000.0;
 constexpr double kSmallestScale = 1.0E-9;
