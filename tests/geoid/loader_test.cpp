@@ -679,6 +679,26 @@ TEST_F(Loader, FailedLoadEmptiesTheSlot) {
   EXPECT_EQ(undpun(3, 3510000.0, 5508000.0).ierr, 20);
 }
 
+// The reserved number must be a system number; it may be the host's own, whose definition the
+// file then replaces (the host's duty to keep them apart).
+TEST_F(Loader, ReservedSystemNumber) {
+  Loaded outside;
+  outside.load.nsysd = 0;
+  load_into(outside, palvek_test::undulation_text(fixture()));
+  EXPECT_EQ(outside.load.ierr, 21);
+  EXPECT_EQ(records_and_codes(outside.messages), (Codes{{0, 21}}));
+  EXPECT_EQ(outside.load.n, -7);
+
+  Loaded same;
+  same.load.nsysd = kUndHost;
+  load_into(same, palvek_test::undulation_text(fixture()));
+  EXPECT_EQ(same.load.ierr, 0);
+  EXPECT_EQ(same.load.n, 5);
+  const Query q = undpun(same.load.model, same.load.ysu[4], same.load.xsu[4]);
+  EXPECT_EQ(q.ierr, 0);
+  EXPECT_NEAR(q.u, 47.41, 1e-4);
+}
+
 // A load that fails before its first block start leaves the reserved system as it was.
 TEST_F(Loader, ReservedSystemIsDefinedOnlyAtABlockStart) {
   Loaded r;
