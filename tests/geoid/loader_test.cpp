@@ -603,6 +603,8 @@ TEST_F(Loader, EdgeCases) {
       {"two UNDU blocks", inserted(fixture(), 10, {"ENDE", "UNDU"}), 0, 5, plus(header(), {{16, 0}}), true},
       {"UNDU ... ENDE then GITT", inserted(fixture(), 14, {"GITT", "1 2 3"}), 31, 5, plus(header(), {{14, 31}}),
        true, "Unerlaubter zweiter St\xFC" "tzpunktblock"},
+      {"GITT: 31 before 23", inserted(fixture(), 14, {"ABBI x", "GITT"}), 23, 5,
+       plus(header(), {{14, 12}, {15, 31}, {15, 23}}), true},
       {"ENDE first", inserted(fixture(), 1, {"ENDE"}), 0, 0, {}, false},
       {"first word in column 98", inserted(fixture(), 1, {std::string(97, ' ') + "KOMM"}), 11, 5,
        plus({{1, 11}}, plus(header(1), {{15, 0}})), true},
