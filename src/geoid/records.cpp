@@ -48,8 +48,8 @@ constexpr double kSmallestScale = 1.0E-9;
 
 using Words = LineWords<kWords>;
 
-// The user projection as the definition takes it.
-struct UserProjection {
+// The user projection of an "ABBI" -1 list, in degrees and metres.
+struct FileProjection {
   double zb = 0, l0 = 0, kz = 0, fe = 0, fn = 0, m0 = 0;
 };
 
@@ -210,7 +210,7 @@ class RecordReader {
       projection_ = kUndefined;
       return;
     }
-    UserProjection p{v[0], v[1], v[2] * kKilometre, v[3] * kKilometre, v[4] * kKilometre, v[5]};
+    FileProjection p{v[0], v[1], v[2] * kKilometre, v[3] * kKilometre, v[4] * kKilometre, v[5]};
     if (p.kz < 1.0) p.kz = kDefaultZoneFactor;
     if (p.m0 < kSmallestScale && p.m0 > -kSmallestScale) p.m0 = 1.0;
     user_projection_ = p;
@@ -332,7 +332,7 @@ class RecordReader {
       default:
         break;
     }
-    const UserProjection& p = user_projection_;
+    const FileProjection& p = user_projection_;
     const registry::UserProjection u{p.zb,  p.l0,  0.0,        p.kz,        p.fe,         p.fn,
                                      p.m0,  p.m0,  kEastingLow, kEastingHigh, kNorthingLow, kNorthingHigh};
     registry::DEFSYSENH(UNDAKT.NSYSD, iell, iabb, axes_[0], axes_[1], u);
@@ -383,7 +383,7 @@ class RecordReader {
   bool exhausted_ = false;
   int32_t projection_ = kUndefined;
   int32_t ellipsoid_ = kUndefined;
-  UserProjection user_projection_;
+  FileProjection user_projection_;
   std::array<double, kEllipsoidValues> axes_{};
   bool found_ = false;
   double nodata_ = kDefaultNoData;
