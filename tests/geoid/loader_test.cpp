@@ -681,6 +681,37 @@ TEST_F(Loader, FailedLoadEmptiesTheSlot) {
   EXPECT_EQ(undpun(3, 3510000.0, 5508000.0).ierr, 20);
 }
 
+// The file's name is the host's text without its trailing blanks; a name the open refuses gives
+// 22 and an empty slot.
+TEST_F(Loader, FileNames) {
+  Loaded padded;
+  padded.load.file = fixture_path("padded");
+  palvek_test::write_undulation_file(padded.load.file, palvek_test::undulation_text(fixture()));
+  padded.load.file += "    ";
+  padded.load.run();
+  EXPECT_EQ(padded.load.ierr, 0);
+  EXPECT_EQ(padded.load.n, 5);
+
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const std::string existing = padded.load.file.substr(0, padded.load.file.size() - 4);
+  for (const Case& c : std::vector<Case>{{"empty", ""},
+                                         {"blank", "   "},
+                                         {"with a NUL", existing + std::string(1, '\0') + "x"},
+                                         {"a directory", std::filesystem::temp_directory_path().string()}}) {
+    SCOPED_TRACE(c.name);
+    Loaded r;
+    r.load.file = c.file;
+    r.load.run();
+    r.messages = read_messages();
+    EXPECT_EQ(r.load.ierr, 22);
+    EXPECT_EQ(records_and_codes(r.messages), (Codes{{0, 22}}));
+    EXPECT_EQ(undpun(r.load.model, 3510000.0, 5508000.0).ierr, 20);
+  }
+}
+
 // The reserved number must be a system number; it may be the host's own, whose definition the
 // file then replaces (the host's duty to keep them apart).
 TEST_F(Loader, ReservedSystemNumber) {
