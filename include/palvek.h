@@ -626,6 +626,16 @@ PALVEK_API void NNEINEXS(const int32_t* ip, const double* yst, const double* xst
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
+/* Loads the undulation file FILE (opened on unit LUN) into slot MODEL: support points into the
+ * host's system NSYSU, zone KSTR (YSU, XSU, USU, surface RSU, boundary PY, PX of NHULL vertices,
+ * N points; NPMAX reduced so that an N by N matrix fits into HRA), or a grid into HRA (NWORK
+ * elements, N values); the file's system is defined in NSYSD; CTRAN selects a "TRAN" record ("0"
+ * or blank none). IERR 0, or a load code; the messages come from UNDINF. */
+PALVEK_API void UNDLES(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
+                       const int32_t* nsysd, const int32_t* nsysu, const int32_t* kstr, const char* ctran,
+                       palvek_len ctran_len, int32_t* npmax, double* ysu, double* xsu, double* usu, double* rsu,
+                       double* py, double* px, const int32_t* nwork, float* hra, int32_t* n, int32_t* nhull,
+                       int32_t* ierr);
 /* Next message of the last undulation load: record number KD (-1 when none is left; KF and
  * CMEL are then not written), code KF (0 information) and its 100-character text. */
 PALVEK_API void UNDINF(int32_t* kd, int32_t* kf, char* cmel, palvek_len cmel_len);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "core/file_units.h"
 #include "core/number_reader.h"
@@ -83,6 +84,13 @@ Lattice derive_lattice(const Extent& x, const Extent& y, int32_t nwork) {
   return {0, nx, ny};
 }
 
+// A whole-number count held in a real, as a 64-bit integer; the largest one when it does not
+// fit (a refused lattice may count far more nodes than 64 bits hold).
+int64_t saturated_count(double count) {
+  constexpr double kBeyond = 9223372036854775808.0;  // 2^63
+  return count < kBeyond ? static_cast<int64_t>(count) : std::numeric_limits<int64_t>::max();
+}
+
 // Column (or row) index of coordinate v, from 1; 0 when it lies off the lattice.
 int64_t node_index(double v, double min, double max, int32_t count) {
   const double i = nearest((v - min) / (max - min) * static_cast<double>(count - 1)) + 1.0;
@@ -122,7 +130,7 @@ GridBlock UNDGITTER(int32_t model, int32_t lun, int32_t& record, double nodata, 
   }
 
   const Lattice lat = derive_lattice(ex, ey, nwork);
-  if (lat.code == grids::kArrayTooSmall) out.nodes = static_cast<int64_t>(lat.nx * lat.ny);
+  if (lat.code == grids::kArrayTooSmall) out.nodes = saturated_count(lat.nx * lat.ny);
   if (lat.code != 0) {
     fail(model, out, lat.code, record);
     return out;

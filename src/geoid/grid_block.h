@@ -13,7 +13,7 @@ namespace palvek::geoid {
 struct GridBlock {
   int32_t code;          // 0, or the grid codes 3 (no lattice), 4 (HRA too small), 7 (bad line)
   int32_t error_record;  // on failure the record number to report; 0 after a successful pass 2
-  int64_t nodes;         // NX*NY once the lattice is derived, else 0
+  int64_t nodes;         // NX*NY once the lattice is derived (at most the largest 64-bit count), else 0
 };
 
 // UNDGITTER: reads the grid block from unit lun; `record` holds the number of lines consumed

@@ -5,6 +5,7 @@
 #include "core/number_reader.h"
 #include "geodesy/geocentric.h"
 #include "geoid/datum_step.h"
+#include "geoid/line_words.h"
 #include "geoid/messages.h"
 #include "geoid/model.h"
 #include "geoid/scramble.h"
@@ -24,20 +25,9 @@ constexpr int kImpliedDecimals = 3;   // coordinates, seconds and undulations
 constexpr int kProjectedWords = 4;    // name, Y, X, U
 constexpr int kGeographicWords = 8;   // name, latitude d m s, longitude d m s, U
 
-struct Words {
-  int count;
-  int32_t nza[kWords], nze[kWords], kzt[kWords];
-  // Word i (from 1).
-  int first(int i) const { return nza[i - 1]; }
-  int length(int i) const { return nze[i - 1] - nza[i - 1] + 1; }
-  int kind(int i) const { return kzt[i - 1]; }
-};
+using Words = LineWords<kWords>;
 
-Words split(const char (&zeil)[core::kLineColumns]) {
-  Words w{};
-  w.count = text::ANASTR(Text{zeil, core::kLineColumns}, core::kLineColumns, w.nza, w.nze, w.kzt);
-  return w;
-}
+Words split(const char (&zeil)[core::kLineColumns]) { return split_words<kWords>(zeil); }
 
 bool is_number(int kind) { return kind == text::kTokenInteger || kind == text::kTokenReal; }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ std::vector<Case> cases() {
   // beyond the array.
   c.push_back({"ratio beyond every count", {"0 0 1", "1e-9 0 2", "1000 0 3", "0 1 4"}, 6, 4, 5});
   c.back().guards = 4;
+  // 2e20 nodes: the count of a refused lattice exceeds even 64 bits (found by the fuzz target).
+  c.push_back({"count beyond 64 bits", {"0 0 1", "1e-10 0 2", "1e10 0 3", "0 1 4"}, 6, 4, 5});
+  c.back().guards = 4;
   c.push_back({"ratio not finite", {"-1e308 0 1", "0 0 2", "1e308 0 3", "0 1 4"}, 6, 3, 5});
   return c;
 }
@@ -135,6 +139,17 @@ TEST(UndulationGridBlock, Cases) {
     const std::vector<float> got(o.hra.begin(), o.hra.begin() + static_cast<std::ptrdiff_t>(c.hra.size()));
     EXPECT_EQ(got, c.hra);
   }
+}
+
+// A refused lattice still reports its node count, the largest 64-bit one where the count goes
+// beyond it.
+TEST(UndulationGridBlock, NodeCountOfARefusedLattice) {
+  const Outcome short_array = run_grid({"0 0 1", "10 0 2", "25 0 3", "0 5 4"}, 7);
+  EXPECT_EQ(short_array.block.code, 4);
+  EXPECT_EQ(short_array.block.nodes, 8);
+  const Outcome huge = run_grid({"0 0 1", "1e-10 0 2", "1e10 0 3", "0 1 4"}, 6);
+  EXPECT_EQ(huge.block.code, 4);
+  EXPECT_EQ(huge.block.nodes, std::numeric_limits<int64_t>::max());
 }
 
 TEST(UndulationGridBlock, ShuffledLinesGiveTheSameGrid) {

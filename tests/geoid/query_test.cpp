@@ -14,12 +14,15 @@
 #include "palvek.h"
 #include "support/grids.h"
 #include "support/registry.h"
+#include "support/slot_table.h"
 
 namespace {
 
 namespace geoid = palvek::geoid;
 namespace grids = palvek::grids;
+using palvek_test::clear_slot_table;
 using palvek_test::GridDef;
+using palvek_test::natural_spline;
 
 // Systems of the tests: the host's Gauss-Krueger system on Bessel's ellipsoid, and the files'
 // systems, each in its own number as a loader would define them.
@@ -105,37 +108,6 @@ void save_grid_model(int32_t model, const GridDef& def, const float* hra, int32_
 void save_empty_model(int32_t model) {
   geoid::detail::UNDAKT = geoid::WorkingState{};
   geoid::UNDORG(model, geoid::kSave);
-}
-
-// Natural cubic spline through n equally spaced values (spacing h, first node at x0), at x.
-double natural_spline(const std::vector<double>& y, double x0, double h, double x) {
-  const std::size_t n = y.size();
-  // Second derivatives M, M(0) = M(n-1) = 0: M(i-1) + 4 M(i) + M(i+1) = 6 (second difference)/h^2.
-  std::vector<double> diag(n, 4.0), rhs(n, 0.0), m(n, 0.0);
-  for (std::size_t i = 1; i + 1 < n; ++i) rhs[i] = 6.0 * (y[i + 1] - 2.0 * y[i] + y[i - 1]) / (h * h);
-  for (std::size_t i = 2; i + 1 < n; ++i) {
-    const double f = 1.0 / diag[i - 1];
-    diag[i] -= f;
-    rhs[i] -= f * rhs[i - 1];
-  }
-  for (std::size_t i = n - 2; i >= 1; --i) m[i] = (rhs[i] - m[i + 1]) / diag[i];
-  std::size_t k = static_cast<std::size_t>((x - x0) / h);
-  if (k > n - 2) k = n - 2;
-  const double a = x0 + static_cast<double>(k) * h, t = (x - a) / h;
-  // Value on segment k from the end values and the second derivatives.
-  return (1 - t) * y[k] + t * y[k + 1] + h * h / 6.0 * (((1 - t) * (1 - t) - 1) * (1 - t) * m[k] + (t * t - 1) * t * m[k + 1]);
-}
-
-// The slot table as the library has it at load: all entries zero. The tests run in one
-// process with the grid family's, which rely on slots that no test has defined.
-void clear_slot_table() {
-  for (int n = 1; n <= grids::kSlots; ++n) {
-    for (int k = 1; k <= grids::kSlotEntries; ++k) {
-      grids::kmo(n, k) = 0;
-      grids::qmo(n, k) = 0;
-      grids::imo(n, k) = 0;
-    }
-  }
 }
 
 class GridModel : public ::testing::Test {

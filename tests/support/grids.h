@@ -86,4 +86,24 @@ inline Val2 biliinv2(int32_t model, const std::vector<float>& hrv, const std::ve
 // 1.0E20 rounded once to a 32-bit real and widened back.
 inline constexpr double kNoData1E20Single = 1.0000000200408773E20;
 
+// Natural cubic spline through equally spaced values y (spacing h, first node at x0), at x: a
+// second method beside the library's spline kernels.
+inline double natural_spline(const std::vector<double>& y, double x0, double h, double x) {
+  const std::size_t n = y.size();
+  // Second derivatives M, M(0) = M(n-1) = 0: M(i-1) + 4 M(i) + M(i+1) = 6 (second difference)/h^2.
+  std::vector<double> diag(n, 4.0), rhs(n, 0.0), m(n, 0.0);
+  for (std::size_t i = 1; i + 1 < n; ++i) rhs[i] = 6.0 * (y[i + 1] - 2.0 * y[i] + y[i - 1]) / (h * h);
+  for (std::size_t i = 2; i + 1 < n; ++i) {
+    const double f = 1.0 / diag[i - 1];
+    diag[i] -= f;
+    rhs[i] -= f * rhs[i - 1];
+  }
+  for (std::size_t i = n - 2; i >= 1; --i) m[i] = (rhs[i] - m[i + 1]) / diag[i];
+  std::size_t k = static_cast<std::size_t>((x - x0) / h);
+  if (k > n - 2) k = n - 2;
+  const double a = x0 + static_cast<double>(k) * h, t = (x - a) / h;
+  // Value on segment k from the end values and the second derivatives.
+  return (1 - t) * y[k] + t * y[k + 1] + h * h / 6.0 * (((1 - t) * (1 - t) - 1) * (1 - t) * m[k] + (t * t - 1) * t * m[k + 1]);
+}
+
 }  // namespace palvek_test

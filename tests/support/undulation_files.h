@@ -16,6 +16,7 @@
 #include "geoid/messages.h"
 #include "geoid/model.h"
 #include "palvek.h"
+#include "support/undulation_fixtures.h"
 
 namespace palvek_test {
 
@@ -24,18 +25,6 @@ inline std::string undulation_path(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("palvek_und_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   return (dir / name).string();
-}
-
-// Lines joined with the given line end, the last one included.
-inline std::string undulation_text(const std::vector<std::string>& lines, const std::string& eol = "\n") {
-  std::string s;
-  for (const std::string& l : lines) s += l + eol;
-  return s;
-}
-
-inline void write_undulation_file(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The file of `bytes` open on `unit`, read up to and including its first line that begins
@@ -103,18 +92,6 @@ inline std::vector<LoadMessage> load_messages() {
     out.push_back({m.kd, m.kf, t});
   }
   return out;
-}
-
-// The seven-parameter similarity of an undulation file written out for the tests: TX, TY, TZ
-// (m), RX, RY, RZ (seconds of arc), m, with R = Rz Ry Rx, counter-clockwise positive.
-inline std::array<double, 3> seven_parameter_step(const std::array<double, 7>& p, double X, double Y, double Z) {
-  const double s = 1.0 / 3600.0 / 57.29577951308232;
-  const double ax = p[3] * s, ay = p[4] * s, az = p[5] * s;
-  const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
-  const double cz = std::cos(az), sz = std::sin(az);
-  return {p[0] + p[6] * ((cy * cz * X + (-cx * sz + sx * sy * cz) * Y) + (sx * sz + cx * sy * cz) * Z),
-          p[1] + p[6] * ((cy * sz * X + (cx * cz + sx * sy * sz) * Y) + (-sx * cz + cx * sy * sz) * Z),
-          p[2] + p[6] * ((-sy * X + sx * cy * Y) + cx * cy * Z)};
 }
 
 }  // namespace palvek_test
