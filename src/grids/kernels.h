@@ -27,6 +27,15 @@ struct Block {
   double x0, y0, dx, dy;
 };
 
+// The bilinear value in nested form at the block coordinates t = (x - x0)/dx, u = (y - y0)/dy:
+// along X on both rows, then along Y. BILIINT1 and BILIINT2 return it with their flag; the grid
+// queries, which drop the flag, call it directly.
+[[gnu::always_inline]] inline double bilinear(std::span<const double, 4> f, double t, double u) {
+  const double a = f[0] + (f[1] - f[0]) * t;
+  const double b = f[2] + (f[3] - f[2]) * t;
+  return a + (b - a) * u;
+}
+
 KernelValue BILIINT1(const Block& b, std::span<const double, 4> f, double x, double y);
 KernelValue2 BILIINT2(const Block& b, std::span<const double, 4> f, std::span<const double, 4> g, double x, double y);
 KernelValue BIQUINT1(const Block& b, std::span<const double, 9> f, double x, double y);

@@ -13,34 +13,38 @@ namespace palvek::grids {
 
 namespace {
 
+// The per-point steps of the bilinear queries and of the inverse are inlined into each of them:
+// as calls they cost more than the arithmetic, and the cell's loads wait behind them.
+#define PALVEK_PER_POINT [[gnu::always_inline]] inline
+
 // Column or row range of a slot: first and last coordinate and node count.
 struct Axis {
   double min, max;
   int64_t n;
 };
 
-Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.nx}; }
-Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
+PALVEK_PER_POINT Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.nx}; }
+PALVEK_PER_POINT Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
 
-bool finite_geometry(const GridGeometry& g) {
+PALVEK_PER_POINT bool finite_geometry(const GridGeometry& g) {
   return std::isfinite(g.xmin) && std::isfinite(g.xmax) && std::isfinite(g.ymin) && std::isfinite(g.ymax) &&
          std::isfinite(g.dx) && std::isfinite(g.dy);
 }
 
 // ((v - min)/(max - min))(n - 1): the position in node units from the extents, NaN or
 // infinite only for extents that overflow.
-double node_ratio(const Axis& a, double v) {
+PALVEK_PER_POINT double node_ratio(const Axis& a, double v) {
   return ((v - a.min) / (a.max - a.min)) * static_cast<double>(a.n - 1);
 }
 
 // Coordinate of node index first (from 1) from the extents, as the cell origin.
-double node_origin(const Axis& a, int64_t first) {
+PALVEK_PER_POINT double node_origin(const Axis& a, int64_t first) {
   return a.min + ((a.max - a.min) * static_cast<double>(first - 1)) / static_cast<double>(a.n - 1);
 }
 
 // Index of the bilinear cell along one axis (1..n - 1), or 0 outside: min <= v < max from the
 // ratio, v = max in the last cell. The ratio lies in 0..n - 1, so the conversion is defined.
-int64_t bilinear_index(const Axis& a, double v) {
+PALVEK_PER_POINT int64_t bilinear_index(const Axis& a, double v) {
   if (a.min <= v && v < a.max) {
     const double r = node_ratio(a, v);
     if (!std::isfinite(r)) return 0;
@@ -67,7 +71,7 @@ struct GridBlock {
 
 // The cell of (x, y), or false when the point lies outside the closed rectangle of the extents
 // or the slot's geometry gives no finite cell.
-bool find_cell(const GridGeometry& g, double x, double y, GridBlock* cell) {
+PALVEK_PER_POINT bool find_cell(const GridGeometry& g, double x, double y, GridBlock* cell) {
   if (!finite_geometry(g)) return false;
   const Axis ax = x_axis(g), ay = y_axis(g);
   const int64_t i = bilinear_index(ax, x), j = bilinear_index(ay, y);
@@ -100,14 +104,11 @@ bool find_spline_block(const GridGeometry& g, double x, double y, GridBlock* sb)
 
 // The four corners of a cell in the kernel's order, widened to 64 bits; false when one of
 // them holds the no-data value.
-bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
-  const float v[4] = {h[c.k], h[c.k + 1], h[c.k + c.nx], h[c.k + c.nx + 1]};
-  bool ok = true;
-  for (int m = 0; m < 4; ++m) {
-    ok = ok && v[m] != nodata;
-    f[m] = v[m];
-  }
-  return ok;
+PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
+  const float v0 = h[c.k], v1 = h[c.k + 1], v2 = h[c.k + c.nx], v3 = h[c.k + c.nx + 1];
+  f = {v0, v1, v2, v3};
+  // All four compared without a branch between the loads.
+  return (v0 != nodata) & (v1 != nodata) & (v2 != nodata) & (v3 != nodata);
 }
 
 constexpr std::size_t kSplineNodes = 6;
@@ -142,7 +143,7 @@ GridValue BILIPUN1(int model, const float* hra, double x, double y) {
   if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0};
   std::array<double, 4> f;
   if (!gather_corners(hra, c, s.nodata1, f)) return {kMissingNode, true, s.nodata1};
-  return {0, true, BILIINT1(c.block, f, x, y).val};
+  return {0, true, bilinear(f, (x - c.block.x0) / c.block.dx, (y - c.block.y0) / c.block.dy)};
 }
 
 GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, double y) {
@@ -154,8 +155,9 @@ GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, dou
   const bool ok1 = gather_corners(hrv, c, s.nodata1, f);
   const bool ok2 = gather_corners(hrw, c, s.nodata2, g);
   if (!ok1 || !ok2) return {kMissingNode, true, s.nodata1, s.nodata2};
-  const KernelValue2 v = BILIINT2(c.block, f, g, x, y);
-  return {0, true, v.val1, v.val2};
+  // The values of BILIINT2; its outside flag is not passed on.
+  const double t = (x - c.block.x0) / c.block.dx, u = (y - c.block.y0) / c.block.dy;
+  return {0, true, bilinear(f, t, u), bilinear(g, t, u)};
 }
 
 GridValue BISPPUN1(int model, const float* hra, double x, double y) {

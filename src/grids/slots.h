@@ -11,6 +11,9 @@
 // lives only in element().
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#include "grids/grid_codes.h"
 
 namespace palvek::grids {
 
@@ -67,7 +70,10 @@ struct GridGeometry {
 };
 
 // A copy of the geometry of slot n (valid_slot(n)).
-GridGeometry grid_geometry(int n);
+inline GridGeometry grid_geometry(int n) {
+  return {kmo(n, kmo_entry::kNx),   kmo(n, kmo_entry::kNy),   qmo(n, qmo_entry::kXmin), qmo(n, qmo_entry::kYmin),
+          qmo(n, qmo_entry::kXmax), qmo(n, qmo_entry::kYmax), qmo(n, qmo_entry::kDx),   qmo(n, qmo_entry::kDy)};
+}
 // Writes NX, NY, XMIN, YMIN, DX, DY, XMAX, YMAX of slot n (valid_slot(n)); nothing else.
 void store_grid_geometry(int n, const GridGeometry& g);
 // Slot n holds a ready grid: number word n, then state 2.
@@ -76,7 +82,14 @@ void mark_grid_ready(int n);
 void mark_grid_failed(int n, int code);
 
 // v rounded once to a 32-bit real, to nearest (an infinity beyond the largest finite float).
-float round_to_single(double v);
+inline float round_to_single(double v) {
+  // Beyond this magnitude IEEE rounding to nearest gives an infinity; the conversion itself
+  // would be undefined there.
+  constexpr double kFirstOverflow = 0x1.ffffffp127;
+  if (v >= kFirstOverflow) return std::numeric_limits<float>::infinity();
+  if (v <= -kFirstOverflow) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
 
 // What a query needs of a slot that passed the slot check.
 struct QuerySlot {
@@ -87,7 +100,17 @@ struct QuerySlot {
 
 // The slot check of every query and of the inverse: 1 when n is outside 1..10 or its number
 // word differs from n, state - 50 when the last read failed, 6 when the grid is not ready,
-// else 0 with the slot's geometry and rounded no-data values in *out.
-int check_query_slot(int n, QuerySlot* out);
+// else 0 with the slot's geometry and rounded no-data values in *out. Inline: every grid query
+// runs it per point.
+inline int check_query_slot(int n, QuerySlot* out) {
+  if (!valid_slot(n) || kmo(n, kmo_entry::kNumberWord) != n) return kBadSlot;
+  const int state = kmo(n, kmo_entry::kState);
+  if (state > kStateFailedBase) return state - kStateFailedBase;
+  if (state != kStateReady) return kNotReady;
+  out->g = grid_geometry(n);
+  out->nodata1 = round_to_single(qmo(n, qmo_entry::kNoData1));
+  out->nodata2 = round_to_single(qmo(n, qmo_entry::kNoData2));
+  return 0;
+}
 
 }  // namespace palvek::grids
