@@ -124,12 +124,15 @@ std::size_t node_element(int64_t k, int32_t nx, int32_t ny) {
 unsigned char g_rows[1 << 19];
 constexpr int64_t kMaxBlockRows = 32;
 // Columns ahead of the one being written whose lines of the host's arrays are fetched early.
-constexpr int64_t kPrefetchColumns = 8;
+constexpr int64_t kPrefetchColumns = 16;
+static_assert(kMaxBlockRows <= 32, "prefetch_for_write covers 32 elements");
 
-// Asks for the cache lines of v[0..n) to be fetched for writing.
+// Asks for the cache lines of v[0..n), n at most 32, to be fetched for writing: at most three
+// lines, those of the first, the 17th and the last element.
 void prefetch_for_write(const float* v, int64_t n) {
 #if defined(__GNUC__)
-  for (int64_t c = 0; c < n; c += 16) __builtin_prefetch(v + c, 1);
+  __builtin_prefetch(v, 1);
+  if (n > 16) __builtin_prefetch(v + 16, 1);
   __builtin_prefetch(v + n - 1, 1);
 #else
   (void)v;

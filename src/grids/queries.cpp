@@ -9,6 +9,10 @@
 #include "grids/slots.h"
 #include "grids/spline.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace palvek::grids {
 
 namespace {
@@ -105,10 +109,20 @@ bool find_spline_block(const GridGeometry& g, double x, double y, GridBlock* sb)
 // The four corners of a cell in the kernel's order, widened to 64 bits; false when one of
 // them holds the no-data value.
 PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
+#if defined(__SSE2__)
+  // The two pairs of neighbours in one register, compared with the no-data value at once; the
+  // comparison and the widening are those of the scalar code, lane by lane.
+  __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(h + c.k));
+  v = _mm_loadh_pi(v, reinterpret_cast<const __m64*>(h + c.k + c.nx));
+  _mm_storeu_pd(f.data(), _mm_cvtps_pd(v));
+  _mm_storeu_pd(f.data() + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+  return _mm_movemask_ps(_mm_cmpeq_ps(v, _mm_set1_ps(nodata))) == 0;
+#else
   const float v0 = h[c.k], v1 = h[c.k + 1], v2 = h[c.k + c.nx], v3 = h[c.k + c.nx + 1];
   f = {v0, v1, v2, v3};
   // All four compared without a branch between the loads.
   return (v0 != nodata) & (v1 != nodata) & (v2 != nodata) & (v3 != nodata);
+#endif
 }
 
 constexpr std::size_t kSplineNodes = 6;

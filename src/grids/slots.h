@@ -53,7 +53,8 @@ inline bool valid_slot(int n) { return n >= 1 && n <= kSlots; }
 
 // Index from 0 into a table of entry k (1..30) of slot n (1..10); the caller checks both.
 inline std::size_t element(int n, int k) {
-  return static_cast<std::size_t>(kSlotEntries * (n - 1) + (k - 1));
+  // In size_t, so that the entries of one slot share one base address.
+  return static_cast<std::size_t>(n - 1) * kSlotEntries + static_cast<std::size_t>(k - 1);
 }
 
 // Entry k of slot n of each table; the caller checks n (valid_slot) and k (1..30).
