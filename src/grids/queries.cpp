@@ -31,8 +31,11 @@ PALVEK_PER_POINT Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.
 PALVEK_PER_POINT Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
 
 PALVEK_PER_POINT bool finite_geometry(const GridGeometry& g) {
-  return std::isfinite(g.xmin) && std::isfinite(g.xmax) && std::isfinite(g.ymin) && std::isfinite(g.ymax) &&
-         std::isfinite(g.dx) && std::isfinite(g.dy);
+  // v - v is 0 for a finite v and NaN for an infinity or a NaN, and a NaN stays in the sum: one
+  // test for all six.
+  const double z = (g.xmin - g.xmin) + (g.xmax - g.xmax) + (g.ymin - g.ymin) + (g.ymax - g.ymax) +
+                   (g.dx - g.dx) + (g.dy - g.dy);
+  return z == 0;
 }
 
 // ((v - min)/(max - min))(n - 1): the position in node units from the extents, NaN or
@@ -125,6 +128,38 @@ PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float n
 #endif
 }
 
+// The bilinear values of both components of cell c at (x, y), as BILIINT2 computes them (its
+// outside flag is not passed on); false when a corner of either component is missing.
+PALVEK_PER_POINT bool bilinear_pair(const float* hv, const float* hw, const GridBlock& c, const QuerySlot& s,
+                                    double x, double y, double& val1, double& val2) {
+  const double t = (x - c.block.x0) / c.block.dx, u = (y - c.block.y0) / c.block.dy;
+#if defined(__SSE2__)
+  // The two components side by side in the lanes of one register: corner m of both in p[m],
+  // each lane interpolated with the operations and roundings of the scalar kernel.
+  __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(hv + c.k));
+  v = _mm_loadh_pi(v, reinterpret_cast<const __m64*>(hv + c.k + c.nx));
+  __m128 w = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(hw + c.k));
+  w = _mm_loadh_pi(w, reinterpret_cast<const __m64*>(hw + c.k + c.nx));
+  const int missing = _mm_movemask_ps(_mm_cmpeq_ps(v, _mm_set1_ps(s.nodata1))) |
+                      _mm_movemask_ps(_mm_cmpeq_ps(w, _mm_set1_ps(s.nodata2)));
+  if (missing != 0) return false;
+  const __m128 lo = _mm_unpacklo_ps(v, w), hi = _mm_unpackhi_ps(v, w);  // corners 0, 1 and 2, 3
+  const __m128d r = bilinear(_mm_cvtps_pd(lo), _mm_cvtps_pd(_mm_movehl_ps(lo, lo)), _mm_cvtps_pd(hi),
+                             _mm_cvtps_pd(_mm_movehl_ps(hi, hi)), _mm_set1_pd(t), _mm_set1_pd(u));
+  val1 = _mm_cvtsd_f64(r);
+  val2 = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
+  return true;
+#else
+  std::array<double, 4> f, g;
+  const bool ok1 = gather_corners(hv, c, s.nodata1, f);
+  const bool ok2 = gather_corners(hw, c, s.nodata2, g);
+  if (!ok1 || !ok2) return false;
+  val1 = bilinear(f, t, u);
+  val2 = bilinear(g, t, u);
+  return true;
+#endif
+}
+
 constexpr std::size_t kSplineNodes = 6;
 
 // The 6 by 6 nodes of a spline block, rows upward, columns fastest; false when one of them
@@ -165,13 +200,9 @@ GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, dou
   if (const int code = check_query_slot(model, &s)) return {code, false, 0, 0};
   GridBlock c;
   if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0, 0};
-  std::array<double, 4> f, g;
-  const bool ok1 = gather_corners(hrv, c, s.nodata1, f);
-  const bool ok2 = gather_corners(hrw, c, s.nodata2, g);
-  if (!ok1 || !ok2) return {kMissingNode, true, s.nodata1, s.nodata2};
-  // The values of BILIINT2; its outside flag is not passed on.
-  const double t = (x - c.block.x0) / c.block.dx, u = (y - c.block.y0) / c.block.dy;
-  return {0, true, bilinear(f, t, u), bilinear(g, t, u)};
+  double v1, v2;
+  if (!bilinear_pair(hrv, hrw, c, s, x, y, v1, v2)) return {kMissingNode, true, s.nodata1, s.nodata2};
+  return {0, true, v1, v2};
 }
 
 GridValue BISPPUN1(int model, const float* hra, double x, double y) {
@@ -209,14 +240,11 @@ InversePoint BILIINV2(int model, const float* hrv, const float* hrw, double fak,
     if (std::fabs(dx) < eps && std::fabs(dy) < eps) return p;
     GridBlock c;
     if (!find_cell(s.g, p.x, p.y, &c)) return {kOutsideGrid, true, p.x, p.y};
-    std::array<double, 4> f, g;
-    const bool ok1 = gather_corners(hrv, c, s.nodata1, f);
-    const bool ok2 = gather_corners(hrw, c, s.nodata2, g);
-    if (!ok1 || !ok2) return {kMissingNode, true, p.x, p.y};
-    const KernelValue2 shift = BILIINT2(c.block, f, g, p.x, p.y);
+    double s1, s2;
+    if (!bilinear_pair(hrv, hrw, c, s, p.x, p.y, s1, s2)) return {kMissingNode, true, p.x, p.y};
     const double xold = p.x, yold = p.y;
-    p.x = x - shift.val1 * fak;
-    p.y = y - shift.val2 * fak;
+    p.x = x - s1 * fak;
+    p.y = y - s2 * fak;
     dx = p.x - xold;
     dy = p.y - yold;
   }

@@ -2,6 +2,7 @@
 // components, with the slot check, the cell and block search and missing nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <iomanip>
@@ -364,6 +365,11 @@ double nested(const double f[4], double t, double u) {
   return a + (b - a) * u;
 }
 
+// f as a 64-bit real. Out of line: GCC 12 at -O2 turns a pair of double -> float -> double
+// conversions written side by side into the identity when it vectorises them, and the rounding
+// to 32 bits is what the no-data outputs are about.
+[[gnu::noinline]] double widened(float f) { return f; }
+
 // BILIPUN2 by the rule; outputs that the query leaves alone hold kGridUnwritten, as in the calls.
 Val2 bilinear2(const GridDef& d, const std::vector<float>& hrv, const std::vector<float>& hrw, double x, double y) {
   const Val2 outside{kGridUnwritten, kGridUnwritten, 9};
@@ -384,9 +390,27 @@ Val2 bilinear2(const GridDef& d, const std::vector<float>& hrv, const std::vecto
     f[m] = hrv[e[m]];
     g[m] = hrw[e[m]];
   }
-  if (missing) return Val2{nd1, nd2, 8};
+  if (missing) return Val2{widened(nd1), widened(nd2), 8};
   const double t = (x - x0) / d.dx, u = (y - y0) / d.dy;
   return Val2{nested(f, t, u), nested(g, t, u), 0};
+}
+
+// BILIINV2 by the rule: P <- Q - fak S(P) from P = Q while a change is at least eps, S from
+// bilinear2 (the iteration stops at 100 steps with 15).
+Val2 inverse2(const GridDef& d, const std::vector<float>& hrv, const std::vector<float>& hrw, double fak, double eps,
+              double x, double y) {
+  double px = x, py = y, dx = 10 * eps, dy = 10 * eps;
+  for (int step = 0; step < 100; ++step) {
+    if (std::fabs(dx) < eps && std::fabs(dy) < eps) return Val2{px, py, 0};
+    const Val2 s = bilinear2(d, hrv, hrw, px, py);
+    if (s.ierr != 0) return Val2{px, py, s.ierr};
+    const double xold = px, yold = py;
+    px = x - s.val1 * fak;
+    py = y - s.val2 * fak;
+    dx = px - xold;
+    dy = py - yold;
+  }
+  return Val2{px, py, std::fabs(dx) < eps && std::fabs(dy) < eps ? 0 : 15};
 }
 
 }  // namespace rule
@@ -487,9 +511,15 @@ TEST(GridQueries, BilinearCellAndValueFollowTheRuleBitForBit) {
                         << want.ierr << ", " << got.val1 << " want " << want.val1 << ", " << got.val2 << " want "
                         << want.val2;
       // The one-component query finds the same cell and weights; only component 1 can be missing.
+      // The inverse steps through the same cells and values.
       if (want.ierr == 0) {
         ASSERT_EQ(got1.ierr, 0);
         ASSERT_EQ(std::bit_cast<uint64_t>(got1.val), std::bit_cast<uint64_t>(want.val1));
+        const double fak = 0.01 * std::min(d.dx, d.dy) / 50, eps = 1e-9 * std::min(d.dx, d.dy);
+        const Val2 inv = biliinv2(kSlot, hrv, hrw, fak, eps, x, y), inv_want = rule::inverse2(d, hrv, hrw, fak, eps, x, y);
+        ASSERT_EQ(inv.ierr, inv_want.ierr);
+        ASSERT_EQ(std::bit_cast<uint64_t>(inv.val1), std::bit_cast<uint64_t>(inv_want.val1));
+        ASSERT_EQ(std::bit_cast<uint64_t>(inv.val2), std::bit_cast<uint64_t>(inv_want.val2));
         ++served;
       } else if (want.ierr == 9) {
         ASSERT_EQ(got1.ierr, 9);
