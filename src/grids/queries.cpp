@@ -30,30 +30,44 @@ struct Axis {
 PALVEK_PER_POINT Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.nx}; }
 PALVEK_PER_POINT Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
 
-PALVEK_PER_POINT bool finite_geometry(const GridGeometry& g) {
-  // v - v is 0 for a finite v and NaN for an infinity or a NaN, and a NaN stays in the sum: one
-  // test for all six.
-  const double z = (g.xmin - g.xmin) + (g.xmax - g.xmax) + (g.ymin - g.ymin) + (g.ymax - g.ymax) +
-                   (g.dx - g.dx) + (g.dy - g.dy);
-  return z == 0;
+// The spacings are finite. A slot whose extents are not all finite gives no cell either, without
+// a test of its own: an extent of an axis that is infinite or NaN makes that axis's cell origin
+// infinite or NaN, whatever the index (min + ((max - min)(i - 1))/(n - 1)), and every cell
+// search tests its origins.
+PALVEK_PER_POINT bool finite_spacings(const GridGeometry& g) {
+  // v - v is 0 for a finite v and NaN otherwise, and the NaN stays in the sum.
+  return (g.dx - g.dx) + (g.dy - g.dy) == 0;
 }
+
+// Both axes side by side, lane 0 the columns (X) and lane 1 the rows (Y): each lane of a vector
+// operation is rounded as the scalar operation of its axis.
+using Pair = double __attribute__((vector_size(16)));
 
 // ((v - min)/(max - min))(n - 1): the position in node units from the extents, NaN or
-// infinite only for extents that overflow.
+// infinite only for extents that overflow; n1 is n - 1. T is double or Pair.
+template <class T>
+PALVEK_PER_POINT T node_ratio(T v, T min, T max, T n1) {
+  return ((v - min) / (max - min)) * n1;
+}
 PALVEK_PER_POINT double node_ratio(const Axis& a, double v) {
-  return ((v - a.min) / (a.max - a.min)) * static_cast<double>(a.n - 1);
+  return node_ratio(v, a.min, a.max, static_cast<double>(a.n - 1));
 }
 
-// Coordinate of node index first (from 1) from the extents, as the cell origin.
+// Coordinate of node index first (from 1) from the extents, as the cell origin; first1 is
+// first - 1 and n1 is n - 1.
+template <class T>
+PALVEK_PER_POINT T node_origin(T min, T max, T first1, T n1) {
+  return min + ((max - min) * first1) / n1;
+}
 PALVEK_PER_POINT double node_origin(const Axis& a, int64_t first) {
-  return a.min + ((a.max - a.min) * static_cast<double>(first - 1)) / static_cast<double>(a.n - 1);
+  return node_origin(a.min, a.max, static_cast<double>(first - 1), static_cast<double>(a.n - 1));
 }
 
 // Index of the bilinear cell along one axis (1..n - 1), or 0 outside: min <= v < max from the
-// ratio, v = max in the last cell. The ratio lies in 0..n - 1, so the conversion is defined.
-PALVEK_PER_POINT int64_t bilinear_index(const Axis& a, double v) {
+// ratio r of v, v = max in the last cell. The ratio lies in 0..n - 1, so the conversion is
+// defined.
+PALVEK_PER_POINT int64_t bilinear_index(const Axis& a, double v, double r) {
   if (a.min <= v && v < a.max) {
-    const double r = node_ratio(a, v);
     if (!std::isfinite(r)) return 0;
     const int64_t i = static_cast<int64_t>(r) + 1;
     return i < a.n - 1 ? i : a.n - 1;
@@ -79,11 +93,16 @@ struct GridBlock {
 // The cell of (x, y), or false when the point lies outside the closed rectangle of the extents
 // or the slot's geometry gives no finite cell.
 PALVEK_PER_POINT bool find_cell(const GridGeometry& g, double x, double y, GridBlock* cell) {
-  if (!finite_geometry(g)) return false;
+  if (!finite_spacings(g)) return false;
   const Axis ax = x_axis(g), ay = y_axis(g);
-  const int64_t i = bilinear_index(ax, x), j = bilinear_index(ay, y);
+  // The ratios of both axes at once; a ratio is used only where the point lies in its range.
+  const Pair lo{g.xmin, g.ymin}, hi{g.xmax, g.ymax};
+  const Pair n1{static_cast<double>(ax.n - 1), static_cast<double>(ay.n - 1)};
+  const Pair r = node_ratio(Pair{x, y}, lo, hi, n1);
+  const int64_t i = bilinear_index(ax, x, r[0]), j = bilinear_index(ay, y, r[1]);
   if (i < 1 || j < 1) return false;
-  const Block b{node_origin(ax, i), node_origin(ay, j), g.dx, g.dy};
+  const Pair o = node_origin(lo, hi, Pair{static_cast<double>(i - 1), static_cast<double>(j - 1)}, n1);
+  const Block b{o[0], o[1], g.dx, g.dy};
   if (!std::isfinite(b.x0) || !std::isfinite(b.y0)) return false;
   // 1 <= i <= nx - 1 and 1 <= j <= ny - 1: the last corner is element nx*ny.
   cell->k = static_cast<std::size_t>((i - 1) + (j - 1) * ax.n);
@@ -96,7 +115,7 @@ PALVEK_PER_POINT bool find_cell(const GridGeometry& g, double x, double y, GridB
 // cells beyond it on any side.
 
 bool find_spline_block(const GridGeometry& g, double x, double y, GridBlock* sb) {
-  if (!finite_geometry(g)) return false;
+  if (!finite_spacings(g)) return false;
   const Axis ax = x_axis(g), ay = y_axis(g);
   const int64_t i = spline_index(ax, x), j = spline_index(ay, y);
   if (i < 3 || i > ax.n - 3 || j < 3 || j > ay.n - 3) return false;

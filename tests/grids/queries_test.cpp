@@ -475,6 +475,12 @@ TEST(GridQueries, BilinearCellAndValueFollowTheRuleBitForBit) {
       {"subnormal spacings", {0, 0, 6.4e-322, 3.2e-322, 1.6e-322, 1.6e-322, 5, 3}},
       {"large coordinates, small cells", {4.5e15, -7e14, 4.5e15 + 40, -7e14 + 24, 4, 4, 11, 7}},
       {"XMAX infinite", {0, 0, inf, 9, 1, 1, 10, 10}},
+      {"XMIN NaN", {nan, 0, 9, 9, 1, 1, 10, 10}},
+      {"YMIN minus infinity", {0, -inf, 9, 9, 1, 1, 10, 10}},
+      {"YMAX NaN", {0, 0, 9, nan, 1, 1, 10, 10}},
+      {"X extents both infinite", {-inf, 0, inf, 9, 1, 1, 10, 10}},
+      {"Y extents both the same infinity", {0, inf, 9, inf, 1, 1, 10, 10}},
+      {"DX infinite", {0, 0, 9, 9, inf, 1, 10, 10}},
       {"DY NaN", {0, 0, 9, 9, 1, nan, 10, 10}},
   };
   std::mt19937_64 rng(15);
@@ -526,8 +532,8 @@ TEST(GridQueries, BilinearCellAndValueFollowTheRuleBitForBit) {
       }
     }
     // Every grid with a usable cell served points of it.
-    const bool usable = std::isfinite(d.xmax - d.xmin) && std::isfinite(d.dy) && std::isfinite(d.xmax) &&
-                        d.xmax > d.xmin && d.ymax > d.ymin;
+    const bool usable = std::isfinite(d.xmax - d.xmin) && std::isfinite(d.ymax - d.ymin) && std::isfinite(d.dx) &&
+                        std::isfinite(d.dy) && d.xmax > d.xmin && d.ymax > d.ymin;
     if (usable) {
       EXPECT_GT(served, 0);
     }
