@@ -30,14 +30,16 @@ struct Axis {
 PALVEK_PER_POINT Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.nx}; }
 PALVEK_PER_POINT Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
 
+// v is finite: v - v is 0 for a finite v and NaN for an infinity or a NaN. Plain arithmetic,
+// with no constant to load on the per-point path.
+PALVEK_PER_POINT bool finite(double v) { return v - v == 0; }
+PALVEK_PER_POINT bool finite(double a, double b) { return (a - a) + (b - b) == 0; }
+
 // The spacings are finite. A slot whose extents are not all finite gives no cell either, without
 // a test of its own: an extent of an axis that is infinite or NaN makes that axis's cell origin
 // infinite or NaN, whatever the index (min + ((max - min)(i - 1))/(n - 1)), and every cell
 // search tests its origins.
-PALVEK_PER_POINT bool finite_spacings(const GridGeometry& g) {
-  // v - v is 0 for a finite v and NaN otherwise, and the NaN stays in the sum.
-  return (g.dx - g.dx) + (g.dy - g.dy) == 0;
-}
+PALVEK_PER_POINT bool finite_spacings(const GridGeometry& g) { return finite(g.dx, g.dy); }
 
 // Both axes side by side, lane 0 the columns (X) and lane 1 the rows (Y): each lane of a vector
 // operation is rounded as the scalar operation of its axis.
@@ -68,7 +70,7 @@ PALVEK_PER_POINT double node_origin(const Axis& a, int64_t first) {
 // defined.
 PALVEK_PER_POINT int64_t bilinear_index(const Axis& a, double v, double r) {
   if (a.min <= v && v < a.max) {
-    if (!std::isfinite(r)) return 0;
+    if (!finite(r)) return 0;
     const int64_t i = static_cast<int64_t>(r) + 1;
     return i < a.n - 1 ? i : a.n - 1;
   }
@@ -80,7 +82,7 @@ PALVEK_PER_POINT int64_t bilinear_index(const Axis& a, double v, double r) {
 int64_t spline_index(const Axis& a, double v) {
   if (!(a.min < v && v < a.max)) return 0;
   const double r = node_ratio(a, v);
-  return std::isfinite(r) ? static_cast<int64_t>(r) + 1 : 0;
+  return finite(r) ? static_cast<int64_t>(r) + 1 : 0;
 }
 
 // Nodes of a grid handed to a kernel: element (from 0) of the block's first node, the row
@@ -103,7 +105,7 @@ PALVEK_PER_POINT bool find_cell(const GridGeometry& g, double x, double y, GridB
   if (i < 1 || j < 1) return false;
   const Pair o = node_origin(lo, hi, Pair{static_cast<double>(i - 1), static_cast<double>(j - 1)}, n1);
   const Block b{o[0], o[1], g.dx, g.dy};
-  if (!std::isfinite(b.x0) || !std::isfinite(b.y0)) return false;
+  if (!finite(b.x0, b.y0)) return false;
   // 1 <= i <= nx - 1 and 1 <= j <= ny - 1: the last corner is element nx*ny.
   cell->k = static_cast<std::size_t>((i - 1) + (j - 1) * ax.n);
   cell->nx = static_cast<std::size_t>(ax.n);
@@ -120,7 +122,7 @@ bool find_spline_block(const GridGeometry& g, double x, double y, GridBlock* sb)
   const int64_t i = spline_index(ax, x), j = spline_index(ay, y);
   if (i < 3 || i > ax.n - 3 || j < 3 || j > ay.n - 3) return false;
   const Block b{node_origin(ax, i - 2), node_origin(ay, j - 2), g.dx, g.dy};
-  if (!std::isfinite(b.x0) || !std::isfinite(b.y0)) return false;
+  if (!finite(b.x0, b.y0)) return false;
   // Columns i - 2..i + 3 and rows j - 2..j + 3 lie within 1..nx and 1..ny.
   sb->k = static_cast<std::size_t>((i - 3) + (j - 3) * ax.n);
   sb->nx = static_cast<std::size_t>(ax.n);
