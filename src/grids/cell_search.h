@@ -20,7 +20,6 @@
 
 namespace palvek::grids::cell_search {
 
-
 // Column or row range of a slot: first and last coordinate and node count.
 struct Axis {
   double min, max;
