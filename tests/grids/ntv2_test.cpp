@@ -202,8 +202,8 @@ TEST(Ntv2, EveryRecordReachesItsNodeInLargeGrids) {
 
 // Whatever the bits of a record's shifts, the latitude shift reaches HRV unchanged and the
 // longitude shift reaches HRW with only its sign bit flipped (a negation): zeros of both signs,
-// subnormals, infinities and quiet NaNs with payloads, in grids whose rows are read four at a time and
-// one at a time.
+// subnormals, infinities and quiet NaNs with payloads, in grids whose rows are read four at a
+// time and one at a time.
 TEST(Ntv2, NodeBitsReachTheArraysUnchanged) {
   const uint32_t patterns[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807fffffu, 0x7f800000u, 0xff800000u,
                                0x7fc00001u, 0xffc00002u, 0x3f800000u, 0xc2f6e979u, 0x7f7fffffu, 0x00800000u};
