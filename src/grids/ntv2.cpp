@@ -120,7 +120,8 @@ std::size_t node_element(int64_t k, int32_t nx, int32_t ny) {
 
 // Node records of a block of whole latitude rows, read at once so that each column of the host's
 // arrays receives the rows' values side by side (the arrays run along latitude fastest, the
-// records along longitude). 32 rows fill whole cache lines of the host's arrays at every column.
+// records along longitude). With 32 rows each column of the host's arrays gets 128 consecutive
+// bytes at a time.
 unsigned char g_rows[1 << 19];
 constexpr int64_t kMaxBlockRows = 32;
 // Columns ahead of the one being written whose lines of the host's arrays are fetched early.
