@@ -33,13 +33,6 @@ double lagrange_sum(std::span<const double, P1 * P1> f, const std::array<double,
   return val;
 }
 
-// Bilinear in nested form: along X on both rows, then along Y.
-double bilinear(std::span<const double, 4> f, double t, double u) {
-  const double a = f[0] + (f[1] - f[0]) * t;
-  const double b = f[2] + (f[3] - f[2]) * t;
-  return a + (b - a) * u;
-}
-
 int block_flag(const Block& b, int p, double x, double y) {
   return outside_block_flag(b.x0, b.y0, p * b.dx, p * b.dy, x, y);
 }

@@ -27,6 +27,22 @@ struct Block {
   double x0, y0, dx, dy;
 };
 
+// The bilinear value in nested form at the block coordinates t = (x - x0)/dx, u = (y - y0)/dy:
+// along X on both rows, then along Y. BILIINT1 and BILIINT2 return it with their flag; the grid
+// queries, which drop the flag, call it directly.
+// T is double, or a vector of doubles whose lanes carry several components through the same
+// operations, each lane rounded as the scalar code rounds.
+template <class T>
+[[gnu::always_inline]] inline T bilinear(T f0, T f1, T f2, T f3, T t, T u) {
+  const T a = f0 + (f1 - f0) * t;
+  const T b = f2 + (f3 - f2) * t;
+  return a + (b - a) * u;
+}
+
+[[gnu::always_inline]] inline double bilinear(std::span<const double, 4> f, double t, double u) {
+  return bilinear(f[0], f[1], f[2], f[3], t, u);
+}
+
 KernelValue BILIINT1(const Block& b, std::span<const double, 4> f, double x, double y);
 KernelValue2 BILIINT2(const Block& b, std::span<const double, 4> f, std::span<const double, 4> g, double x, double y);
 KernelValue BIQUINT1(const Block& b, std::span<const double, 9> f, double x, double y);

@@ -1,8 +1,13 @@
 #include "grids/ntv2.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/file_units.h"
 #include "core/number_reader.h"
@@ -115,9 +120,55 @@ std::size_t node_element(int64_t k, int32_t nx, int32_t ny) {
 
 // Node records of a block of whole latitude rows, read at once so that each column of the host's
 // arrays receives the rows' values side by side (the arrays run along latitude fastest, the
-// records along longitude).
-unsigned char g_rows[1 << 18];
-constexpr int64_t kMaxBlockRows = 16;
+// records along longitude). With 32 rows each column of the host's arrays gets 128 consecutive
+// bytes at a time.
+unsigned char g_rows[1 << 19];
+constexpr int64_t kMaxBlockRows = 32;
+// Columns ahead of the one being written whose lines of the host's arrays are fetched early.
+constexpr int64_t kPrefetchColumns = 16;
+static_assert(kMaxBlockRows <= 32, "prefetch_for_write covers 32 elements");
+
+// Asks for the cache lines of v[0..n), n at most 32, to be fetched for writing: at most three
+// lines, those of the first, the 17th and the last element.
+void prefetch_for_write(const float* v, int64_t n) {
+#if defined(__GNUC__)
+  __builtin_prefetch(v, 1);
+  if (n > 16) __builtin_prefetch(v + 16, 1);
+  __builtin_prefetch(v + n - 1, 1);
+#else
+  (void)v;
+  (void)n;
+#endif
+}
+
+// The shifts of the records of n rows at one column (the records stride bytes apart, the first at
+// p) into v[0..n) and, negated, w[0..n).
+void transpose_column(const unsigned char* p, std::size_t stride, int64_t n, float* v, float* w) {
+  int64_t r = 0;
+#if defined(__SSE2__)
+  // Four rows at a time: each 16-byte record decoded as four little-endian 32-bit reals, the
+  // latitude shifts gathered into one vector and the longitude shifts into another, whose sign
+  // bits are flipped as a negation flips them.
+  static_assert(std::endian::native == std::endian::little);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (; r + 4 <= n; r += 4) {
+    __m128 a, b, c, d;
+    std::memcpy(&a, p + static_cast<std::size_t>(r) * stride, sizeof a);
+    std::memcpy(&b, p + static_cast<std::size_t>(r + 1) * stride, sizeof b);
+    std::memcpy(&c, p + static_cast<std::size_t>(r + 2) * stride, sizeof c);
+    std::memcpy(&d, p + static_cast<std::size_t>(r + 3) * stride, sizeof d);
+    const __m128 ab = _mm_unpacklo_ps(a, b);  // a0 b0 a1 b1
+    const __m128 cd = _mm_unpacklo_ps(c, d);  // c0 d0 c1 d1
+    _mm_storeu_ps(v + r, _mm_movelh_ps(ab, cd));
+    _mm_storeu_ps(w + r, _mm_xor_ps(_mm_movehl_ps(cd, ab), sign));
+  }
+#endif
+  for (; r < n; ++r) {
+    const unsigned char* rec = p + static_cast<std::size_t>(r) * stride;
+    v[r] = core::le::f32(rec);
+    w[r] = -core::le::f32(rec + 4);
+  }
+}
 
 int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<float> hrw) {
   unsigned char header[kHeaderBytes];
@@ -142,17 +193,23 @@ int binary_nodes(const GridScanRecord& scan, std::span<float> hrv, std::span<flo
       }
     return 0;
   }
+  const auto stride = static_cast<std::size_t>(ny * kRecordBytes);
   for (int64_t i0 = 0; i0 < nx; i0 += rows) {
     const int64_t n = nx - i0 < rows ? nx - i0 : rows;
-    s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n * ny * kRecordBytes));
+    s = core::read_bytes(scan.unit, g_rows, static_cast<std::size_t>(n) * stride);
     if (s != core::ReadStatus::kOk) return read_failure_code(s);
-    for (int64_t k = 0; k < ny; ++k) {  // k-th record of each row: column J = NY - k
-      const std::size_t e = node_element(i0 * ny + k, scan.nx, scan.ny);
-      for (int64_t r = 0; r < n; ++r) {
-        const unsigned char* p = g_rows + (r * ny + k) * kRecordBytes;
-        hrv[e + static_cast<std::size_t>(r)] = core::le::f32(p);
-        hrw[e + static_cast<std::size_t>(r)] = -core::le::f32(p + 4);
+    // The k-th record of each row belongs to column J = NY - k; its n nodes are consecutive
+    // elements of each array, NX elements before those of the record before.
+    const std::size_t first = node_element(i0 * ny, scan.nx, scan.ny);
+    const auto column = static_cast<std::size_t>(nx);
+    for (int64_t k = 0; k < ny; ++k) {
+      const std::size_t e = first - static_cast<std::size_t>(k) * column;
+      if (k + kPrefetchColumns < ny) {
+        const std::size_t ahead = e - static_cast<std::size_t>(kPrefetchColumns) * column;
+        prefetch_for_write(&hrv[ahead], n);
+        prefetch_for_write(&hrw[ahead], n);
       }
+      transpose_column(g_rows + k * kRecordBytes, stride, n, &hrv[e], &hrw[e]);
     }
   }
   return 0;

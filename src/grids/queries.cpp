@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "grids/cell_search.h"
 #include "grids/grid_codes.h"
 #include "grids/kernels.h"
 #include "grids/slots.h"
@@ -13,102 +14,7 @@ namespace palvek::grids {
 
 namespace {
 
-// Column or row range of a slot: first and last coordinate and node count.
-struct Axis {
-  double min, max;
-  int64_t n;
-};
-
-Axis x_axis(const GridGeometry& g) { return {g.xmin, g.xmax, g.nx}; }
-Axis y_axis(const GridGeometry& g) { return {g.ymin, g.ymax, g.ny}; }
-
-bool finite_geometry(const GridGeometry& g) {
-  return std::isfinite(g.xmin) && std::isfinite(g.xmax) && std::isfinite(g.ymin) && std::isfinite(g.ymax) &&
-         std::isfinite(g.dx) && std::isfinite(g.dy);
-}
-
-// ((v - min)/(max - min))(n - 1): the position in node units from the extents, NaN or
-// infinite only for extents that overflow.
-double node_ratio(const Axis& a, double v) {
-  return ((v - a.min) / (a.max - a.min)) * static_cast<double>(a.n - 1);
-}
-
-// Coordinate of node index first (from 1) from the extents, as the cell origin.
-double node_origin(const Axis& a, int64_t first) {
-  return a.min + ((a.max - a.min) * static_cast<double>(first - 1)) / static_cast<double>(a.n - 1);
-}
-
-// Index of the bilinear cell along one axis (1..n - 1), or 0 outside: min <= v < max from the
-// ratio, v = max in the last cell. The ratio lies in 0..n - 1, so the conversion is defined.
-int64_t bilinear_index(const Axis& a, double v) {
-  if (a.min <= v && v < a.max) {
-    const double r = node_ratio(a, v);
-    if (!std::isfinite(r)) return 0;
-    const int64_t i = static_cast<int64_t>(r) + 1;
-    return i < a.n - 1 ? i : a.n - 1;
-  }
-  return v == a.max ? a.n - 1 : 0;
-}
-
-// Index of the middle cell of the spline block along one axis, or 0 outside: min < v < max
-// only.
-int64_t spline_index(const Axis& a, double v) {
-  if (!(a.min < v && v < a.max)) return 0;
-  const double r = node_ratio(a, v);
-  return std::isfinite(r) ? static_cast<int64_t>(r) + 1 : 0;
-}
-
-// Nodes of a grid handed to a kernel: element (from 0) of the block's first node, the row
-// length, and the block (origin from the extents, cell size from the spacings).
-struct GridBlock {
-  std::size_t k, nx;
-  Block block;
-};
-
-// The cell of (x, y), or false when the point lies outside the closed rectangle of the extents
-// or the slot's geometry gives no finite cell.
-bool find_cell(const GridGeometry& g, double x, double y, GridBlock* cell) {
-  if (!finite_geometry(g)) return false;
-  const Axis ax = x_axis(g), ay = y_axis(g);
-  const int64_t i = bilinear_index(ax, x), j = bilinear_index(ay, y);
-  if (i < 1 || j < 1) return false;
-  const Block b{node_origin(ax, i), node_origin(ay, j), g.dx, g.dy};
-  if (!std::isfinite(b.x0) || !std::isfinite(b.y0)) return false;
-  // 1 <= i <= nx - 1 and 1 <= j <= ny - 1: the last corner is element nx*ny.
-  cell->k = static_cast<std::size_t>((i - 1) + (j - 1) * ax.n);
-  cell->nx = static_cast<std::size_t>(ax.n);
-  cell->block = b;
-  return true;
-}
-
-// The 6 by 6 block around the spline cell of (x, y); false when the cell has fewer than two
-// cells beyond it on any side.
-
-bool find_spline_block(const GridGeometry& g, double x, double y, GridBlock* sb) {
-  if (!finite_geometry(g)) return false;
-  const Axis ax = x_axis(g), ay = y_axis(g);
-  const int64_t i = spline_index(ax, x), j = spline_index(ay, y);
-  if (i < 3 || i > ax.n - 3 || j < 3 || j > ay.n - 3) return false;
-  const Block b{node_origin(ax, i - 2), node_origin(ay, j - 2), g.dx, g.dy};
-  if (!std::isfinite(b.x0) || !std::isfinite(b.y0)) return false;
-  // Columns i - 2..i + 3 and rows j - 2..j + 3 lie within 1..nx and 1..ny.
-  sb->k = static_cast<std::size_t>((i - 3) + (j - 3) * ax.n);
-  sb->nx = static_cast<std::size_t>(ax.n);
-  sb->block = b;
-  return true;
-}
-
-// The four corners of a cell in the kernel's order, widened to 64 bits; false when one of
-// them holds the no-data value.
-bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
-  const float v[4] = {h[c.k], h[c.k + 1], h[c.k + c.nx], h[c.k + c.nx + 1]};
-  bool ok = true;
-  for (int m = 0; m < 4; ++m) {
-    ok = ok && v[m] != nodata;
-    f[m] = v[m];
-  }
-  return ok;
-}
+using namespace cell_search;
 
 constexpr std::size_t kSplineNodes = 6;
 
@@ -134,29 +40,6 @@ double spline_6x6(const Block& b, const std::array<double, 36>& u, double x, dou
 }
 
 }  // namespace
-
-GridValue BILIPUN1(int model, const float* hra, double x, double y) {
-  QuerySlot s;
-  if (const int code = check_query_slot(model, &s)) return {code, false, 0};
-  GridBlock c;
-  if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0};
-  std::array<double, 4> f;
-  if (!gather_corners(hra, c, s.nodata1, f)) return {kMissingNode, true, s.nodata1};
-  return {0, true, BILIINT1(c.block, f, x, y).val};
-}
-
-GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, double y) {
-  QuerySlot s;
-  if (const int code = check_query_slot(model, &s)) return {code, false, 0, 0};
-  GridBlock c;
-  if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0, 0};
-  std::array<double, 4> f, g;
-  const bool ok1 = gather_corners(hrv, c, s.nodata1, f);
-  const bool ok2 = gather_corners(hrw, c, s.nodata2, g);
-  if (!ok1 || !ok2) return {kMissingNode, true, s.nodata1, s.nodata2};
-  const KernelValue2 v = BILIINT2(c.block, f, g, x, y);
-  return {0, true, v.val1, v.val2};
-}
 
 GridValue BISPPUN1(int model, const float* hra, double x, double y) {
   QuerySlot s;
@@ -193,14 +76,11 @@ InversePoint BILIINV2(int model, const float* hrv, const float* hrw, double fak,
     if (std::fabs(dx) < eps && std::fabs(dy) < eps) return p;
     GridBlock c;
     if (!find_cell(s.g, p.x, p.y, &c)) return {kOutsideGrid, true, p.x, p.y};
-    std::array<double, 4> f, g;
-    const bool ok1 = gather_corners(hrv, c, s.nodata1, f);
-    const bool ok2 = gather_corners(hrw, c, s.nodata2, g);
-    if (!ok1 || !ok2) return {kMissingNode, true, p.x, p.y};
-    const KernelValue2 shift = BILIINT2(c.block, f, g, p.x, p.y);
+    double s1, s2;
+    if (!bilinear_pair(hrv, hrw, c, s, p.x, p.y, s1, s2)) return {kMissingNode, true, p.x, p.y};
     const double xold = p.x, yold = p.y;
-    p.x = x - shift.val1 * fak;
-    p.y = y - shift.val2 * fak;
+    p.x = x - s1 * fak;
+    p.y = y - s2 * fak;
     dx = p.x - xold;
     dy = p.y - yold;
   }

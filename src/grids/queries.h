@@ -6,7 +6,13 @@
 // The node arrays are the host's, in the layout of the slot (node (I, J) at element
 // I + (J - 1)NX, counted from 1), with at least NX*NY elements; a query reads only the 4 or 36
 // nodes it needs per component and never an element beyond NX*NY, whatever the slot holds.
+#include <array>
 #include <cstdint>
+
+#include "grids/cell_search.h"
+#include "grids/grid_codes.h"
+#include "grids/kernels.h"
+#include "grids/slots.h"
 
 namespace palvek::grids {
 
@@ -24,8 +30,10 @@ struct GridValue2 {
   double val1, val2;
 };
 
-GridValue BILIPUN1(int model, const float* hra, double x, double y);
-GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, double y);
+// The bilinear queries are defined below, inlined into their callers: they run per point in the
+// host's loops, and their result then stays in registers.
+[[gnu::always_inline]] inline GridValue BILIPUN1(int model, const float* hra, double x, double y);
+[[gnu::always_inline]] inline GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, double y);
 GridValue BISPPUN1(int model, const float* hra, double x, double y);
 GridValue2 BISPPUN2(int model, const float* hrv, const float* hrw, double x, double y);
 
@@ -41,5 +49,27 @@ struct InversePoint {
 };
 
 InversePoint BILIINV2(int model, const float* hrv, const float* hrw, double fak, double eps, double x, double y);
+
+[[gnu::always_inline]] inline GridValue BILIPUN1(int model, const float* hra, double x, double y) {
+  using namespace cell_search;
+  QuerySlot s;
+  if (const int code = check_query_slot(model, &s)) return {code, false, 0};
+  GridBlock c;
+  if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0};
+  std::array<double, 4> f;
+  if (!gather_corners(hra, c, s.nodata1, f)) return {kMissingNode, true, s.nodata1};
+  return {0, true, bilinear(f, (x - c.block.x0) / c.block.dx, (y - c.block.y0) / c.block.dy)};
+}
+
+[[gnu::always_inline]] inline GridValue2 BILIPUN2(int model, const float* hrv, const float* hrw, double x, double y) {
+  using namespace cell_search;
+  QuerySlot s;
+  if (const int code = check_query_slot(model, &s)) return {code, false, 0, 0};
+  GridBlock c;
+  if (!find_cell(s.g, x, y, &c)) return {kOutsideGrid, false, 0, 0};
+  double v1, v2;
+  if (!bilinear_pair(hrv, hrw, c, s, x, y, v1, v2)) return {kMissingNode, true, s.nodata1, s.nodata2};
+  return {0, true, v1, v2};
+}
 
 }  // namespace palvek::grids

@@ -11,6 +11,13 @@
 // lives only in element().
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "grids/grid_codes.h"
 
 namespace palvek::grids {
 
@@ -50,7 +57,8 @@ inline bool valid_slot(int n) { return n >= 1 && n <= kSlots; }
 
 // Index from 0 into a table of entry k (1..30) of slot n (1..10); the caller checks both.
 inline std::size_t element(int n, int k) {
-  return static_cast<std::size_t>(kSlotEntries * (n - 1) + (k - 1));
+  // In size_t, so that the entries of one slot share one base address.
+  return static_cast<std::size_t>(n - 1) * kSlotEntries + static_cast<std::size_t>(k - 1);
 }
 
 // Entry k of slot n of each table; the caller checks n (valid_slot) and k (1..30).
@@ -67,7 +75,10 @@ struct GridGeometry {
 };
 
 // A copy of the geometry of slot n (valid_slot(n)).
-GridGeometry grid_geometry(int n);
+inline GridGeometry grid_geometry(int n) {
+  return {kmo(n, kmo_entry::kNx),   kmo(n, kmo_entry::kNy),   qmo(n, qmo_entry::kXmin), qmo(n, qmo_entry::kYmin),
+          qmo(n, qmo_entry::kXmax), qmo(n, qmo_entry::kYmax), qmo(n, qmo_entry::kDx),   qmo(n, qmo_entry::kDy)};
+}
 // Writes NX, NY, XMIN, YMIN, DX, DY, XMAX, YMAX of slot n (valid_slot(n)); nothing else.
 void store_grid_geometry(int n, const GridGeometry& g);
 // Slot n holds a ready grid: number word n, then state 2.
@@ -76,7 +87,20 @@ void mark_grid_ready(int n);
 void mark_grid_failed(int n, int code);
 
 // v rounded once to a 32-bit real, to nearest (an infinity beyond the largest finite float).
-float round_to_single(double v);
+inline float round_to_single(double v) {
+#if defined(__SSE2__)
+  // The conversion instruction rounds to nearest and gives an infinity beyond the largest
+  // finite float, as IEEE 754 says, without a branch: the grid queries round per point.
+  return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
+#else
+  // Beyond this magnitude IEEE rounding to nearest gives an infinity; the conversion itself
+  // would be undefined there.
+  constexpr double kFirstOverflow = 0x1.ffffffp127;
+  if (v >= kFirstOverflow) return std::numeric_limits<float>::infinity();
+  if (v <= -kFirstOverflow) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+#endif
+}
 
 // What a query needs of a slot that passed the slot check.
 struct QuerySlot {
@@ -87,7 +111,17 @@ struct QuerySlot {
 
 // The slot check of every query and of the inverse: 1 when n is outside 1..10 or its number
 // word differs from n, state - 50 when the last read failed, 6 when the grid is not ready,
-// else 0 with the slot's geometry and rounded no-data values in *out.
-int check_query_slot(int n, QuerySlot* out);
+// else 0 with the slot's geometry and rounded no-data values in *out. Inline: every grid query
+// runs it per point.
+inline int check_query_slot(int n, QuerySlot* out) {
+  if (!valid_slot(n) || kmo(n, kmo_entry::kNumberWord) != n) return kBadSlot;
+  const int state = kmo(n, kmo_entry::kState);
+  if (state > kStateFailedBase) return state - kStateFailedBase;
+  if (state != kStateReady) return kNotReady;
+  out->g = grid_geometry(n);
+  out->nodata1 = round_to_single(qmo(n, qmo_entry::kNoData1));
+  out->nodata2 = round_to_single(qmo(n, qmo_entry::kNoData2));
+  return 0;
+}
 
 }  // namespace palvek::grids

@@ -179,7 +179,10 @@ TEST(Ntv2, EveryRecordReachesItsNodeInLargeGrids) {
     std::string name;
     int nx, ny;
   };
-  const std::vector<Case> cases = {{"37 rows of 3", 37, 3}, {"2 rows of 17000", 2, 17000}, {"2 rows of 5", 2, 5}};
+  const std::vector<Case> cases = {{"37 rows of 3", 37, 3},
+                                   {"2 rows of 17000", 2, 17000},
+                                   {"2 rows of 33000, each longer than a block", 2, 33000},
+                                   {"2 rows of 5", 2, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ntv2Grid g{0.0, 60.0 * (c.nx - 1), -60.0 * (c.ny - 1), 0.0, 60.0, 60.0, {}};
@@ -192,6 +195,43 @@ TEST(Ntv2, EveryRecordReachesItsNodeInLargeGrids) {
       const int i = (k - 1) / c.ny + 1, j = c.ny - (k - 1) % c.ny;
       const std::size_t e = static_cast<std::size_t>(i + (j - 1) * c.nx - 1);
       wrong += hrv[e] != static_cast<float>(k) || hrw[e] != static_cast<float>(k);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Whatever the bits of a record's shifts, the latitude shift reaches HRV unchanged and the
+// longitude shift reaches HRW with only its sign bit flipped (a negation): zeros of both signs,
+// subnormals, infinities and quiet NaNs with payloads, in grids whose rows are read four at a
+// time and one at a time.
+TEST(Ntv2, NodeBitsReachTheArraysUnchanged) {
+  const uint32_t patterns[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807fffffu, 0x7f800000u, 0xff800000u,
+                               0x7fc00001u, 0xffc00002u, 0x3f800000u, 0xc2f6e979u, 0x7f7fffffu, 0x00800000u};
+  for (const int nx : {11, 3}) {
+    SCOPED_TRACE(nx);
+    const int ny = 7;
+    Ntv2Grid g{0.0, 60.0 * (nx - 1), -60.0 * (ny - 1), 0.0, 60.0, 60.0, {}};
+    g.nodes.assign(static_cast<std::size_t>(nx * ny), {"0.0", "0.0"});
+    std::string f = ntv2_binary(g);
+    auto pattern = [&](int k, int field) { return patterns[static_cast<std::size_t>(3 * k + 5 * field) % 12]; };
+    for (int k = 0; k < nx * ny; ++k) {
+      const uint32_t lat = pattern(k, 0), lon = pattern(k, 1);
+      put_bytes(f, 352 + 16 * static_cast<std::size_t>(k), &lat, 4);
+      put_bytes(f, 352 + 16 * static_cast<std::size_t>(k) + 4, &lon, 4);
+    }
+    const std::string p = temp_path("bits.gsb");
+    write_file(p, f);
+    ASSERT_EQ(scan(Form::kBinary, 2, p, 39).ierr, 0);
+    std::vector<float> hrv(g.nodes.size()), hrw(g.nodes.size());
+    ASSERT_EQ(read(Form::kBinary, 2, static_cast<int32_t>(hrv.size()), hrv, hrw), 0);
+    int wrong = 0;
+    for (int k = 0; k < nx * ny; ++k) {
+      const int i = k / ny + 1, j = ny - k % ny;
+      const std::size_t e = static_cast<std::size_t>(i + (j - 1) * nx - 1);
+      uint32_t v, w;
+      std::memcpy(&v, &hrv[e], 4);
+      std::memcpy(&w, &hrw[e], 4);
+      wrong += v != pattern(k, 0) || w != (pattern(k, 1) ^ 0x80000000u);
     }
     EXPECT_EQ(wrong, 0);
   }

@@ -2,7 +2,10 @@
 // components, with the slot check, the cell and block search and missing nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iomanip>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -332,6 +335,211 @@ TEST(GridQueries, UnusualSlotsReadNothingBeyondTheirNodes) {
       }
     }
   }
+}
+
+
+// The bilinear rule evaluated as written, one operation at a time: the cell index truncated from
+// ((v - min)/(max - min))(n - 1), the cell's origin min + ((max - min)(i - 1))/(n - 1), the
+// block coordinates (x - x0)/dx and the nested interpolation. A point whose geometry gives no
+// finite ratio or origin lies outside (9), as does every point of a slot whose extents or
+// spacings are not all finite.
+namespace rule {
+
+int64_t cell(double min, double max, int64_t n, double v) {
+  if (min <= v && v < max) {
+    const double r = ((v - min) / (max - min)) * static_cast<double>(n - 1);
+    if (!std::isfinite(r)) return 0;
+    const int64_t i = static_cast<int64_t>(r) + 1;
+    return i < n - 1 ? i : n - 1;
+  }
+  return v == max ? n - 1 : 0;
+}
+
+double origin(double min, double max, int64_t n, int64_t i) {
+  return min + ((max - min) * static_cast<double>(i - 1)) / static_cast<double>(n - 1);
+}
+
+double nested(const double f[4], double t, double u) {
+  const double a = f[0] + (f[1] - f[0]) * t;
+  const double b = f[2] + (f[3] - f[2]) * t;
+  return a + (b - a) * u;
+}
+
+// f as a 64-bit real. Out of line: GCC 12 at -O2 turns a pair of double -> float -> double
+// conversions written side by side into the identity when it vectorises them, and the rounding
+// to 32 bits is what the no-data outputs are about.
+[[gnu::noinline]] double widened(float f) { return f; }
+
+// BILIPUN2 by the rule; outputs that the query leaves alone hold kGridUnwritten, as in the calls.
+Val2 bilinear2(const GridDef& d, const std::vector<float>& hrv, const std::vector<float>& hrw, double x, double y) {
+  const Val2 outside{kGridUnwritten, kGridUnwritten, 9};
+  for (double v : {d.xmin, d.xmax, d.ymin, d.ymax, d.dx, d.dy})
+    if (!std::isfinite(v)) return outside;
+  const int64_t i = cell(d.xmin, d.xmax, d.nx, x), j = cell(d.ymin, d.ymax, d.ny, y);
+  if (i < 1 || j < 1) return outside;
+  const double x0 = origin(d.xmin, d.xmax, d.nx, i), y0 = origin(d.ymin, d.ymax, d.ny, j);
+  if (!std::isfinite(x0) || !std::isfinite(y0)) return outside;
+  const int64_t k = (i - 1) + (j - 1) * d.nx;
+  const std::size_t e[4] = {static_cast<std::size_t>(k), static_cast<std::size_t>(k + 1),
+                            static_cast<std::size_t>(k + d.nx), static_cast<std::size_t>(k + d.nx + 1)};
+  const float nd1 = static_cast<float>(d.nodata1), nd2 = static_cast<float>(d.nodata2);
+  double f[4], g[4];
+  bool missing = false;
+  for (int m = 0; m < 4; ++m) {
+    missing = missing || hrv[e[m]] == nd1 || hrw[e[m]] == nd2;
+    f[m] = hrv[e[m]];
+    g[m] = hrw[e[m]];
+  }
+  if (missing) return Val2{widened(nd1), widened(nd2), 8};
+  const double t = (x - x0) / d.dx, u = (y - y0) / d.dy;
+  return Val2{nested(f, t, u), nested(g, t, u), 0};
+}
+
+// BILIINV2 by the rule: P <- Q - fak S(P) from P = Q while a change is at least eps, S from
+// bilinear2 (the iteration stops at 100 steps with 15).
+Val2 inverse2(const GridDef& d, const std::vector<float>& hrv, const std::vector<float>& hrw, double fak, double eps,
+              double x, double y) {
+  double px = x, py = y, dx = 10 * eps, dy = 10 * eps;
+  for (int step = 0; step < 100; ++step) {
+    if (std::fabs(dx) < eps && std::fabs(dy) < eps) return Val2{px, py, 0};
+    const Val2 s = bilinear2(d, hrv, hrw, px, py);
+    if (s.ierr != 0) return Val2{px, py, s.ierr};
+    const double xold = px, yold = py;
+    px = x - s.val1 * fak;
+    py = y - s.val2 * fak;
+    dx = px - xold;
+    dy = py - yold;
+  }
+  return Val2{px, py, std::fabs(dx) < eps && std::fabs(dy) < eps ? 0 : 15};
+}
+
+}  // namespace rule
+
+// Coordinates along one axis where the cell rule is at its most delicate: the nodes by the
+// spacing and by the rule's own origins, a few units in the last place on either side of them
+// and of the extents, points whose ratio lands next to a whole number, and points at random
+// within and a little beyond the extents.
+std::vector<double> probe_coordinates(double min, double max, double spacing, int64_t n, std::mt19937_64& rng) {
+  std::vector<double> v;
+  auto with_neighbours = [&](double c) {
+    double lo = c, hi = c;
+    v.push_back(c);
+    for (int s = 0; s < 3; ++s) {
+      lo = std::nextafter(lo, -std::numeric_limits<double>::infinity());
+      hi = std::nextafter(hi, std::numeric_limits<double>::infinity());
+      v.push_back(lo);
+      v.push_back(hi);
+    }
+  };
+  with_neighbours(min);
+  with_neighbours(max);
+  const int64_t step = n > 40 ? n / 40 : 1;
+  for (int64_t m = 0; m < n; m += step) {
+    with_neighbours(min + static_cast<double>(m) * spacing);
+    if (n > 1) {
+      with_neighbours(rule::origin(min, max, n, m + 1));
+      // The point whose ratio is m/(n - 1) before rounding.
+      with_neighbours(min + (static_cast<double>(m) / static_cast<double>(n - 1)) * (max - min));
+    }
+  }
+  const double w = std::isfinite(max - min) ? max - min : 1.0;
+  std::uniform_real_distribution<double> u(min - 0.02 * w, max + 0.02 * w);
+  for (int m = 0; m < 300; ++m) v.push_back(u(rng));
+  return v;
+}
+
+TEST(GridQueries, BilinearCellAndValueFollowTheRuleBitForBit) {
+  // The queries find the cell and interpolate with the rule's divisions and order of
+  // operations; whatever the code does to be fast must give the same index and the same bits
+  // for every point, on grids of every kind that a host can define.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* name;
+    GridDef d;
+  };
+  const double dec = 10.0 / 999;  // the benchmark's spacing: 1000 nodes over 10 degrees
+  const std::vector<Case> cases = {
+      {"spacings exact in binary", regular_grid(10.0, 50.0, 0.5, 0.25, 9, 8)},
+      {"1000 columns over 10 degrees", {5, 45, 15, 45 + 6 * dec, dec, dec, 1000, 7}},
+      {"1000 rows over 10 degrees", {45, 5, 45 + 6 * dec, 15, dec, dec, 7, 1000}},
+      {"decimal spacing, extents from the spacing", regular_grid(-0.3, 7.1, 0.1, 0.7, 101, 13)},
+      {"whole globe in 0.05 degrees", {-180, -90, 180, -89.85, 0.05, 0.05, 7201, 4}},
+      {"NTv2 seconds", {-432000, 180000, -396000, 190800, 300, 300, 121, 37}},
+      {"two nodes each way", {1, 2, 3, 5, 2, 3, 2, 2}},
+      {"extents that disagree with the spacings", {0, 0, 27, 18, 1, 1, 10, 7}},
+      {"reversed extents", {9, 9, 0, 0, 1, 1, 10, 10}},
+      {"equal extents", {3, 3, 3, 3, 1, 1, 8, 8}},
+      {"huge extents", {-1e300, -3e299, 1e300, 4e299, 4e299, 1e299, 6, 8}},
+      {"extents whose difference overflows", {-1e308, -1e308, 1e308, 1e308, 1e307, 1e307, 10, 10}},
+      {"tiny extents", {1e-300, -2e-300, 1.7e-299, 2e-300, 1e-300, 1e-300, 17, 5}},
+      {"subnormal spacings", {0, 0, 6.4e-322, 3.2e-322, 1.6e-322, 1.6e-322, 5, 3}},
+      {"large coordinates, small cells", {4.5e15, -7e14, 4.5e15 + 40, -7e14 + 24, 4, 4, 11, 7}},
+      {"XMAX infinite", {0, 0, inf, 9, 1, 1, 10, 10}},
+      {"XMIN NaN", {nan, 0, 9, 9, 1, 1, 10, 10}},
+      {"YMIN minus infinity", {0, -inf, 9, 9, 1, 1, 10, 10}},
+      {"YMAX NaN", {0, 0, 9, nan, 1, 1, 10, 10}},
+      {"X extents both infinite", {-inf, 0, inf, 9, 1, 1, 10, 10}},
+      {"Y extents both the same infinity", {0, inf, 9, inf, 1, 1, 10, 10}},
+      {"DX infinite", {0, 0, 9, 9, inf, 1, 10, 10}},
+      {"DY NaN", {0, 0, 9, 9, 1, nan, 10, 10}},
+  };
+  std::mt19937_64 rng(15);
+  std::uniform_real_distribution<float> node(-50, 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridDef d = c.d;
+    d.nodata1 = 1.0E20;
+    d.nodata2 = -9999;
+    ASSERT_EQ(define_grid(kSlot, d), 0);
+    const std::size_t size = static_cast<std::size_t>(d.nx) * static_cast<std::size_t>(d.ny);
+    std::vector<float> hrv(size), hrw(size);
+    for (std::size_t e = 0; e < size; ++e) {
+      hrv[e] = node(rng);
+      hrw[e] = node(rng);
+    }
+    // A few missing nodes of each component (none in the smallest grid).
+    for (std::size_t e = 5; e < size; e += 97) hrv[e] = static_cast<float>(d.nodata1);
+    for (std::size_t e = 11; e < size; e += 89) hrw[e] = static_cast<float>(d.nodata2);
+    const std::vector<double> xs = probe_coordinates(d.xmin, d.xmax, d.dx, d.nx, rng);
+    const std::vector<double> ys = probe_coordinates(d.ymin, d.ymax, d.dy, d.ny, rng);
+    std::uniform_int_distribution<std::size_t> pick_y(0, ys.size() - 1);
+    std::vector<std::pair<double, double>> points;
+    for (double x : xs) points.emplace_back(x, ys[pick_y(rng)]);
+    for (double y : ys) points.emplace_back(xs[pick_y(rng) % xs.size()], y);
+    int served = 0;
+    for (const auto& [x, y] : points) {
+      const Val2 want = rule::bilinear2(d, hrv, hrw, x, y);
+      const Val2 got = bilipun2(kSlot, hrv, hrw, x, y);
+      const Val1 got1 = bilipun1(kSlot, hrv, x, y);
+      const bool same = got.ierr == want.ierr && std::bit_cast<uint64_t>(got.val1) == std::bit_cast<uint64_t>(want.val1) &&
+                        std::bit_cast<uint64_t>(got.val2) == std::bit_cast<uint64_t>(want.val2);
+      ASSERT_TRUE(same) << std::setprecision(17) << "x " << x << " y " << y << ": code " << got.ierr << " want "
+                        << want.ierr << ", " << got.val1 << " want " << want.val1 << ", " << got.val2 << " want "
+                        << want.val2;
+      // The one-component query finds the same cell and weights; only component 1 can be missing.
+      // The inverse steps through the same cells and values.
+      if (want.ierr == 0) {
+        ASSERT_EQ(got1.ierr, 0);
+        ASSERT_EQ(std::bit_cast<uint64_t>(got1.val), std::bit_cast<uint64_t>(want.val1));
+        const double fak = 0.01 * std::min(d.dx, d.dy) / 50, eps = 1e-9 * std::min(d.dx, d.dy);
+        const Val2 inv = biliinv2(kSlot, hrv, hrw, fak, eps, x, y), inv_want = rule::inverse2(d, hrv, hrw, fak, eps, x, y);
+        ASSERT_EQ(inv.ierr, inv_want.ierr);
+        ASSERT_EQ(std::bit_cast<uint64_t>(inv.val1), std::bit_cast<uint64_t>(inv_want.val1));
+        ASSERT_EQ(std::bit_cast<uint64_t>(inv.val2), std::bit_cast<uint64_t>(inv_want.val2));
+        ++served;
+      } else if (want.ierr == 9) {
+        ASSERT_EQ(got1.ierr, 9);
+      }
+    }
+    // Every grid with a usable cell served points of it.
+    const bool usable = std::isfinite(d.xmax - d.xmin) && std::isfinite(d.ymax - d.ymin) && std::isfinite(d.dx) &&
+                        std::isfinite(d.dy) && d.xmax > d.xmin && d.ymax > d.ymin;
+    if (usable) {
+      EXPECT_GT(served, 0);
+    }
+  }
+  // Tests that compare the whole slot table later compare its entries with ==: no NaN stays.
+  ASSERT_EQ(define_grid(kSlot, regular_grid(0, 0, 1, 1, 2, 2)), 0);
 }
 
 }  // namespace
