@@ -658,6 +658,43 @@ TEST_F(Loader, EdgeCases) {
   }
 }
 
+// A failed grid block ends the reading with its code, whatever a faulty record set before, and
+// leaves the slot empty. The grid fixture behind a line without a key: the key fault is record
+// 1, the "GITT" record 5, the grid lines 6..13.
+TEST_F(Loader, GridBlockFailuresOverrideAnEarlierRecordFault) {
+  const Lines grid = inserted(palvek_test::geographic_grid_fixture(), 1, {"XX"});
+  const Codes header_codes = {{1, 11}, {2, 0}, {3, 0}, {4, 0}};
+  struct Case {
+    std::string name;
+    Lines lines;
+    int32_t nwork;
+    int32_t ierr;
+    int32_t record;     // of the failure message
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"nodes beyond NWORK", grid, 8, 33, 13, "Mehr als     8 St\xFC" "tzpunkte"},
+      {"negative NWORK", grid, -5, 33, 13, "Mehr als     0 St\xFC" "tzpunkte"},
+      {"a grid line of two numbers", replaced(grid, 8, "47.0 9.0"), 9, 6, 8,
+       "Formeller Fehler in Gitterpunktdatensatz"},
+      {"GITT on the last line", erased(grid, 6, 8), 9, 32, 5, "Kein Gitter gefunden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    palvek_test::clear_slot_table();
+    Loaded r;
+    r.load.model = 4;
+    r.load.nwork = c.nwork;
+    load_into(r, palvek_test::undulation_text(c.lines));
+    EXPECT_EQ(r.load.ierr, c.ierr);
+    EXPECT_EQ(records_and_codes(r.messages), plus(header_codes, {{c.record, c.ierr}}));
+    ASSERT_EQ(r.messages.size(), 5u);
+    EXPECT_EQ(r.messages[4].text, c.text);
+    const HostPoint p = to_host(kUndHost, 47.25, 9.25);
+    EXPECT_EQ(undpun(4, p.y, p.x).ierr, 20);
+  }
+}
+
 // A failed load empties the slot that held a model; a refused slot number touches no slot.
 TEST_F(Loader, FailedLoadEmptiesTheSlot) {
   Loaded first;
