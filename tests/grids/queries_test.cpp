@@ -543,3 +543,64 @@ TEST(GridQueries, BilinearCellAndValueFollowTheRuleBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// No-data values at the edges of single precision: the entry is rounded once to 32 bits, to
+// nearest with ties to even, and a value beyond the largest finite float becomes an infinity;
+// a node is missing only when it equals that rounded value, so a NaN no-data value marks
+// nothing. The expected roundings follow from the IEEE rule: 0x1.ffffffp127 lies halfway
+// between FLT_MAX (odd significand) and 2^128 and goes to the even neighbour, the infinity.
+TEST(GridQueries, NoDataValuesAtTheEdgesOfSinglePrecision) {
+  const float inf = std::numeric_limits<float>::infinity(), fmax = std::numeric_limits<float>::max();
+  const double halfway = 0x1.ffffffp127;
+  struct Case {
+    const char* name;
+    double nodata;
+    float node;
+    bool missing;
+    double rounded;  // the no-data output when missing
+  };
+  const std::vector<Case> cases = {
+      {"1e300 becomes +inf, an infinite node is missing", 1e300, inf, true, HUGE_VAL},
+      {"1e300 becomes +inf, FLT_MAX is not missing", 1e300, fmax, false, 0},
+      {"-1e300 becomes -inf", -1e300, -inf, true, -HUGE_VAL},
+      {"halfway above FLT_MAX rounds to +inf", halfway, inf, true, HUGE_VAL},
+      {"halfway above FLT_MAX leaves FLT_MAX alone", halfway, fmax, false, 0},
+      {"just below halfway rounds to FLT_MAX", std::nextafter(halfway, 0.0), fmax, true, static_cast<double>(fmax)},
+      {"NaN marks no node, not even a NaN", std::nan(""), std::nanf(""), false, 0},
+      {"-1e-320 rounds to -0, which equals a +0 node", -1e-320, 0.0f, true, -0.0},
+      {"1e-320 rounds to +0, which equals a -0 node", 1e-320, -0.0f, true, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridDef d = regular_grid(0.0, 0.0, 1.0, 1.0, 7, 7);
+    d.nodata1 = d.nodata2 = c.nodata;
+    ASSERT_EQ(define_grid(kSlot, d), 0);
+    std::vector<float> plain(49, 1.0f);
+    // Node (4, 4): a corner of the bilinear cell of (3.5, 3.5) and inside its spline block.
+    const std::vector<float> special = with_node(plain, d, 4, 4, c.node);
+    const int32_t want = c.missing ? 8 : 0;
+    auto same_bits = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    for (const Val1& r : {bilipun1(kSlot, special, 3.5, 3.5), bisppun1(kSlot, special, 3.5, 3.5)}) {
+      EXPECT_EQ(r.ierr, want);
+      if (c.missing) {
+        EXPECT_TRUE(same_bits(r.val, c.rounded)) << r.val;
+      }
+    }
+    for (const Val2& r : {bilipun2(kSlot, plain, special, 3.5, 3.5), bisppun2(kSlot, plain, special, 3.5, 3.5),
+                          bilipun2(kSlot, special, plain, 3.5, 3.5)}) {
+      EXPECT_EQ(r.ierr, want);
+      if (c.missing) {
+        EXPECT_TRUE(same_bits(r.val1, c.rounded) && same_bits(r.val2, c.rounded)) << r.val1 << " " << r.val2;
+      }
+    }
+    // The inverse stops at the missing corner of its first cell.
+    if (c.missing) {
+      EXPECT_EQ(biliinv2(kSlot, plain, special, 0.0, 1e-9, 3.5, 3.5).ierr, 8);
+    }
+  }
+  ASSERT_EQ(define_grid(kSlot, regular_grid(0, 0, 1, 1, 2, 2)), 0);
+}
+
+}  // namespace
