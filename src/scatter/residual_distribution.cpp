@@ -1,6 +1,8 @@
 // Residual distribution: the drivers' options and counters, set-up and one point.
 #include "scatter/residual_distribution.h"
 
+#include <cmath>
+
 #include "projections/tm/conversions.h"
 #include "transform/transform2d.h"
 
@@ -67,6 +69,10 @@ ResidualPoint one_point(double y_in, double x_in, Interpolation interpolate) {
   if (c.status == kOutsideSupport) ++o.NOUT;
 
   ResidualPoint out{c.status, false, 0, 0};
+  // A point without finite coordinates (inverse distance over no identical points gives no
+  // number) lies in no zone: it fails also where a zone change would pass it on unchanged,
+  // the given zone of a system with one central meridian and no window.
+  if (!std::isfinite(yt) || !std::isfinite(xt)) failed = true;
   if (!failed) {
     // Into the output zone, through temporaries: a conversion that warns writes nothing.
     const bool fixed = o.IMER == 1;

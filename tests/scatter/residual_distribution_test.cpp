@@ -475,4 +475,43 @@ TEST_F(ResidualDistribution, InverseDistanceWithoutIdenticalPointsNeverWritesNot
   EXPECT_EQ(c.nerr, 1);
 }
 
+TEST_F(ResidualDistribution, NotANumberIsNoOutputInAnyOutputSystem) {
+  // Without identical points inverse distance gives no number: the corrected point has no
+  // coordinates, so it fails in every output system and zone choice, also in a system with one
+  // central meridian and no window, where a point already in the given zone 0 would otherwise
+  // pass unchanged.
+  const Road road;
+  constexpr int32_t kFixedMeridian = 6;
+  palvek_test::tmerc::UserTm fixed;
+  fixed.iabb = -2;  // one central meridian, no window
+  fixed.l0 = 9;
+  palvek_test::tmerc::define_user_system(kFixedMeridian, fixed);
+  struct Case {
+    const char* name;
+    int32_t isys2, imer, izon2;
+  };
+  const std::vector<Case> cases = {
+      {"zoned, the containing zone", kOutput, 0, 0},
+      {"zoned, a given zone", kOutput, 1, kUtmZone},
+      {"one meridian, the containing zone", kFixedMeridian, 0, 0},
+      {"one meridian, the given zone 0", kFixedMeridian, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSetup h(std::vector<YX>{}, {}, {});
+    Systems s = kDirect;
+    s.isys2 = c.isys2;
+    s.imer = c.imer;
+    s.izon2 = c.izon2;
+    h.rklini(s, 3);
+    ASSERT_EQ(h.ierr, 0);
+    const Output o = rklpun(kBetween[0].y, kBetween[0].x);
+    EXPECT_EQ(o.ierr, 3);  // outside the empty polygon, and failed
+    EXPECT_TRUE(o.untouched());
+    const auto n = rklexp();
+    EXPECT_EQ(n.nout, 1);
+    EXPECT_EQ(n.nerr, 1);
+  }
+}
+
 }  // namespace
