@@ -9,9 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <emmintrin.h>  // both builds compute in SSE2
 
 #include "grids/kernels.h"
 #include "grids/slots.h"
@@ -132,7 +130,6 @@ inline bool find_spline_block(const GridGeometry& g, double x, double y, GridBlo
 // The four corners of a cell in the kernel's order, widened to 64 bits; false when one of
 // them holds the no-data value.
 PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
-#if defined(__SSE2__)
   // The two pairs of neighbours in one register, compared with the no-data value at once; the
   // comparison and the widening are those of the scalar code, lane by lane.
   __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(h + c.k));
@@ -140,12 +137,6 @@ PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float n
   _mm_storeu_pd(f.data(), _mm_cvtps_pd(v));
   _mm_storeu_pd(f.data() + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
   return _mm_movemask_ps(_mm_cmpeq_ps(v, _mm_set1_ps(nodata))) == 0;
-#else
-  const float v0 = h[c.k], v1 = h[c.k + 1], v2 = h[c.k + c.nx], v3 = h[c.k + c.nx + 1];
-  f = {v0, v1, v2, v3};
-  // All four compared without a branch between the loads.
-  return (v0 != nodata) & (v1 != nodata) & (v2 != nodata) & (v3 != nodata);
-#endif
 }
 
 // The bilinear values of both components of cell c at (x, y), as BILIINT2 computes them (its
@@ -153,7 +144,6 @@ PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float n
 PALVEK_PER_POINT bool bilinear_pair(const float* hv, const float* hw, const GridBlock& c, const QuerySlot& s,
                                     double x, double y, double& val1, double& val2) {
   const double t = (x - c.block.x0) / c.block.dx, u = (y - c.block.y0) / c.block.dy;
-#if defined(__SSE2__)
   // The two components side by side in the lanes of one register: corner m of both in p[m],
   // each lane interpolated with the operations and roundings of the scalar kernel.
   __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(hv + c.k));
@@ -169,15 +159,6 @@ PALVEK_PER_POINT bool bilinear_pair(const float* hv, const float* hw, const Grid
   val1 = _mm_cvtsd_f64(r);
   val2 = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
   return true;
-#else
-  std::array<double, 4> f, g;
-  const bool ok1 = gather_corners(hv, c, s.nodata1, f);
-  const bool ok2 = gather_corners(hw, c, s.nodata2, g);
-  if (!ok1 || !ok2) return false;
-  val1 = bilinear(f, t, u);
-  val2 = bilinear(g, t, u);
-  return true;
-#endif
 }
 
 }  // namespace palvek::grids::cell_search

@@ -11,11 +11,8 @@
 // lives only in element().
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <emmintrin.h>  // both builds compute in SSE2
 
 #include "grids/grid_codes.h"
 
@@ -88,18 +85,10 @@ void mark_grid_failed(int n, int code);
 
 // v rounded once to a 32-bit real, to nearest (an infinity beyond the largest finite float).
 inline float round_to_single(double v) {
-#if defined(__SSE2__)
   // The conversion instruction rounds to nearest and gives an infinity beyond the largest
-  // finite float, as IEEE 754 says, without a branch: the grid queries round per point.
+  // finite float, as IEEE 754 says, without a branch: the grid queries round per point. (A
+  // plain conversion would be undefined beyond the float range.)
   return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(v)));
-#else
-  // Beyond this magnitude IEEE rounding to nearest gives an infinity; the conversion itself
-  // would be undefined there.
-  constexpr double kFirstOverflow = 0x1.ffffffp127;
-  if (v >= kFirstOverflow) return std::numeric_limits<float>::infinity();
-  if (v <= -kFirstOverflow) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-#endif
 }
 
 // What a query needs of a slot that passed the slot check.
