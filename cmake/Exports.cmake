@@ -1,6 +1,8 @@
 # Reads the list of exported names and writes, from it alone, the linker version script
 # (only built routines global, everything else local) and the module-definition file with
 # the fixed ordinals (a name's position in the sorted list of all names, counted from 1).
+# PALVEK_EXPORTED_NAMES receives the built names in the list's order, for anything else that
+# has to name every exported routine.
 function(palvek_generate_exports list_file library_name)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} lines)
@@ -8,6 +10,7 @@ function(palvek_generate_exports list_file library_name)
   set(previous "")
   set(globals "")
   set(def_lines "")
+  set(names "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^#" OR line STREQUAL "")
       continue()
@@ -25,6 +28,7 @@ function(palvek_generate_exports list_file library_name)
     if(built STREQUAL "yes")
       string(APPEND globals "    ${name};\n")
       string(APPEND def_lines "    ${name} @${ordinal}\n")
+      list(APPEND names ${name})
     endif()
   endforeach()
   if(NOT ordinal EQUAL 138)
@@ -40,4 +44,5 @@ function(palvek_generate_exports list_file library_name)
   file(CONFIGURE OUTPUT ${def} CONTENT "LIBRARY ${library_name}\nEXPORTS\n${def_lines}" @ONLY)
   set(PALVEK_VERSION_SCRIPT ${map} PARENT_SCOPE)
   set(PALVEK_DEF_FILE ${def} PARENT_SCOPE)
+  set(PALVEK_EXPORTED_NAMES ${names} PARENT_SCOPE)
 endfunction()

@@ -16,7 +16,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(PALVEK_BUILDING)
+#if defined(PALVEK_BUILDING) && defined(__i386__)
+/* An i386 host owes the library a stack aligned to 4 bytes only; every routine realigns it on
+ * entry to the 16 bytes that the library's SSE2 code relies on. */
+#define PALVEK_API __attribute__((visibility("default"), force_align_arg_pointer))
+#elif defined(PALVEK_BUILDING)
 #define PALVEK_API __attribute__((visibility("default")))
 #else
 #define PALVEK_API

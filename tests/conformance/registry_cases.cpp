@@ -83,3 +83,32 @@ CONFORMANCE_CASE(text_helpers) {
   UPPCAS(s, 1, s, 1, &n);
   out.text("UPPCAS", s, 7);
 }
+
+// A system assembled from its two halves: the ellipsoid and then a zoned user projection, with
+// the refusals of both routines and the is-defined test before and after.
+CONFORMANCE_CASE(system_halves) {
+  const int32_t nr = 3, zero = 0;
+  out.integer("ISTSYSTEM(0)", ISTSYSTEM(&zero));
+  int32_t ierr = -1;
+  const int32_t user_ellipsoid = -1, refused_ellipsoid = 6;
+  const double a = 6378137.0, b = 6356752.314140356;
+  DEFELL(&nr, &refused_ellipsoid, &a, &b, &ierr);
+  out.integer("DEFELL(6) ierr", ierr);
+  DEFELL(&nr, &user_ellipsoid, &a, &b, &ierr);
+  out.integer("DEFELL ierr", ierr);
+  const int32_t user_projection = -1, refused_projection = 3;
+  const double zb = 6, l0 = -177, kz = 1e6, fe = 5e5, fn = 0, m0 = 0.9996;
+  DEFABB(&nr, &refused_projection, &zb, &l0, &kz, &fe, &fn, &m0, &ierr);
+  out.integer("DEFABB(3) ierr", ierr);
+  DEFABB(&nr, &user_projection, &zb, &l0, &kz, &fe, &fn, &m0, &ierr);
+  out.integer("DEFABB ierr", ierr);
+  out.integer("ISTSYSTEM", ISTSYSTEM(&nr));
+  double phi = 48.1, lam = 11.6, rw = 0, hw = 0;
+  int32_t izone = 0;
+  const int32_t mode = 2;  // in the zone of the longitude
+  GEGGKO(&nr, &phi, &lam, &izone, &rw, &hw, &mode, &ierr);
+  out.integer("zone", izone);
+  out.real("RW", rw);
+  out.real("HW", hw);
+  out.integer("ierr", ierr);
+}
