@@ -34,10 +34,17 @@ bool ItemReader::more() noexcept {
 
 int32_t item_detail(int64_t item) { return item > INT32_MAX ? INT32_MAX : static_cast<int32_t>(item); }
 
-bool axis_matches(double min, double max, double spacing, int32_t n) {
-  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(spacing)) return false;
+bool axis_count(double min, double max, double spacing, int32_t& n) {
+  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(spacing) || !(spacing > 0)) return false;
   const double count = std::round((max - min) / spacing) + 1;
-  return count >= 1 && count <= INT32_MAX && count == n;
+  if (!(count >= 1 && count <= INT32_MAX)) return false;
+  n = static_cast<int32_t>(count);
+  return true;
+}
+
+bool axis_matches(double min, double max, double spacing, int32_t n) {
+  int32_t count = 0;
+  return axis_count(min, max, spacing, count) && count == n;
 }
 
 LatticeOutputs lattice_outputs(const ScannedGrid& g) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the binary grid forms whose scans count every field of the file as an item:
-// an item reader over the file layer, the codes of its failures, and the check of a lattice
-// axis against its extents.
+// an item reader over the file layer and the codes of its failures; and the node count of a
+// lattice axis from a header's extents and spacing, which the NTv2 forms derive as well.
 #include <cstddef>
 #include <cstdint>
 
@@ -39,11 +39,16 @@ class ItemReader {
 // An item number as a 32-bit detail output, kept within range for absurd counts.
 int32_t item_detail(int64_t item);
 
-// One axis of a lattice: the count n of the header against nint((max - min)/spacing) + 1,
-// rounded half away from zero. The axis fails unless the three values are finite and the
-// rounded count, as a real, lies in 1..2^31 - 1 and equals n: a header whose extents run the
-// wrong way or whose spacing is zero describes no grid, and node indices derived from it would
-// leave the host's arrays.
+// Node count of one lattice axis from a header's extents and spacing: nint((max - min)/spacing)
+// + 1, rounded half away from zero. Fails unless the three values are finite, the spacing is
+// positive and the count, as a real, lies in 1..2^31 - 1. A header whose extents run the wrong
+// way, whose spacing is zero, or that runs backwards with a negative spacing describes no grid:
+// node indices derived from the first would leave the host's arrays, and the queries of a slot
+// that held the last would find no cell, since they take X = min + (I - 1) spacing to grow
+// with I.
+bool axis_count(double min, double max, double spacing, int32_t& n);
+
+// The count n of a header against the one its extents and spacing give (axis_count).
 bool axis_matches(double min, double max, double spacing, int32_t n);
 
 // NX*NY formed in 64 bits; within 1..2^31 - 1 for a lattice whose axes matched.

@@ -1,7 +1,6 @@
 #include "grids/ntv2.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -11,6 +10,7 @@
 
 #include "core/file_units.h"
 #include "core/number_reader.h"
+#include "grids/binary_items.h"
 #include "grids/grid_codes.h"
 #include "grids/scan_record.h"
 #include "text/tokens.h"
@@ -70,19 +70,12 @@ ScanOutputs& fail(ScanOutputs& out, int code, int64_t irec) {
 }
 
 // The lattice of the header values in seconds (longitudes positive east): NX and NY from the
-// extents and spacings, rounded to the nearest whole number. Refused unless every value is
-// finite, both counts lie in 1..2^31 - 1 and their product equals GS_COUNT: a header whose
-// extents run the wrong way or whose spacing is zero describes no grid, and a node index
-// derived from it would leave the host's arrays.
+// extents and spacings, rounded to the nearest whole number, each refused as axis_count says,
+// and their product must equal GS_COUNT. With longitudes positive east the western edge comes
+// first: a real file has W_LONG above E_LONG (positive west) and a positive LONG_INC.
 bool lattice(const ScanOutputs& s, int32_t gs_count, int32_t& nx, int32_t& ny) {
-  for (double v : {s.slat, s.nlat, s.elon, s.wlon, s.dlat, s.dlon})
-    if (!std::isfinite(v)) return false;
-  const double rx = std::round((s.nlat - s.slat) / s.dlat) + 1;
-  const double ry = std::round((s.elon - s.wlon) / s.dlon) + 1;
-  if (!(rx >= 1 && rx <= INT32_MAX) || !(ry >= 1 && ry <= INT32_MAX)) return false;
-  nx = static_cast<int32_t>(rx);
-  ny = static_cast<int32_t>(ry);
-  return int64_t{nx} * ny == gs_count;
+  return axis_count(s.slat, s.nlat, s.dlat, nx) && axis_count(s.wlon, s.elon, s.dlon, ny) &&
+         int64_t{nx} * ny == gs_count;
 }
 
 // Step of both scans after the whole file passed: degrees and the record.

@@ -234,6 +234,7 @@ TEST_F(Combined, AcceptedVariants) {
          g.g2.xmin = -1e300;
          g.g2.dx = 0;
          g.g2.ymax = std::nan("");
+         g.g2.dy = -0.5;  // only grid 1's lattice reaches the slot
        }},
       {"counts rounded half away from zero", [](CombinedGrid& g) { g.g1.xmax = 10.5; }},  // nint(0.5) = 1
       {"a single node", [](CombinedGrid& g) {
@@ -273,6 +274,84 @@ TEST_F(Combined, ReversedHeaderNeverReachesTheArrays) {
   std::vector<float> hrv(6, 2.0f), hrw(6, 2.0f);
   EXPECT_EQ(read(2, 6, hrv, hrw), 11);
   EXPECT_EQ(hrv, std::vector<float>(6, 2.0f));
+}
+
+// Grid 1's lattice with every axis of negative spacing turned forwards.
+CombinedHeader forwards(CombinedHeader h) {
+  turn_forwards(h.xmin, h.xmax, h.dx);
+  turn_forwards(h.ymin, h.ymax, h.dy);
+  return h;
+}
+
+TEST_F(Combined, Grid1RunningBackwardsIsRefused) {
+  // Grid 1's counts agree with its extents, but an axis runs backwards with a negative spacing.
+  // No grid file runs backwards; the count check refuses such an axis like one whose spacing is
+  // not finite, and the slot never receives it.
+  struct Case {
+    std::string name;
+    std::function<void(CombinedGrid&)> edit;
+    int32_t irec;
+  };
+  const std::vector<Case> cases = {
+      // nint((10.0 - 10.5)/-0.5) + 1 = 2 = NX
+      {"XMIN 10.5, XMAX 10.0, DX -0.5",
+       [](CombinedGrid& g) {
+         g.g1.xmin = 10.5;
+         g.g1.xmax = 10.0;
+         g.g1.dx = -0.5;
+       },
+       14},
+      // nint((50 - 51)/-0.5) + 1 = 3 = NY
+      {"YMIN 51, YMAX 50, DY -0.5",
+       [](CombinedGrid& g) {
+         g.g1.ymin = 51.0;
+         g.g1.ymax = 50.0;
+         g.g1.dy = -0.5;
+       },
+       15},
+      {"both axes backwards",
+       [](CombinedGrid& g) {
+         std::swap(g.g1.xmin, g.g1.xmax);
+         g.g1.dx = -1.0;
+         std::swap(g.g1.ymin, g.g1.ymax);
+         g.g1.dy = -0.5;
+       },
+       15},
+      // nint(0/-1) + 1 = 1: a single column of 3 nodes, which a check of the counts alone passes.
+      {"one column with DX -1",
+       [](CombinedGrid& g) {
+         g.g1.xmax = g.g1.xmin;
+         g.g1.dx = -1.0;
+         g.g1.nx = g.g2.nx = 1;
+         g.v1.resize(3);
+         g.v2.resize(3);
+       },
+       14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CombinedGrid g = small_combined_grid();
+    c.edit(g);
+    const auto n = static_cast<int32_t>(g.v1.size());
+    const Scan s = scan(2, write(combined_file(g)), 25);
+    EXPECT_EQ(s.ierr, 11);
+    EXPECT_EQ(s.irec, c.irec);
+    EXPECT_EQ(s.xmin, g.g1.xmin);  // the lattice is returned as the header holds it
+    EXPECT_EQ(s.dx, g.g1.dx);
+    EXPECT_EQ(s.dy, g.g1.dy);
+    EXPECT_EQ(s.nanz, n);
+    std::vector<float> hrv(static_cast<std::size_t>(n), 2.0f), hrw = hrv;
+    EXPECT_EQ(read(2, n, hrv, hrw), 11);
+    EXPECT_EQ(hrv, std::vector<float>(static_cast<std::size_t>(n), 2.0f));
+    EXPECT_EQ(hrw, std::vector<float>(static_cast<std::size_t>(n), 2.0f));
+    // Not a point outside the grid (9), nor a value at XMAX: the slot holds the scan's code.
+    EXPECT_EQ(bilipun2(2, hrv, hrw, g.g1.xmax, g.g1.ymin).ierr, 11);
+
+    // The same lattice running forwards loads, so the counts above were right.
+    g.g1 = forwards(g.g1);
+    EXPECT_EQ(scan(2, write(combined_file(g)), 25).ierr, 0);
+    EXPECT_EQ(read(2, n, hrv, hrw), 0);
+  }
 }
 
 TEST_F(Combined, NodeOfGrid1HoldingItsNoDataValueIsMissing) {

@@ -597,6 +597,86 @@ TEST(Ntv2, ReversedHeaderIsRefusedBeforeAnyWrite) {
   }
 }
 
+// The same lattice with every axis of negative spacing turned forwards.
+Ntv2Grid forwards(Ntv2Grid g) {
+  turn_forwards(g.s_lat, g.n_lat, g.lat_inc);
+  turn_forwards(g.e_long, g.w_long, g.long_inc);
+  return g;
+}
+
+TEST(Ntv2, HeadersRunningBackwardsAreRefused) {
+  // Each header's counts agree with GS_COUNT, but an axis runs backwards (its spacing is
+  // negative, its extents in the matching order) or has no spacing. No grid file runs
+  // backwards; such a lattice is refused like one whose spacing is not finite, before the slot
+  // could receive it. Longitudes are positive west in the file: a real file has W_LONG above
+  // E_LONG and a positive LONG_INC.
+  struct Case {
+    std::string name;
+    std::function<void(Ntv2Grid&)> edit;
+    double x_last, y_first;  // the header's N_LAT and -W_LONG in degrees: a point of the lattice
+  };
+  const std::vector<Case> cases = {
+      // nint((180000 - 180720)/-360) + 1 = 3 latitudes by the small grid's 4 longitudes.
+      {"S_LAT 180720, N_LAT 180000, LAT_INC -360",
+       [](Ntv2Grid& g) {
+         g.s_lat = 180720.0;
+         g.n_lat = 180000.0;
+         g.lat_inc = -360.0;
+       },
+       50.0, -10.0},
+      // ELON - WLON = W_LONG - E_LONG = -5400: nint(-5400/-1800) + 1 = 4 longitudes.
+      {"E_LONG above W_LONG, LONG_INC -1800",
+       [](Ntv2Grid& g) {
+         g.e_long = 36000.0;
+         g.w_long = 30600.0;
+         g.long_inc = -1800.0;
+       },
+       51.0, -8.5},
+      {"both axes backwards",
+       [](Ntv2Grid& g) {
+         std::swap(g.s_lat, g.n_lat);
+         g.lat_inc = -1800.0;
+         std::swap(g.e_long, g.w_long);
+         g.long_inc = -1800.0;
+       },
+       50.0, -8.5},
+      // nint(0/-360) + 1 = 1: a single row of 4 nodes, which a check of the counts alone passes.
+      {"one latitude with LAT_INC -360",
+       [](Ntv2Grid& g) {
+         g.n_lat = g.s_lat;
+         g.lat_inc = -360.0;
+         g.nodes.resize(4);
+       },
+       50.0, -10.0},
+      {"LONG_INC zero",
+       [](Ntv2Grid& g) { g.long_inc = 0.0; }, 51.0, -10.0},
+  };
+  for (const Case& c : cases)
+    for (Form form : kForms) {
+      SCOPED_TRACE(std::string(form_name(form)) + ": " + c.name);
+      Ntv2Grid g = small_ntv2_grid();
+      c.edit(g);
+      const auto n = static_cast<int32_t>(g.nodes.size());
+      const Scan s = scan(form, 4, write_grid(form, g, "backwards"), 43);
+      EXPECT_EQ(s.ierr, 11);
+      EXPECT_EQ(s.irec, 22);
+      EXPECT_EQ(s.dlat, g.lat_inc);  // reached, in seconds as in the file
+      EXPECT_EQ(s.dlon, g.long_inc);
+      std::vector<float> hrv(static_cast<std::size_t>(n), 4.0f), hrw = hrv;
+      EXPECT_EQ(read(form, 4, n, hrv, hrw), 11);
+      EXPECT_EQ(hrv, std::vector<float>(static_cast<std::size_t>(n), 4.0f));
+      EXPECT_EQ(slot_state_code(4), 11);
+      EXPECT_EQ(bilipun2(4, hrv, hrw, c.x_last, c.y_first).ierr, 11);
+
+      // The same lattice running forwards loads, so the counts above were right.
+      const Ntv2Grid f = forwards(g);
+      if (f.lat_inc > 0 && f.long_inc > 0) {
+        EXPECT_EQ(scan(form, 4, write_grid(form, f, "forwards"), 43).ierr, 0);
+        EXPECT_EQ(read(form, 4, n, hrv, hrw), 0);
+      }
+    }
+}
+
 TEST(Ntv2, FileChangedBetweenScanAndRead) {
   const Ntv2Grid g = small_ntv2_grid();
   for (Form form : kForms) {

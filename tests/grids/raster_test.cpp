@@ -215,6 +215,80 @@ TEST_F(Raster, CorruptionTable) {
   }
 }
 
+// The lattice with every axis of negative spacing turned forwards.
+RasterGrid forwards(RasterGrid g) {
+  turn_forwards(g.xmin, g.xmax, g.dx);
+  turn_forwards(g.ymin, g.ymax, g.dy);
+  return g;
+}
+
+TEST_F(Raster, AxesRunningBackwardsAreRefused) {
+  // The counts agree with the extents, but an axis runs backwards with a negative spacing. No
+  // grid file runs backwards; the count check refuses such an axis like one whose spacing is
+  // not finite, and the slot never receives it. NY is checked before NX.
+  struct Case {
+    std::string name;
+    std::function<void(RasterGrid&)> edit;
+    int32_t idet;
+  };
+  const std::vector<Case> cases = {
+      // nint((0.1 - 0.11)/-0.01) + 1 = 2 = NX (the ratio is the same in degrees)
+      {"first axis from 0.11 to 0.1 by -0.01",
+       [](RasterGrid& g) {
+         std::swap(g.xmin, g.xmax);
+         g.dx = -0.01;
+       },
+       26},
+      // nint((0.2 - 0.21)/-0.005) + 1 = 3 = NY
+      {"second axis from 0.21 to 0.2 by -0.005",
+       [](RasterGrid& g) {
+         std::swap(g.ymin, g.ymax);
+         g.dy = -0.005;
+       },
+       27},
+      {"both axes backwards",
+       [](RasterGrid& g) {
+         std::swap(g.xmin, g.xmax);
+         g.dx = -0.01;
+         std::swap(g.ymin, g.ymax);
+         g.dy = -0.005;
+       },
+       26},
+      // nint(0/-0.005) + 1 = 1: a single row of 2 nodes, which a check of the counts alone passes.
+      {"one node along the second axis with a spacing of -0.005",
+       [](RasterGrid& g) {
+         g.ymax = g.ymin;
+         g.dy = -0.005;
+         g.ny = 1;
+         g.records.resize(2);
+       },
+       27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterGrid g = small_raster_grid();
+    c.edit(g);
+    const auto n = static_cast<int32_t>(g.records.size());
+    const Scan s = scan(2, write(raster_file(g)), 47);
+    EXPECT_EQ(s.ierr, 11);
+    EXPECT_EQ(s.idet, c.idet);
+    EXPECT_EQ(s.xmin, g.xmin * kDeg);  // the lattice is returned as the header holds it, in degrees
+    EXPECT_EQ(s.dx, g.dx * kDeg);
+    EXPECT_EQ(s.dy, g.dy * kDeg);
+    EXPECT_EQ(s.nanz, n);
+    std::vector<float> hrv(static_cast<std::size_t>(n), 2.0f), hrw = hrv;
+    EXPECT_EQ(read(2, n, hrv, hrw), 11);
+    EXPECT_EQ(hrv, std::vector<float>(static_cast<std::size_t>(n), 2.0f));
+    EXPECT_EQ(hrw, std::vector<float>(static_cast<std::size_t>(n), 2.0f));
+    // Not a point outside the grid (9), nor a value at XMAX: the slot holds the scan's code.
+    EXPECT_EQ(bilipun2(2, hrv, hrw, g.xmax * kDeg, g.ymin * kDeg).ierr, 11);
+
+    // The same lattice running forwards loads, so the counts above were right.
+    EXPECT_EQ(scan(2, write(raster_file(forwards(g))), 47).ierr, 0);
+    EXPECT_EQ(read(2, n, hrv, hrw), 0);
+  }
+}
+
 TEST_F(Raster, OnlyTheSingle1E20IsMissing) {
   RasterGrid g = small_raster_grid();
   g.records[0].second = 1.0E20f;   // node (1, 1) of HRV

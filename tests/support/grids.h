@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -30,6 +31,15 @@ inline int32_t define_grid(int32_t model, const GridDef& d) {
 // A consistent grid of nx by ny nodes with spacings dx, dy from (xmin, ymin).
 inline GridDef regular_grid(double xmin, double ymin, double dx, double dy, int32_t nx, int32_t ny) {
   return {xmin, ymin, xmin + (nx - 1) * dx, ymin + (ny - 1) * dy, dx, dy, nx, ny};
+}
+
+// A lattice axis of a file header that runs backwards (negative spacing) turned forwards: its
+// extents swapped and its spacing made positive; an axis with another spacing stays as it is.
+inline void turn_forwards(double& first, double& last, double& spacing) {
+  if (spacing < 0) {
+    std::swap(first, last);
+    spacing = -spacing;
+  }
 }
 
 // Node values f(X, Y) at the nodes of d, in the host's layout (columns fastest), as 32-bit reals.
