@@ -44,11 +44,14 @@ Binary binary(double z) {
 constexpr Binary kBeyondDouble{uint64_t{1} << 53, 971};
 constexpr Binary kBeyondFloat{uint64_t{1} << 53, 128 - 53};
 
-// Sign of D 10^E - (a + b)/2 for neighbouring positive values a < b of a binary format (b may
-// be infinity, taken as `beyond`), computed exactly.
+// Sign of D 10^E - (a + b)/2 for neighbouring values 0 <= a < b of a binary format (b may be
+// infinity, taken as `beyond`), computed exactly.
 int compare_with_midpoint(const BigDecimal& D, int E, double a, double b, Binary beyond = kBeyondDouble) {
-  Binary x = binary(a);
-  Binary y = std::isinf(b) ? beyond : binary(b);
+  const Binary y = std::isinf(b) ? beyond : binary(b);
+  // Zero takes the exponent of its neighbour. Then the exponents of two neighbours differ by
+  // at most one (where the spacing doubles), so aligning the significands (at most 2^53) shifts
+  // by 0 or 1 bit and their sum stays below 2^55.
+  const Binary x = a == 0 ? Binary{0, y.e} : binary(a);
   const int e = x.e < y.e ? x.e : y.e;
   const uint64_t M = (x.m << (x.e - e)) + (y.m << (y.e - e));  // midpoint = M 2^(e-1)
   const int F = e - 1;

@@ -9,7 +9,8 @@ namespace palvek::core {
 // with at most one decimal point (at least one digit), and an optional exponent introduced by
 // E, e, D or d with an optional sign and at least one digit. Leading blanks are skipped and
 // what follows the word is ignored. The value is the correctly rounded double. False for an
-// empty text, a word of another form or a value beyond the range of a double.
+// empty text, a word of another form or of more than 100 characters, or a value beyond the
+// range of a double.
 bool read_real_word(const char* s, std::ptrdiff_t n, double& value) noexcept;
 
 // Numbers of the library's text files. A word is a run of characters other than the blank:
@@ -18,7 +19,8 @@ bool read_real_word(const char* s, std::ptrdiff_t n, double& value) noexcept;
 // sign and at least one digit. Without a decimal point, the last `decimals` digits of the
 // mantissa are its decimals, also when an exponent follows (15E2 with 3 implied decimals reads
 // 1.5). The value is rounded once, directly to the target type. Each reader fails, leaving
-// value as it was, for a word of another form and for a value beyond the range of the type.
+// value as it was, for a word of another form, a word of more than 100 characters and a value
+// beyond the range of the type.
 //
 // The word readers read the first word of s[0..n) and ignore what follows it; the field
 // readers require s[0..n) to hold exactly one word, with blanks around it allowed.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -434,6 +435,34 @@ TEST(Ntv2Text, NodeFields) {
   EXPECT_EQ(hrw[6], 0.0f);
   EXPECT_EQ(hrv[3], 0.000001f);
   EXPECT_EQ(hrw[3], -0.00002f);
+}
+
+// Node fields go straight to 32 bits. Below half the smallest positive float (2^-150, about
+// 7.0065E-46) a shift is zero, keeping its sign; above it, it is the smallest subnormal 2^-149.
+TEST(Ntv2Text, NodeShiftsNearZeroRoundOnceToFloat) {
+  struct Case {
+    std::string field;
+    uint32_t bits;  // of the latitude shift in HRV
+  };
+  const uint32_t zero = 0x00000000u, minus_zero = 0x80000000u, smallest = 0x00000001u;  // smallest = 2^-149
+  const std::vector<Case> cases = {
+      {"0.1E-45", zero},      {"7.0E-46", zero},     {"7.006E-46", zero},
+      {"1E-40", zero},  // six implied decimals: 1E-46
+      {"-7.0E-46", minus_zero}, {"7.01E-46", smallest}, {"1.5E-45", smallest},
+  };
+  Ntv2Grid g = small_ntv2_grid();
+  for (std::size_t k = 0; k < cases.size(); ++k) g.nodes[k].dphi = cases[k].field;
+  const std::string p = temp_path("tiny.txt");
+  write_file(p, ntv2_text(g));
+  ASSERT_EQ(scan(Form::kText, 6, p, 24).ierr, 0);
+  std::vector<float> hrv(12, -1.0f), hrw(12, -1.0f);
+  ASSERT_EQ(read(Form::kText, 6, 12, hrv, hrw), 0);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].field);
+    // Record k + 1 (counted from 1) is node I = k div 4 + 1, J = 4 - k mod 4 of the 3 by 4 grid.
+    const std::size_t i = k / 4 + 1, j = 4 - k % 4;
+    EXPECT_EQ(std::bit_cast<uint32_t>(hrv[i + 3 * (j - 1) - 1]), cases[k].bits);
+  }
 }
 
 TEST(Ntv2Text, WindowsLineEnds) {
