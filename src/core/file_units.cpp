@@ -76,9 +76,10 @@ FileId open_unit(int32_t unit, Text name) noexcept {
     }
   if (free_entry == nullptr) return 0;
 
+  // A length of 0 or less is an empty name, like one of blanks only.
   std::ptrdiff_t n = name.length;
   while (n > 0 && name.at(n - 1) == ' ') --n;
-  if (n == 0 || n > kMaxName) return 0;
+  if (n <= 0 || n > kMaxName) return 0;
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     if (name.at(i) == '\0') return 0;  // would silently name another file
     g_name[i] = name.at(i);

@@ -24,9 +24,10 @@ void close_unit(int32_t unit) noexcept;
 
 // Opens the file named by the host's characters (up to the text's length, trailing blanks not
 // part of the name) for reading on unit, which must have nothing open. The name must not be
-// empty nor hold a NUL byte, and the opened file must be a regular file (a directory, FIFO or
-// device is refused and left closed); a file reached through a link is read as named. The
-// open never blocks. Returns the new FileId, or 0 when the file cannot be opened.
+// empty (as it is for a length of 0 or less) nor hold a NUL byte, and the opened file must be
+// a regular file (a directory, FIFO or device is refused and left closed); a file reached
+// through a link is read as named. The open never blocks. Returns the new FileId, or 0 when
+// the file cannot be opened.
 FileId open_unit(int32_t unit, Text name) noexcept;
 
 // The FileId of what unit holds now; 0 when nothing is open on it.
