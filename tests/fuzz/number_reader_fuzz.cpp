@@ -104,6 +104,16 @@ bool same_bits(T a, T b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Reads the text with the chosen reader into value (left as it was when the reader refuses).
+template <typename T>
+bool read_with(const Choice& c, int decimals, const char* s, std::ptrdiff_t n, T& value) {
+  if constexpr (std::is_same_v<T, double>) {
+    if (c.reader == Reader::kRealWord) return core::read_real_word(s, n, value);
+  }
+  return c.reader == Reader::kField ? core::read_number_field(s, n, decimals, value)
+                                    : core::read_number_word(s, n, decimals, value);
+}
+
 template <typename T>
 void check(const Choice& c, int decimals, const char* s, std::size_t n) {
   const std::string_view text = n == 0 ? std::string_view() : std::string_view(s, n);
@@ -128,19 +138,7 @@ void check(const Choice& c, int decimals, const char* s, std::size_t n) {
   // The reader.
   const T untouched = static_cast<T>(-4711.125);
   T value = untouched;
-  const auto len = static_cast<std::ptrdiff_t>(n);
-  bool ok;
-  if constexpr (std::is_same_v<T, double>) {
-    if (c.reader == Reader::kRealWord) {
-      ok = core::read_real_word(s, len, value);
-    } else {
-      ok = c.reader == Reader::kField ? core::read_number_field(s, len, decimals, value)
-                                      : core::read_number_word(s, len, decimals, value);
-    }
-  } else {
-    ok = c.reader == Reader::kField ? core::read_number_field(s, len, decimals, value)
-                                    : core::read_number_word(s, len, decimals, value);
-  }
+  const bool ok = read_with(c, decimals, s, static_cast<std::ptrdiff_t>(n), value);
   if (ok != accept) fail(shown, decimals, accept ? "refused a finite number word" : "accepted a word the reference refuses");
   if (!same_bits(value, accept ? expected : untouched))
     fail(shown, decimals, accept ? "not the correctly rounded value" : "value changed by a refusal");
