@@ -18,9 +18,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/number_readers.h"
+
 namespace {
 
 namespace core = palvek::core;
+using Reader = palvek_test::NumberReader;
+using Target = palvek_test::NumberTarget;
 
 TEST(ReadRealWord, AcceptedAndRefusedWords) {
   struct Case {
@@ -228,14 +232,6 @@ struct DecimalValue {
   int q = 0;
 };
 
-enum class Reader { kWord, kField, kRealWord };
-
-struct Target {
-  Reader reader;
-  bool single;  // float, else double
-  int decimals;
-};
-
 // The reference value of d: finite, or infinite beyond the range of the type.
 template <typename T>
 T c_library_value(const DecimalValue& d) {
@@ -246,9 +242,6 @@ T c_library_value(const DecimalValue& d) {
     return std::strtod(plain.c_str(), nullptr);
   }
 }
-
-// The longest word the readers take.
-constexpr std::size_t kLongestWord = 100;
 
 // A word of value d in a form chosen at random among those the reader of t accepts: sign or
 // none, leading zeros, a decimal point anywhere or none (then the last t.decimals digits are
@@ -285,7 +278,7 @@ std::string word_of(const DecimalValue& d, const Target& t, std::mt19937_64& rng
     if (chance(10)) digits.insert(0, 1 + rng() % (chance(10) ? 30 : 3), '0');
     word += digits;
   }
-  if (word.size() > kLongestWord) return {};
+  if (word.size() > palvek_test::kLongestNumberWord) return {};
   return word;
 }
 
@@ -303,13 +296,8 @@ std::string text_of(const std::string& word, const Target& t, std::mt19937_64& r
 template <typename T>
 bool read_with(const Target& t, const std::string& text, T& value) {
   const std::vector<char> buffer(text.begin(), text.end());
-  const char* s = buffer.empty() ? nullptr : buffer.data();
-  const auto n = static_cast<std::ptrdiff_t>(buffer.size());
-  if constexpr (std::is_same_v<T, double>) {
-    if (t.reader == Reader::kRealWord) return core::read_real_word(s, n, value);
-  }
-  return t.reader == Reader::kField ? core::read_number_field(s, n, t.decimals, value)
-                                    : core::read_number_word(s, n, t.decimals, value);
+  return palvek_test::read_number(t, buffer.empty() ? nullptr : buffer.data(),
+                                  static_cast<std::ptrdiff_t>(buffer.size()), value);
 }
 
 template <typename T>
@@ -500,7 +488,7 @@ void check_neighbour_pairs(const std::vector<std::pair<std::string, T>>& lower_v
       T expected;
     };
     std::vector<Case> cases = {{"below", below, a}, {"above", above, b}};
-    if (mid.digits.size() + 12 <= kLongestWord) cases.push_back({"on", mid, a_even ? a : b});
+    if (mid.digits.size() + 12 <= palvek_test::kLongestNumberWord) cases.push_back({"on", mid, a_even ? a : b});
     for (const Case& c : cases) {
       for (const bool negative : {false, true}) {
         DecimalValue d = c.d;
@@ -551,31 +539,29 @@ TEST(ReadNumber, RoundsToTheNearerNeighbourAtEveryKindOfPair) {
 
 // Writes seeds of the number reader's fuzz target when PALVEK_SEED_DIR names a folder
 // (scripts/test does): the first byte chooses the reader, the type and the implied decimals
-// (reader b mod 5: double word, double field, float word, float field, plain real word; b div 5
-// mod 8 implied decimals), the rest is the text.
+// (byte_of_target), the rest is the text.
 TEST(NumberReaderSeeds, WriteSeedCorpus) {
   const char* root = std::getenv("PALVEK_SEED_DIR");
   if (root == nullptr) GTEST_SKIP() << "PALVEK_SEED_DIR not set";
   const std::filesystem::path dir = std::filesystem::path(root) / "number_reader";
   std::filesystem::create_directories(dir);
   int count = 0;
-  auto write = [&](int reader, int decimals, const std::string& text) {
+  auto write = [&](const Target& t, const std::string& text) {
     std::ofstream(dir / ("seed" + std::to_string(++count)), std::ios::binary)
-        << static_cast<char>(reader + 5 * decimals) << text;
+        << static_cast<char>(palvek_test::byte_of_target(t)) << text;
   };
   for (const char* field : {"0.1E-45", "7.0E-46", "7.006E-46", "1E-40", "-7.0E-46", "7.01E-46", "1.5E-45"})
-    write(3, 6, field);
+    write({Reader::kField, true, 6}, field);
   for (const char* word : {"1.5+3", "  -12 abc", "15E2", ".5d-3", "E5", "-0", "1e400", "12-",
                            "340282356779733661637539395458142568448", "2.4703282292062328e-324"})
-    for (int reader = 0; reader < 5; ++reader) write(reader, reader == 4 ? 0 : 3, word);
+    for (int reader = 0; reader < 5; ++reader) write(palvek_test::target_of_byte(reader + 5 * 3), word);
   std::mt19937_64 rng(7);
   for (int i = 0; i < 20; ++i) {
     const bool single = rng() % 2;
     const Target t = random_target(single, rng);
-    const int reader = t.reader == Reader::kRealWord ? 4 : 2 * single + (t.reader == Reader::kField);
     for (const DecimalValue& d : single ? random_values<float>(rng) : random_values<double>(rng)) {
       const std::string word = word_of(d, t, rng);
-      if (!word.empty()) write(reader, t.decimals, text_of(word, t, rng));
+      if (!word.empty()) write(t, text_of(word, t, rng));
     }
   }
 }

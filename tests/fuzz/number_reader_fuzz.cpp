@@ -1,6 +1,6 @@
 // libFuzzer target: the number reader alone, against a reference of its own. The first input
-// byte chooses the reader, the target type and the implied decimals (byte b: reader b mod 5, as
-// in kReaders below; b div 5 mod 8 implied decimals); the rest is the text. The reference
+// byte chooses the reader, the target type and the implied decimals (target_of_byte); the rest
+// is the text. The reference
 // decides the form of the word by its own scan of the grammar, writes an accepted word plainly
 // as digits, a point and an exponent, and reads that with the C library's strtod or strtof,
 // which round correctly. The reader must accept exactly the words of the form whose value is
@@ -16,25 +16,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/number_reader.h"
+#include "support/number_readers.h"
 
 namespace {
 
-namespace core = palvek::core;
-
-enum class Reader { kWord, kField, kRealWord };
-struct Choice {
-  Reader reader;
-  bool single;
-};
-constexpr Choice kReaders[5] = {{Reader::kWord, false},
-                                {Reader::kField, false},
-                                {Reader::kWord, true},
-                                {Reader::kField, true},
-                                {Reader::kRealWord, false}};
-
-// Longest word the readers take; a longer one is refused.
-constexpr std::size_t kLongestWord = 100;
+using palvek_test::NumberReader;
+using palvek_test::NumberTarget;
 
 [[noreturn]] void fail(const std::string& text, int decimals, const char* what) {
   std::fprintf(stderr, "number reader fuzz: '%s' with %d implied decimals: %s\n", text.c_str(), decimals, what);
@@ -56,7 +43,7 @@ std::string_view digits_at(std::string_view w, std::size_t& i) {
 // sign alone, followed by at least one digit. Without a point the last `decimals` digits are
 // the decimals.
 std::optional<std::string> plain_form(std::string_view w, int decimals, bool sign_exponent) {
-  if (w.empty() || w.size() > kLongestWord) return std::nullopt;
+  if (w.empty() || w.size() > palvek_test::kLongestNumberWord) return std::nullopt;
   std::size_t i = 0;
   std::string sign;
   if (w[0] == '+' || w[0] == '-') sign = w[i++];
@@ -90,12 +77,12 @@ std::optional<std::string> plain_form(std::string_view w, int decimals, bool sig
 
 // The word a reader looks at: the first word of the text (words end at blanks), or for a
 // field the only word, with nothing but blanks around it (nothing when there is more).
-std::optional<std::string_view> word_of(std::string_view text, Reader reader) {
+std::optional<std::string_view> word_of(std::string_view text, NumberReader reader) {
   std::size_t first = 0;
   while (first < text.size() && text[first] == ' ') ++first;
   std::size_t end = first;
   while (end < text.size() && text[end] != ' ') ++end;
-  if (reader == Reader::kField && text.find_first_not_of(' ', end) != std::string_view::npos) return std::nullopt;
+  if (reader == NumberReader::kField && text.find_first_not_of(' ', end) != std::string_view::npos) return std::nullopt;
   return text.substr(first, end - first);
 }
 
@@ -104,18 +91,8 @@ bool same_bits(T a, T b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Reads the text with the chosen reader into value (left as it was when the reader refuses).
 template <typename T>
-bool read_with(const Choice& c, int decimals, const char* s, std::ptrdiff_t n, T& value) {
-  if constexpr (std::is_same_v<T, double>) {
-    if (c.reader == Reader::kRealWord) return core::read_real_word(s, n, value);
-  }
-  return c.reader == Reader::kField ? core::read_number_field(s, n, decimals, value)
-                                    : core::read_number_word(s, n, decimals, value);
-}
-
-template <typename T>
-void check(const Choice& c, int decimals, const char* s, std::size_t n) {
+void check(const NumberTarget& c, const char* s, std::size_t n) {
   const std::string_view text = n == 0 ? std::string_view() : std::string_view(s, n);
   const std::string shown(text);
   // The reference.
@@ -123,7 +100,7 @@ void check(const Choice& c, int decimals, const char* s, std::size_t n) {
   T expected = 0;
   const std::optional<std::string_view> word = word_of(text, c.reader);
   if (word) {
-    const std::optional<std::string> plain = plain_form(*word, decimals, c.reader != Reader::kRealWord);
+    const std::optional<std::string> plain = plain_form(*word, c.decimals, c.reader != NumberReader::kRealWord);
     if (plain) {
       char* end = nullptr;
       if constexpr (std::is_same_v<T, float>) {
@@ -131,32 +108,31 @@ void check(const Choice& c, int decimals, const char* s, std::size_t n) {
       } else {
         expected = std::strtod(plain->c_str(), &end);
       }
-      if (end != plain->c_str() + plain->size()) fail(shown, decimals, "the C library stopped early on the plain form");
+      if (end != plain->c_str() + plain->size()) fail(shown, c.decimals, "the C library stopped early on the plain form");
       accept = !std::isinf(expected);
     }
   }
   // The reader.
   const T untouched = static_cast<T>(-4711.125);
   T value = untouched;
-  const bool ok = read_with(c, decimals, s, static_cast<std::ptrdiff_t>(n), value);
-  if (ok != accept) fail(shown, decimals, accept ? "refused a finite number word" : "accepted a word the reference refuses");
+  const bool ok = palvek_test::read_number(c, s, static_cast<std::ptrdiff_t>(n), value);
+  if (ok != accept) fail(shown, c.decimals, accept ? "refused a finite number word" : "accepted a word the reference refuses");
   if (!same_bits(value, accept ? expected : untouched))
-    fail(shown, decimals, accept ? "not the correctly rounded value" : "value changed by a refusal");
+    fail(shown, c.decimals, accept ? "not the correctly rounded value" : "value changed by a refusal");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const Choice& c = kReaders[data[0] % 5];
-  const int decimals = c.reader == Reader::kRealWord ? 0 : data[0] / 5 % 8;
+  const NumberTarget c = palvek_test::target_of_byte(data[0]);
   // The text in a buffer of exactly its length, so that a read beyond it trips the sanitizer.
   const std::vector<char> text(data + 1, data + size);
   const char* s = text.empty() ? nullptr : text.data();
   if (c.single) {
-    check<float>(c, decimals, s, text.size());
+    check<float>(c, s, text.size());
   } else {
-    check<double>(c, decimals, s, text.size());
+    check<double>(c, s, text.size());
   }
   return 0;
 }
