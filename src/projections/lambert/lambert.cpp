@@ -69,7 +69,10 @@ GeographicPoint LACGEO(int isys, int irec, double easting, double northing) {
 }
 
 // Point scale k = n r(phi) / (nu cos phi), the ratio of the plane circle's radius to that of
-// the parallel on the ellipsoid; convergence as the longitude difference times sin phi.
+// the parallel on the ellipsoid. Meridian convergence: every meridian is a straight line
+// through the apex, so the angle between grid north and the meridian through a point is the
+// angle at the apex between that meridian and the central one, theta = n (lam - lam0), the
+// same all along the meridian (positive east of the central meridian on a northern cone).
 ConvergenceAndScale LACMMA(int isys, int irec, double easting, double northing) {
   const LambertProjection& p = detail::ALC[isys];
   if (!registry::inside(p.easting, p.northing, easting, northing)) return {kOutsideWindow, 0, 0};
@@ -80,7 +83,7 @@ ConvergenceAndScale LACMMA(int isys, int irec, double easting, double northing) 
   ConvergenceAndScale c;
   c.code = 0;
   c.k = p.K * p.n * math::pow(U, -p.n) / (q.N * math::cos(a.phi));
-  c.gamma = (a.theta / p.n) * math::sin(a.phi) * kRho;
+  c.gamma = a.theta * kRho;
   return c;
 }
 

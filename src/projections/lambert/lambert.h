@@ -29,7 +29,7 @@ struct GeographicPoint {
 
 struct ConvergenceAndScale {
   int code;      // 0, or kOutsideWindow with nothing computed
-  double gamma;  // meridian convergence (degrees), (lam - lam0) sin phi
+  double gamma;  // meridian convergence (degrees), the apex angle n (lam - lam0)
   double k;      // point scale factor
 };
 

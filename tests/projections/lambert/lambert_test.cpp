@@ -173,28 +173,94 @@ TEST(Lambert, ScaleFactor) {
   }
 }
 
-TEST(Lambert, ConvergenceIsTheLongitudeDifferenceTimesTheSineOfLatitude) {
-  ASSERT_EQ(t::define_builtin(4, 8), 0);
-  struct Case {
+// Direction of grid north relative to the meridian, measured on the grid itself: the meridian
+// through (phi, lam) is traced by GEGLAC a little south and north of the point, and the
+// convergence is the angle from the meridian's northward direction to grid north, counted
+// positive clockwise (east of the central meridian on a northern cone the meridian leans
+// towards the apex, west of grid north).
+double grid_convergence(int32_t nr, double phi, double lam) {
+  const double h = 1e-4;
+  const t::Result s = t::to_grid(nr, phi - h, lam), n = t::to_grid(nr, phi + h, lam);
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_EQ(n.ierr, 0);
+  return -std::atan2(n.x - s.x, n.y - s.y) * kRho;
+}
+
+// LACMEM's convergence is the angle between grid north and the meridian, as the grid shows it.
+TEST(Lambert, ConvergenceIsTheAngleOfTheMeridianOnTheGrid) {
+  t::UserCone one_parallel;  // one standard parallel, 46 N, about 10 E
+  one_parallel.parallels = 1;
+  one_parallel.phi0 = 46;
+  one_parallel.lam0 = 10;
+  t::UserCone own_ellipsoid;  // two parallels on the caller's axes (Clarke 1866)
+  own_ellipsoid.iell = -1;
+  own_ellipsoid.a = 6378206.4;
+  own_ellipsoid.b = 6356583.8;
+  own_ellipsoid.par[0] = 33;
+  own_ellipsoid.par[1] = 45;
+  own_ellipsoid.phi0 = 23;
+  own_ellipsoid.lam0 = -96;
+  struct Point {
     double phi, lam;
   };
-  for (const Case& c : {Case{51, 9}, Case{43, -4}, Case{46.5, 3}, Case{50, 3}, Case{42, 8}}) {
-    SCOPED_TRACE(testing::Message() << c.phi << " " << c.lam);
+  struct Case {
+    Area area;
+    std::vector<Point> points;  // beside a grid of points over the area
+  };
+  std::vector<Case> cases;
+  for (const Area& a : areas()) cases.push_back({a, {}});
+  cases[7].points = {{51, 9}};              // Lambert-93
+  cases[0].points = {{40, -5}, {62, 25}};  // ETRS89 Europe
+  cases.push_back({{"one parallel, 46 N", -1, one_parallel, 40, 65, -10, 30}, {{60, 20}}});
+  cases.push_back({{"caller's ellipsoid", -1, own_ellipsoid, 20, 50, -125, -67}, {}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area.name);
+    define(3, c.area);
+    std::vector<Point> points = c.points;
+    for (int i = 0; i <= 4; ++i) {
+      for (int j = 0; j <= 4; ++j) {
+        points.push_back({c.area.phi_min + (c.area.phi_max - c.area.phi_min) * i / 4,
+                          c.area.lam_min + (c.area.lam_max - c.area.lam_min) * j / 4});
+      }
+    }
+    for (const Point& p : points) {
+      SCOPED_TRACE(testing::Message() << p.phi << " " << p.lam);
+      const t::Result g = t::to_grid(3, p.phi, p.lam);
+      const t::Result m = t::convergence_and_scale(3, g.x, g.y);
+      ASSERT_EQ(m.ierr, 0);
+      EXPECT_NEAR(m.x, grid_convergence(3, p.phi, p.lam), 1e-7);
+    }
+  }
+}
+
+// The same along a whole meridian, and zero on the central one; values of cones users know.
+TEST(Lambert, ConvergenceOfKnownCones) {
+  struct Case {
+    const char* name;
+    int32_t iproj;
+    t::UserCone cone;
+    double phi, lam, gamma;  // degrees
+  };
+  t::UserCone one_parallel;
+  one_parallel.parallels = 1;
+  one_parallel.phi0 = 46;
+  one_parallel.lam0 = 10;
+  const t::UserCone none;
+  const std::vector<Case> cases = {
+      {"Lambert-93, 6 deg east", 8, none, 51, 9, 4.35365},
+      {"Lambert-93, 6 deg east, further south", 8, none, 42, 9, 4.35365},
+      {"Lambert-93, central meridian", 8, none, 49, 3, 0},
+      {"ETRS89 Europe, 15 deg west", 1, none, 40, -5, -11.63072},
+      {"ETRS89 Europe, 15 deg east", 1, none, 62, 25, 11.63072},
+      {"one parallel 46 N, 10 deg east", -1, one_parallel, 60, 20, 7.19340},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.iproj > 0 ? t::define_builtin(4, c.iproj) : t::define_user(4, c.cone), 0);
     const t::Result g = t::to_grid(4, c.phi, c.lam);
     const t::Result m = t::convergence_and_scale(4, g.x, g.y);
     ASSERT_EQ(m.ierr, 0);
-    EXPECT_NEAR(m.x, (c.lam - 3) * std::sin(c.phi / kRho), 1e-9);
-  }
-  // 6 deg east of the central meridian at 51 deg north.
-  const t::Result g = t::to_grid(4, 51, 9);
-  EXPECT_NEAR(t::convergence_and_scale(4, g.x, g.y).x, 4.6629, 0.5e-4);
-  // Along one meridian it grows with the latitude.
-  double previous = 0;
-  for (double phi = 41; phi <= 52; phi += 1) {
-    const t::Result p = t::to_grid(4, phi, 9);
-    const double gamma = t::convergence_and_scale(4, p.x, p.y).x;
-    EXPECT_GT(gamma, previous) << phi;
-    previous = gamma;
+    EXPECT_NEAR(m.x, c.gamma, 0.5e-5);
   }
 }
 
