@@ -1,12 +1,10 @@
 #pragma once
-// Shared pieces of the binary grid forms whose scans count every field of the file as an item:
-// an item reader over the file layer and the codes of its failures; and the node count of a
-// lattice axis from a header's extents and spacing, which the NTv2 forms derive as well.
+// Shared piece of the binary grid forms whose scans count every field of the file as an item:
+// an item reader over the file layer and the codes of its failures.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/file_units.h"
-#include "grids/scan_record.h"
 
 namespace palvek::grids {
 
@@ -38,31 +36,5 @@ class ItemReader {
 
 // An item number as a 32-bit detail output, kept within range for absurd counts.
 int32_t item_detail(int64_t item);
-
-// Node count of one lattice axis from a header's extents and spacing: nint((max - min)/spacing)
-// + 1, rounded half away from zero. Fails unless the three values are finite, the spacing is
-// positive and the count, as a real, lies in 1..2^31 - 1. A header whose extents run the wrong
-// way, whose spacing is zero, or that runs backwards with a negative spacing describes no grid:
-// node indices derived from the first would leave the host's arrays, and the queries of a slot
-// that held the last would find no cell, since they take X = min + (I - 1) spacing to grow
-// with I.
-bool axis_count(double min, double max, double spacing, int32_t& n);
-
-// The count n of a header against the one its extents and spacing give (axis_count).
-bool axis_matches(double min, double max, double spacing, int32_t n);
-
-// NX*NY formed in 64 bits; within 1..2^31 - 1 for a lattice whose axes matched.
-inline int64_t node_count(int32_t nx, int32_t ny) { return int64_t{nx} * ny; }
-inline bool count_fits(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
-
-// What a scan returns of its lattice once the header has passed its reads and fixed checks,
-// also when the count check then fails: the extents and spacings, and NANZ = NX*NY where the
-// product fits 32 bits (0 otherwise).
-struct LatticeOutputs {
-  bool written = false;
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0, dx = 0, dy = 0;
-  int32_t nanz = 0;
-};
-LatticeOutputs lattice_outputs(const ScannedGrid& g);
 
 }  // namespace palvek::grids

@@ -11,7 +11,7 @@
 // The scan writes the listing "tcdg.lis" (grids/listing.h).
 #include <cstdint>
 
-#include "grids/binary_items.h"
+#include "grids/lattice.h"
 #include "text/text.h"
 
 namespace palvek::grids::combined {

@@ -10,8 +10,8 @@
 
 #include "core/file_units.h"
 #include "core/number_reader.h"
-#include "grids/binary_items.h"
 #include "grids/grid_codes.h"
+#include "grids/lattice.h"
 #include "grids/scan_record.h"
 #include "text/tokens.h"
 

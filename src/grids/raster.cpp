@@ -6,6 +6,7 @@
 #include "core/file_units.h"
 #include "grids/binary_items.h"
 #include "grids/grid_codes.h"
+#include "grids/lattice.h"
 #include "grids/scan_record.h"
 
 namespace palvek::grids::raster {

@@ -10,7 +10,7 @@
 // fastest. Its first value is the slot's second component, its second value the first.
 #include <cstdint>
 
-#include "grids/binary_items.h"
+#include "grids/lattice.h"
 #include "text/text.h"
 
 namespace palvek::grids::raster {
