@@ -17,8 +17,9 @@
 #include <stdint.h>
 
 #if defined(PALVEK_BUILDING) && defined(__i386__)
-/* An i386 host owes the library a stack aligned to 4 bytes only; every routine realigns it on
- * entry to the 16 bytes that the library's SSE2 code relies on. */
+/* An i386 host owes the library a stack aligned to 4 bytes only: every routine that needs more
+ * realigns it on entry to the 16 bytes that the library's SSE2 code relies on (the compiler
+ * leaves out the realignment in the few routines that keep nothing on the stack). */
 #define PALVEK_API __attribute__((visibility("default"), force_align_arg_pointer))
 #elif defined(PALVEK_BUILDING)
 #define PALVEK_API __attribute__((visibility("default")))

@@ -14,9 +14,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Longest word read; a longer one is refused rather than cut.
-constexpr std::ptrdiff_t kMaxWord = 100;
-
 // Decimal numbers whose value is D 10^E; beyond these bounds on E + (digits of D) the value
 // overflows a double, or lies below half the smallest subnormal and reads as zero.
 constexpr int kOverflowExponent = 310;
@@ -144,7 +141,7 @@ struct Decimal {
 // last `decimals` digits after the point, also when an exponent follows. With sign_exponent,
 // an exponent may also be introduced by its sign alone (1.5+3). The mantissa needs a digit.
 bool parse_word(const char* s, std::ptrdiff_t i, std::ptrdiff_t end, int decimals, bool sign_exponent, Decimal& d) {
-  if (end == i || end - i > kMaxWord) return false;
+  if (end == i || end - i > kLongestNumberWord) return false;
   std::ptrdiff_t j = i;
   if (s[j] == '+' || s[j] == '-') d.negative = s[j++] == '-';
 

@@ -5,6 +5,9 @@
 
 namespace palvek::core {
 
+// The longest word, in characters, that the readers below take; a longer one is refused.
+inline constexpr std::ptrdiff_t kLongestNumberWord = 100;
+
 // Reads the first blank-delimited word of s[0..n) as a real number: an optional sign, digits
 // with at most one decimal point (at least one digit), and an optional exponent introduced by
 // E, e, D or d with an optional sign and at least one digit. Leading blanks are skipped and

@@ -39,7 +39,7 @@ PALVEK_PER_POINT bool finite(double a, double b) { return (a - a) + (b - b) == 0
 PALVEK_PER_POINT bool finite_spacings(const GridGeometry& g) { return finite(g.dx, g.dy); }
 
 // Both axes side by side, lane 0 the columns (X) and lane 1 the rows (Y): each lane of a vector
-// operation is rounded as the scalar operation of its axis.
+// operation is rounded exactly as the same operation on its axis's double alone.
 using Pair = double __attribute__((vector_size(16)));
 
 // ((v - min)/(max - min))(n - 1): the position in node units from the extents, NaN or
@@ -130,8 +130,9 @@ inline bool find_spline_block(const GridGeometry& g, double x, double y, GridBlo
 // The four corners of a cell in the kernel's order, widened to 64 bits; false when one of
 // them holds the no-data value.
 PALVEK_PER_POINT bool gather_corners(const float* h, const GridBlock& c, float nodata, std::array<double, 4>& f) {
-  // The two pairs of neighbours in one register, compared with the no-data value at once; the
-  // comparison and the widening are those of the scalar code, lane by lane.
+  // The two pairs of neighbours in one register, compared with the no-data value at once: lane
+  // by lane the comparison is in single precision and the widening to double exact, as the
+  // no-data rule says.
   __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(h + c.k));
   v = _mm_loadh_pi(v, reinterpret_cast<const __m64*>(h + c.k + c.nx));
   _mm_storeu_pd(f.data(), _mm_cvtps_pd(v));
@@ -145,7 +146,7 @@ PALVEK_PER_POINT bool bilinear_pair(const float* hv, const float* hw, const Grid
                                     double x, double y, double& val1, double& val2) {
   const double t = (x - c.block.x0) / c.block.dx, u = (y - c.block.y0) / c.block.dy;
   // The two components side by side in the lanes of one register: corner m of both in p[m],
-  // each lane interpolated with the operations and roundings of the scalar kernel.
+  // each lane interpolated with the operations and roundings of the bilinear kernel BILIINT2.
   __m128 v = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(hv + c.k));
   v = _mm_loadh_pi(v, reinterpret_cast<const __m64*>(hv + c.k + c.nx));
   __m128 w = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(hw + c.k));

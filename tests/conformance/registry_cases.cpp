@@ -85,7 +85,8 @@ CONFORMANCE_CASE(text_helpers) {
 }
 
 // A system assembled from its two halves: the ellipsoid and then a zoned user projection, with
-// the refusals of both routines and the is-defined test before and after.
+// the refusals of both routines, and the is-defined test of a number outside 1..10 and of the
+// assembled system.
 CONFORMANCE_CASE(system_halves) {
   const int32_t nr = 3, zero = 0;
   out.integer("ISTSYSTEM(0)", ISTSYSTEM(&zero));

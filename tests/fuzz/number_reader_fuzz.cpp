@@ -1,10 +1,10 @@
 // libFuzzer target: the number reader alone, against a reference of its own. The first input
 // byte chooses the reader, the target type and the implied decimals (target_of_byte); the rest
-// is the text. The reference
-// decides the form of the word by its own scan of the grammar, writes an accepted word plainly
-// as digits, a point and an exponent, and reads that with the C library's strtod or strtof,
-// which round correctly. The reader must accept exactly the words of the form whose value is
-// finite in the type, with the reference's bits, and leave the value as it was otherwise.
+// is the text. The reference decides the form of the word by its own scan of the grammar,
+// writes an accepted word plainly as digits, a point and an exponent, and reads that with the
+// C library's strtod or strtof, which round correctly. The reader must accept exactly the
+// words of the form whose value is finite in the type, with the reference's bits, and leave
+// the value as it was otherwise.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -21,7 +21,7 @@ struct NumberTarget {
 };
 
 // The longest word the readers take; a longer one is refused.
-constexpr std::size_t kLongestNumberWord = 100;
+constexpr std::size_t kLongestNumberWord = palvek::core::kLongestNumberWord;
 
 // Reads s[0..n) with the reader of t into value (left as it was when the reader refuses).
 template <typename T>
