@@ -1,8 +1,18 @@
 /* A small host: loads the library at run time and calls its routines by name, as a
- * surveying program does. Usage: example_host [path-to-libpalvek64.so] */
+ * surveying program does. Usage: example_host [path-to-the-library]
+ * Build: cc host.c -o host -ldl (add -m32 for the 32-bit library). Without a path it loads
+ * libpalvek64.so (libpalvek32.so when built for i386) from the loader's search path. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
+
+#ifndef PALVEK_LIBRARY_FILE
+#ifdef __i386__
+#define PALVEK_LIBRARY_FILE "libpalvek32.so"
+#else
+#define PALVEK_LIBRARY_FILE "libpalvek64.so"
+#endif
+#endif
 
 typedef void defsystem_fn(const int32_t*, const int32_t*, const int32_t*, int32_t*);
 typedef void gibellpar_fn(const int32_t*, double*, double*, int32_t*);
