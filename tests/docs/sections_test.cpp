@@ -150,4 +150,62 @@ TEST(DocsSections, EveryPageIsLinked) {
       << "the README does not link docs/README.md";
 }
 
+// The anchor a Markdown renderer gives a heading: lower case, punctuation dropped (letters
+// beyond ASCII kept), blanks turned into hyphens; a repeated anchor gets -1, -2, ...
+std::set<std::string> anchors(const d::Page& page) {
+  std::set<std::string> out;
+  std::map<std::string, int> seen;
+  bool in_fence = false;
+  for (const std::string& line : page.lines()) {
+    if (d::is_fence(line)) in_fence = !in_fence;
+    if (in_fence || line.empty() || line[0] != '#') continue;
+    const size_t text = line.find_first_not_of('#');
+    if (text == std::string::npos || line[text] != ' ') continue;
+    std::string slug;
+    for (char c : d::trim(line.substr(text))) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u >= 0x80 || std::isalnum(u) || c == '-' || c == '_') {
+        slug += static_cast<char>(u < 0x80 ? std::tolower(u) : u);
+      } else if (c == ' ') {
+        slug += '-';
+      }
+    }
+    const int n = seen[slug]++;
+    out.insert(n == 0 ? slug : slug + "-" + std::to_string(n));
+  }
+  return out;
+}
+
+// Every relative link of the pages and the README leads to a file of the tree, and where it
+// names an anchor in a page, to a heading of that page.
+TEST(DocsSections, LinksLeadSomewhere) {
+  std::vector<std::string> files = {kSource + "/README.md"};
+  for (const std::string& p : pages()) files.push_back(kSource + "/docs/" + p);
+  static const std::regex link(R"(\]\(([^)\s]+)\))");
+  for (const std::string& file : files) {
+    const d::Page page(file);
+    const fs::path dir = fs::path(file).parent_path();
+    bool in_fence = false;
+    for (const std::string& line : page.lines()) {
+      if (d::is_fence(line)) in_fence = !in_fence;
+      if (in_fence) continue;
+      for (std::sregex_iterator it(line.begin(), line.end(), link), end; it != end; ++it) {
+        const std::string target = (*it)[1];
+        if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) continue;
+        const size_t hash = target.find('#');
+        const std::string path = target.substr(0, hash);
+        const fs::path resolved = path.empty() ? fs::path(file) : dir / path;
+        if (!fs::exists(resolved)) {
+          ADD_FAILURE() << file << ": link to " << target << ", which does not exist";
+          continue;
+        }
+        if (hash == std::string::npos || resolved.extension() != ".md") continue;
+        const std::string anchor = target.substr(hash + 1);
+        EXPECT_TRUE(anchors(d::Page(resolved.string())).count(anchor))
+            << file << ": link to " << target << ", whose page has no such heading";
+      }
+    }
+  }
+}
+
 }  // namespace
