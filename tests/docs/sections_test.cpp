@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,12 +37,24 @@ std::vector<std::string> pages() {
   return out;
 }
 
-// The routines a heading names: the words in backticks before its first ": ".
+bool is_name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The routines a heading names: the words in backticks, of upper-case letters, digits and '_',
+// before its first ": ".
 std::vector<std::string> heading_routines(const std::string& heading) {
   const std::string head = heading.substr(0, heading.find(": "));
   std::vector<std::string> out;
-  static const std::regex word("`([A-Z0-9_]+)`");
-  for (std::sregex_iterator it(head.begin(), head.end(), word), end; it != end; ++it) out.push_back((*it)[1]);
+  for (size_t open = head.find('`'); open != std::string::npos; open = head.find('`', open + 1)) {
+    const size_t close = head.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string w = head.substr(open + 1, close - open - 1);
+    if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return is_name_char(c) && !std::islower(c); })) {
+      out.push_back(w);
+    }
+    open = close;
+  }
   return out;
 }
 
@@ -58,13 +69,13 @@ struct Declaration {
 std::vector<Declaration> declarations() {
   const std::vector<std::string> lines = d::split_lines(d::read_file(kSource + "/include/palvek.h"));
   std::vector<Declaration> out;
-  static const std::regex head(R"(^PALVEK_API +\w+ +([A-Z0-9_]+)\()");
-  static const std::regex argument(R"((\w+) *(?:,|\)))");
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_search(lines[i], m, head)) {
-      continue;
-    }
+    // "PALVEK_API <type> <NAME>(" at the start of a line.
+    if (lines[i].rfind("PALVEK_API ", 0) != 0) continue;
+    const size_t paren = lines[i].find('(');
+    if (paren == std::string::npos) continue;
+    size_t b = paren;
+    while (b > 0 && is_name_char(lines[i][b - 1])) --b;
     // A group: declarations separated by nothing but their own continuation lines.
     size_t k = i;
     while (k > 0 && !lines[k - 1].empty() && lines[k - 1].find("*/") == std::string::npos &&
@@ -73,17 +84,28 @@ std::vector<Declaration> declarations() {
     }
     // A banner ("/* ---- Regular grids ---- */") heads a part of the header, not a routine.
     const bool above_is_comment = k > 0 && lines[k - 1].find("*/") != std::string::npos &&
-                       lines[k - 1].find("/* ----") == std::string::npos;
+                                  lines[k - 1].find("/* ----") == std::string::npos;
     std::string text = lines[i];
     size_t j = i;
     while (text.find(");") == std::string::npos && j + 1 < lines.size()) text += " " + lines[++j];
-    Declaration decl{m[1], {}, above_is_comment};
-    const std::string args = text.substr(text.find('(') + 1);
-    for (std::sregex_iterator it(args.begin(), args.end(), argument), end; it != end; ++it) {
-      std::string a = (*it)[1];
-      if (a.size() > 4 && a.compare(a.size() - 4, 4, "_len") == 0) continue;
-      std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return std::toupper(c); });
-      decl.arguments.push_back(a);
+    Declaration decl{lines[i].substr(b, paren - b), {}, above_is_comment};
+    // Each argument is the last name before its ',' or the closing ')'.
+    const std::string args = text.substr(text.find('(') + 1, text.find(");") - text.find('(') - 1);
+    size_t start = 0;
+    while (start <= args.size()) {
+      size_t end = args.find(',', start);
+      if (end == std::string::npos) end = args.size();
+      std::string part = d::trim(args.substr(start, end - start));
+      size_t e = part.size();
+      while (e > 0 && !is_name_char(part[e - 1])) --e;
+      size_t s0 = e;
+      while (s0 > 0 && is_name_char(part[s0 - 1])) --s0;
+      std::string a = part.substr(s0, e - s0);
+      if (!a.empty() && !(a.size() > 4 && a.compare(a.size() - 4, 4, "_len") == 0) && a != "void") {
+        std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return std::toupper(c); });
+        decl.arguments.push_back(a);
+      }
+      start = end + 1;
     }
     out.push_back(decl);
     i = j;
@@ -91,10 +113,14 @@ std::vector<Declaration> declarations() {
   return out;
 }
 
+// True when one of the lines holds WORD as a whole word.
 bool names_word(const std::vector<std::string>& lines, const std::string& word) {
-  const std::regex w("(^|[^A-Za-z0-9_])" + word + "([^A-Za-z0-9_]|$)");
   for (const std::string& l : lines) {
-    if (std::regex_search(l, w)) return true;
+    for (size_t p = l.find(word); p != std::string::npos; p = l.find(word, p + 1)) {
+      const bool before = p == 0 || !is_name_char(l[p - 1]);
+      const bool after = p + word.size() == l.size() || !is_name_char(l[p + word.size()]);
+      if (before && after) return true;
+    }
   }
   return false;
 }
@@ -181,7 +207,6 @@ std::set<std::string> anchors(const d::Page& page) {
 TEST(DocsSections, LinksLeadSomewhere) {
   std::vector<std::string> files = {kSource + "/README.md"};
   for (const std::string& p : pages()) files.push_back(kSource + "/docs/" + p);
-  static const std::regex link(R"(\]\(([^)\s]+)\))");
   for (const std::string& file : files) {
     const d::Page page(file);
     const fs::path dir = fs::path(file).parent_path();
@@ -189,8 +214,12 @@ TEST(DocsSections, LinksLeadSomewhere) {
     for (const std::string& line : page.lines()) {
       if (d::is_fence(line)) in_fence = !in_fence;
       if (in_fence) continue;
-      for (std::sregex_iterator it(line.begin(), line.end(), link), end; it != end; ++it) {
-        const std::string target = (*it)[1];
+      // Links: "](target)" with no blank in the target.
+      for (size_t at = line.find("]("); at != std::string::npos; at = line.find("](", at + 2)) {
+        const size_t close = line.find(')', at + 2);
+        if (close == std::string::npos) break;
+        const std::string target = line.substr(at + 2, close - at - 2);
+        if (target.empty() || target.find(' ') != std::string::npos) continue;
         if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) continue;
         const size_t hash = target.find('#');
         const std::string path = target.substr(0, hash);
