@@ -414,7 +414,7 @@ PALVEK_API void BISPINT1(const double* x0, const double* y0, const double* dx, c
 /* Bilinear value VAL of grid slot MODEL at (X, Y) from the node array HRA (one component), or
  * VAL1, VAL2 from HRV, HRW (two). IERR 1 MODEL outside 1..10 or no grid, 6 not ready, 8 a corner
  * missing (the values get the no-data values rounded to 32 bits), 9 outside XMIN..XMAX,
- * YMIN..YMAX, or the code of the slot's failed read; no output written but with 0 and 8.
+ * YMIN..YMAX, or the code of the slot's failed read; the values are written only with 0 and 8.
  * See docs/grids.md. */
 PALVEK_API void BILIPUN1(const int32_t* model, const float* hra, const double* x, const double* y, double* val,
                          int32_t* ierr);
