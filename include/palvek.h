@@ -360,19 +360,25 @@ PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const 
 
 /* ---- Regular grids --------------------------------------------------------------------------- */
 
-/* Defines grid slot MODEL (1..10) from its extents, spacings, node counts and no-data values,
- * replacing what it held; nothing but MODEL is checked. IERR 1: MODEL outside. */
+/* Defines grid slot MODEL (1..10), shared with the undulation models: X of the first and last
+ * column XMIN, XMAX, Y of the first and last row YMIN, YMAX, node spacings DX, DY, node counts
+ * NX, NY, no-data values NODATA1, NODATA2 of components 1 and 2 (a node equal to its value,
+ * compared in single precision, is missing). Replaces what the slot held; nothing but MODEL is
+ * checked. The host fills its node array, node (I, J) at element I + (J - 1)NX. IERR 1: MODEL
+ * outside 1..10, nothing written. See docs/grids.md. */
 PALVEK_API void BISPINI(const int32_t* model, const double* xmin, const double* ymin, const double* xmax,
                         const double* ymax, const double* dx, const double* dy, const int32_t* nx,
                         const int32_t* ny, const double* nodata1, const double* nodata2, int32_t* ierr);
-/* Geometry of grid slot MODEL. IERR 1 no grid in the slot, 5 never defined, or the code of the
- * slot's failed read; outputs written only with IERR 0. */
+/* Geometry of grid slot MODEL: XMIN, YMIN, XMAX, YMAX, DX, DY, NX, NY as stored. IERR 1 MODEL
+ * outside 1..10 or no grid in the slot, or the code of the slot's failed read (2..5, 7, 10..14);
+ * outputs written only with IERR 0. See docs/grids.md. */
 PALVEK_API void BISPPAR(const int32_t* model, double* xmin, double* ymin, double* xmax, double* ymax, double* dx,
                         double* dy, int32_t* nx, int32_t* ny, int32_t* ierr);
 
 /* Bilinear, biquadratic and bicubic (Lagrange) interpolation at (X, Y) in a block of 2x2, 3x3 or
- * 4x4 nodes from (X0, Y0) with spacings DX, DY, values F (X fastest); the 2 forms interpolate G
- * too. IERR 1: the point lies outside the block by more than 1e-14 (the value is extrapolated). */
+ * 4x4 nodes from (X0, Y0) with spacings DX, DY and values F (X fastest) into VAL; the 2 forms
+ * interpolate F and G into VAL1, VAL2 with the same weights. IERR 1: the point lies outside the
+ * block by more than 1.0E-14 (the value is extrapolated all the same), else 0. See docs/grids.md. */
 PALVEK_API void BILIINT1(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
                          const double* x, const double* y, double* val, int32_t* ierr);
 PALVEK_API void BILIINT2(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
@@ -388,34 +394,44 @@ PALVEK_API void BIKUINT1(const double* x0, const double* y0, const double* dx, c
 PALVEK_API void BIKUINT2(const double* x0, const double* y0, const double* dx, const double* dy, const double* f,
                          const double* g, const double* x, const double* y, double* val1, double* val2,
                          int32_t* ierr);
-/* Crossings of contour level Z with the edges of a cell with corner values F(4): edge K4S(c) at
- * fraction S4S(c) for each crossing c; N segments (crossings / 2). */
+/* Crossings of contour level Z with the edges of a cell with corner values F(4) (order of
+ * BILIINT1): edge K4S(c) (1..4) at fraction S4S(c) for each crossing c, only those elements
+ * written; N segments (crossings / 2, rounded down). No IERR. See docs/grids.md. */
 PALVEK_API void BILIISO1(const double* f, const double* z, int32_t* n, int32_t* k4s, double* s4s);
-/* Coefficients YRB, YRC, YRD of the natural cubic spline through the N values YRA spaced H. */
+/* Coefficients YRB (slope), YRC (half the second derivative), YRD (a sixth of the third) of the
+ * natural cubic spline through the N values YRA spaced H. No IERR. See docs/grids.md. */
 PALVEK_API void SPLKOE(const int32_t* n, const double* h, const double* yra, double* yrb, double* yrc, double* yrd);
-/* The spline of SPLKOE at X, node 1 at X0. IERR 1: X outside X0 <= X < X0 + (N - 1)H. */
+/* The spline of SPLKOE (N, H, YRA, YRB, YRC, YRD) at X, node 1 at X0, into VAL. IERR 1: X outside
+ * X0 <= X < X0 + (N - 1)H (the end segment's cubic extrapolated). See docs/grids.md. */
 PALVEK_API void SPLPUN(const int32_t* n, const double* h, const double* yra, const double* yrb, const double* yrc,
                        const double* yrd, const double* x0, const double* x, double* val, int32_t* ierr);
-/* Spline interpolation at (X, Y) in a block of NX by NY nodes URA with work arrays UHY(NX),
- * UHX(NY) and YRB, YRC, YRD(max(NX, NY)). IERR 1: the point lies outside the block. */
+/* Spline interpolation VAL at (X, Y) in a block of NX by NY nodes URA from (X0, Y0), spacings DX,
+ * DY: splines along the columns, then along the row; work arrays UHY(NX), UHX(NY) and YRB, YRC,
+ * YRD(max(NX, NY)). IERR 1: the point lies outside the block by more than 1.0E-14. See
+ * docs/grids.md. */
 PALVEK_API void BISPINT1(const double* x0, const double* y0, const double* dx, const double* dy, const int32_t* nx,
                          const int32_t* ny, const double* ura, double* uhy, double* uhx, double* yrb, double* yrc,
                          double* yrd, const double* x, const double* y, double* val, int32_t* ierr);
-/* Bilinear value of grid slot MODEL at (X, Y) from the node array HRA (one component) or HRV,
- * HRW (two). IERR 1 no grid, 6 not ready, 8 a corner missing (the values get the no-data values
- * rounded to 32 bits), 9 outside, or the code of the slot's failed read. */
+/* Bilinear value VAL of grid slot MODEL at (X, Y) from the node array HRA (one component), or
+ * VAL1, VAL2 from HRV, HRW (two). IERR 1 MODEL outside 1..10 or no grid, 6 not ready, 8 a corner
+ * missing (the values get the no-data values rounded to 32 bits), 9 outside XMIN..XMAX,
+ * YMIN..YMAX, or the code of the slot's failed read; the values are written only with 0 and 8.
+ * See docs/grids.md. */
 PALVEK_API void BILIPUN1(const int32_t* model, const float* hra, const double* x, const double* y, double* val,
                          int32_t* ierr);
 PALVEK_API void BILIPUN2(const int32_t* model, const float* hrv, const float* hrw, const double* x, const double* y,
                          double* val1, double* val2, int32_t* ierr);
-/* Bicubic spline value of grid slot MODEL at (X, Y) from the 6 by 6 nodes around it; codes as
- * BILIPUN1 (9 also within two cells of the border). */
+/* Bicubic spline value of grid slot MODEL at (X, Y) from the 6 by 6 nodes around it: VAL from HRA,
+ * or VAL1, VAL2 from HRV, HRW; codes as BILIPUN1, with 9 also within two cells of the border and
+ * 8 for any missing node of the block. See docs/grids.md. */
 PALVEK_API void BISPPUN1(const int32_t* model, const float* hra, const double* x, const double* y, double* val,
                          int32_t* ierr);
 PALVEK_API void BISPPUN2(const int32_t* model, const float* hrv, const float* hrw, const double* x, const double* y,
                          double* val1, double* val2, int32_t* ierr);
-/* Point P with P + FAK*S(P) = (X, Y) for the shifts S of grid slot MODEL, to EPS per coordinate.
- * IERR 8 or 9 with the failing iterate, 15 no convergence in 100 steps (last iterate). */
+/* Point (XOUT, YOUT) = P with P + FAK*S(P) = (X, Y) for the bilinear shifts S of grid slot MODEL
+ * (HRV added to X, HRW to Y), iterated until each coordinate changes by less than EPS. IERR as
+ * BILIPUN2 but 8 or 9 with the failing iterate in XOUT, YOUT, and 15 no convergence in 100 steps
+ * (the last iterate). See docs/grids.md. */
 PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hrw, const double* fak,
                          const double* eps, const double* x, const double* y, double* xout, double* yout,
                          int32_t* ierr);

@@ -1,0 +1,291 @@
+// docs/grids.md held to the library: its table of grid codes against the named codes of the grid
+// family (both directions), its slot states, and its tables of query, inverse and kernel results
+// through the exported routines, called as a host calls them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "grids/grid_codes.h"
+#include "grids/slots.h"
+#include "palvek.h"
+#include "support/doc_pages.h"
+#include "support/grids.h"
+#include "support/slot_table.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+namespace gr = palvek::grids;
+using palvek_test::GridDef;
+using palvek_test::kGridUnwritten;
+using palvek_test::kGridUnwrittenInt;
+using palvek_test::Val1;
+using palvek_test::Val2;
+
+const d::Page& page() {
+  static const d::Page p = d::Page::named("grids.md");
+  return p;
+}
+
+int32_t integer(const std::string& cell) { return static_cast<int32_t>(d::number(cell)); }
+
+// The named integer constants of src/grids/grid_codes.h, by name: the lines
+// "inline constexpr int kName = value;".
+std::map<std::string, int> named_constants() {
+  const std::string lead = "inline constexpr int ";
+  std::map<std::string, int> out;
+  const std::string header = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/grids/grid_codes.h");
+  for (const std::string& line : d::split_lines(header)) {
+    if (line.rfind(lead, 0) != 0) continue;
+    const std::size_t equals = line.find(" = "), end = line.find(';');
+    if (equals == std::string::npos || end == std::string::npos) continue;
+    out[line.substr(lead.size(), equals - lead.size())] = integer(line.substr(equals + 3, end - equals - 3));
+  }
+  return out;
+}
+
+// The error codes among them: all but the kernels' flag and the slot states.
+std::map<int, std::string> named_codes() {
+  std::map<int, std::string> codes;
+  for (const auto& [name, value] : named_constants()) {
+    if (name == "kOutsideBlock" || name.rfind("kState", 0) == 0) continue;
+    EXPECT_TRUE(codes.emplace(value, name).second) << name << " repeats code " << value;
+  }
+  return codes;
+}
+
+TEST(DocsGrids, CodeTableListsExactlyTheNamedCodes) {
+  const std::map<int, std::string> named = named_codes();
+  ASSERT_FALSE(named.empty());
+  std::set<int> on_page;
+  for (const auto& row : page().rows("grid-codes")) {
+    const int code = integer(row["IERR"]);
+    EXPECT_TRUE(on_page.insert(code).second) << "code " << code << " has two rows";
+    EXPECT_TRUE(named.count(code)) << "the page lists code " << code << ", which grid_codes.h does not name";
+    EXPECT_FALSE(row["meaning"].empty()) << code;
+    EXPECT_FALSE(row["reported by"].empty()) << code;
+  }
+  for (const auto& [code, name] : named) {
+    EXPECT_TRUE(on_page.count(code)) << name << " = " << code << " is missing from the page's code table";
+  }
+}
+
+TEST(DocsGrids, KernelFlagIsTheNamedFlag) {
+  std::set<int32_t> flags;
+  for (const auto& row : page().rows("kernel-flag")) flags.insert(integer(row["IERR"]));
+  EXPECT_EQ(flags, (std::set<int32_t>{0, gr::kOutsideBlock}));
+}
+
+// Every test below works on a slot table that is all zero, as the library has it when loaded,
+// and puts back what the earlier tests of the process left in it.
+class DocsGridsSlots : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::copy(std::begin(gr::detail::KMO), std::end(gr::detail::KMO), kmo_.begin());
+    std::copy(std::begin(gr::detail::QMO), std::end(gr::detail::QMO), qmo_.begin());
+    std::copy(std::begin(gr::detail::IMO), std::end(gr::detail::IMO), imo_.begin());
+    palvek_test::clear_slot_table();
+  }
+  void TearDown() override {
+    std::copy(kmo_.begin(), kmo_.end(), std::begin(gr::detail::KMO));
+    std::copy(qmo_.begin(), qmo_.end(), std::begin(gr::detail::QMO));
+    std::copy(imo_.begin(), imo_.end(), std::begin(gr::detail::IMO));
+  }
+
+ private:
+  std::array<int32_t, gr::kTableEntries> kmo_{};
+  std::array<double, gr::kTableEntries> qmo_{};
+  std::array<std::intptr_t, gr::kTableEntries> imo_{};
+};
+
+struct Par {
+  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
+  double dx = kGridUnwritten, dy = kGridUnwritten;
+  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt, ierr = kGridUnwrittenInt;
+};
+
+Par bisppar(int32_t model) {
+  Par p;
+  BISPPAR(&model, &p.xmin, &p.ymin, &p.xmax, &p.ymax, &p.dx, &p.dy, &p.nx, &p.ny, &p.ierr);
+  return p;
+}
+
+// What BISPPAR and the five queries answer for a slot in a given state; every one of them must
+// give `code` and, unless it is 0, write nothing.
+void expect_every_call_answers(int32_t model, int32_t code) {
+  const std::vector<float> nodes(4, 1.0f);
+  const Par p = bisppar(model);
+  EXPECT_EQ(p.ierr, code) << "BISPPAR";
+  const Val1 b1 = palvek_test::bilipun1(model, nodes, 0.5, 0.5), s1 = palvek_test::bisppun1(model, nodes, 0.5, 0.5);
+  const Val2 b2 = palvek_test::bilipun2(model, nodes, nodes, 0.5, 0.5);
+  const Val2 s2 = palvek_test::bisppun2(model, nodes, nodes, 0.5, 0.5);
+  const Val2 inv = palvek_test::biliinv2(model, nodes, nodes, 1.0, 1e-9, 0.5, 0.5);
+  if (code == 0) return;
+  EXPECT_EQ(p.xmin, kGridUnwritten);
+  EXPECT_EQ(p.nx, kGridUnwrittenInt);
+  for (const Val1& r : {b1, s1}) {
+    EXPECT_EQ(r.ierr, code);
+    EXPECT_EQ(r.val, kGridUnwritten);
+  }
+  for (const Val2& r : {b2, s2, inv}) {
+    EXPECT_EQ(r.ierr, code);
+    EXPECT_EQ(r.val1, kGridUnwritten);
+    EXPECT_EQ(r.val2, kGridUnwritten);
+  }
+}
+
+TEST_F(DocsGridsSlots, SlotStatesAndWhatTheSlotAnswers) {
+  // The slot is given each state of the table through the exported routines: as loaded, ready
+  // through BISPINI, and failed through the read of a scan that could not open its file.
+  constexpr int32_t kSlot = 4;
+  const std::string answer_column = "`BISPPAR` and every query answer";
+  std::map<std::string, std::string> answer;  // state as the page writes it -> the answer
+  for (const auto& row : page().rows("slot-states")) answer[row["state"]] = row[answer_column];
+  const std::string never = std::to_string(gr::kStateNeverDefined), ready = std::to_string(gr::kStateReady);
+  const std::string failed = std::to_string(gr::kStateFailedBase) + " + code";
+  EXPECT_EQ(answer.size(), 3u);
+  ASSERT_TRUE(answer.count(never) && answer.count(ready) && answer.count(failed));
+
+  // As loaded.
+  EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateNeverDefined);
+  expect_every_call_answers(kSlot, integer(answer[never]));
+
+  // Ready: BISPPAR answers 0 with the values given.
+  const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 2, 2);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+  EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateReady);
+  ASSERT_EQ(integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
+  const Par p = bisppar(kSlot);
+  EXPECT_EQ(p.ierr, 0);
+  EXPECT_EQ(p.xmax, g.xmax);
+  EXPECT_EQ(p.ny, g.ny);
+
+  // Failed: a file that cannot be opened (2); every call answers 2 until the slot is defined anew.
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "palvek-docs-grids-no-such-file.txt").string();
+  ASSERT_FALSE(std::filesystem::exists(missing));
+  int32_t model = kSlot, lun = 97, nanz = 0, ierr = 0, nzeil = 0, nmax = 4, nval = 0;
+  const double nodata = -9999.0;
+  BISPANA1(&model, missing.data(), static_cast<palvek_len>(missing.size()), &lun, &nodata, &nanz, &ierr, &nzeil);
+  ASSERT_EQ(ierr, gr::kCannotOpen);
+  std::vector<float> hra(4, 0.0f);
+  BISPLES1(&model, &nmax, hra.data(), &nval, &ierr, &nzeil);
+  ASSERT_EQ(ierr, gr::kCannotOpen);
+  EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateFailedBase + gr::kCannotOpen);
+  EXPECT_EQ(answer[failed].rfind("the code", 0), 0u) << answer[failed];
+  expect_every_call_answers(kSlot, gr::kCannotOpen);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+  expect_every_call_answers(kSlot, 0);
+}
+
+// The slot of the page's query example: 9 by 7 nodes from (10, 50), spacings 0.5 and 0.25,
+// no-data value 1.0E20, over f = 1 + 2u + 4v + 8uv with u = X - 10, v = Y - 50.
+TEST_F(DocsGridsSlots, QueryCasesOfThePage) {
+  constexpr int32_t kSlot = 5;
+  GridDef def = palvek_test::regular_grid(10.0, 50.0, 0.5, 0.25, 9, 7);
+  def.nodata1 = def.nodata2 = 1.0E20;
+  ASSERT_EQ(def.xmax, 14.0);
+  ASSERT_EQ(def.ymax, 51.5);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, def), 0);
+  const std::vector<float> complete = palvek_test::node_array(def, [](double x, double y) {
+    const double u = x - 10.0, v = y - 50.0;
+    return 1.0 + 2.0 * u + 4.0 * v + 8.0 * u * v;
+  });
+
+  const auto expect_value = [](double got, const std::string& cell) {
+    if (cell == "—") {
+      EXPECT_EQ(got, kGridUnwritten);
+    } else {
+      EXPECT_TRUE(d::agrees(got, cell)) << got << " against " << cell;
+    }
+  };
+  for (const auto& row : page().rows("query-cases")) {
+    SCOPED_TRACE(row["X"] + ", " + row["Y"] + ", " + row["node array"]);
+    // "complete", or "node (I, J) missing": node (I, J) holds the no-data value.
+    std::vector<float> nodes = complete;
+    const std::string which = row["node array"];
+    if (which != "complete") {
+      const std::size_t open = which.find('('), comma = which.find(','), close = which.find(')');
+      ASSERT_TRUE(which.rfind("node (", 0) == 0 && comma < close && close != std::string::npos) << which;
+      ASSERT_EQ(which.substr(close), ") missing");
+      const auto i = static_cast<std::size_t>(integer(which.substr(open + 1, comma - open - 1)));
+      const auto j = static_cast<std::size_t>(integer(which.substr(comma + 1, close - comma - 1)));
+      nodes[(i - 1) + (j - 1) * static_cast<std::size_t>(def.nx)] = static_cast<float>(def.nodata1);
+    }
+    const double x = d::number(row["X"]), y = d::number(row["Y"]);
+    const Val1 b1 = palvek_test::bilipun1(kSlot, nodes, x, y), s1 = palvek_test::bisppun1(kSlot, nodes, x, y);
+    EXPECT_EQ(b1.ierr, integer(row["`BILIPUN1` IERR"]));
+    expect_value(b1.val, row["`BILIPUN1` VAL"]);
+    EXPECT_EQ(s1.ierr, integer(row["`BISPPUN1` IERR"]));
+    expect_value(s1.val, row["`BISPPUN1` VAL"]);
+    // The two-component queries with the same array as both components.
+    const Val2 b2 = palvek_test::bilipun2(kSlot, nodes, nodes, x, y);
+    const Val2 s2 = palvek_test::bisppun2(kSlot, nodes, nodes, x, y);
+    EXPECT_EQ(b2.ierr, b1.ierr);
+    expect_value(b2.val1, row["`BILIPUN1` VAL"]);
+    expect_value(b2.val2, row["`BILIPUN1` VAL"]);
+    EXPECT_EQ(s2.ierr, s1.ierr);
+    expect_value(s2.val1, row["`BISPPUN1` VAL"]);
+    expect_value(s2.val2, row["`BISPPUN1` VAL"]);
+  }
+}
+
+// The slot of the page's inverse example: 5 by 5 nodes 250 m apart from (0, 0), with
+// s1 = 0.5 + X/4000 - Y/8000 and s2 = -0.25 + Y/2000 + XY/8000000.
+TEST_F(DocsGridsSlots, InverseCasesOfThePage) {
+  constexpr int32_t kSlot = 6;
+  const GridDef def = palvek_test::regular_grid(0.0, 0.0, 250.0, 250.0, 5, 5);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, def), 0);
+  const std::vector<float> hrv =
+      palvek_test::node_array(def, [](double x, double y) { return 0.5 + x / 4000.0 - y / 8000.0; });
+  const std::vector<float> hrw =
+      palvek_test::node_array(def, [](double x, double y) { return -0.25 + y / 2000.0 + x * y / 8000000.0; });
+  for (const auto& row : page().rows("inverse-cases")) {
+    SCOPED_TRACE(row["X"] + ", " + row["Y"] + ", FAK " + row["FAK"] + ", EPS " + row["EPS"]);
+    const double x = d::number(row["X"]), y = d::number(row["Y"]);
+    const Val2 r = palvek_test::biliinv2(kSlot, hrv, hrw, d::number(row["FAK"]), d::number(row["EPS"]), x, y);
+    EXPECT_EQ(r.ierr, integer(row["IERR"]));
+    EXPECT_TRUE(d::agrees(r.val1, row["XOUT"])) << r.val1;
+    EXPECT_TRUE(d::agrees(r.val2, row["YOUT"])) << r.val2;
+    if (r.ierr == 0) {
+      // A converged P is shifted back onto Q by the forward shift.
+      const Val2 s = palvek_test::bilipun2(kSlot, hrv, hrw, r.val1, r.val2);
+      ASSERT_EQ(s.ierr, 0);
+      const double fak = d::number(row["FAK"]);
+      EXPECT_NEAR(r.val1 + fak * s.val1, x, 1e-9);
+      EXPECT_NEAR(r.val2 + fak * s.val2, y, 1e-9);
+    }
+  }
+}
+
+// The kernel flag's cases: X0 = Y0 = 0, DX = DY = 1, F = (1, 2, 3, 4), through BILIINT1, BILIINT2
+// with G = F, and BISPINT1 on the same 2 by 2 nodes.
+TEST(DocsGrids, KernelFlagCasesOfThePage) {
+  const double x0 = 0.0, y0 = 0.0, dx = 1.0, dy = 1.0;
+  const std::array<double, 4> f{1.0, 2.0, 3.0, 4.0};
+  for (const auto& row : page().rows("kernel-flag-cases")) {
+    SCOPED_TRACE(row["X"] + ", " + row["Y"]);
+    const double x = d::number(row["X"]), y = d::number(row["Y"]);
+    const int32_t want = integer(row["IERR"]);
+    double val = kGridUnwritten, val1 = kGridUnwritten, val2 = kGridUnwritten, spline = kGridUnwritten;
+    int32_t ierr = kGridUnwrittenInt, ierr2 = kGridUnwrittenInt, ierr_spline = kGridUnwrittenInt;
+    BILIINT1(&x0, &y0, &dx, &dy, f.data(), &x, &y, &val, &ierr);
+    BILIINT2(&x0, &y0, &dx, &dy, f.data(), f.data(), &x, &y, &val1, &val2, &ierr2);
+    const int32_t nx = 2, ny = 2;
+    std::array<double, 2> uhy{}, uhx{}, yrb{}, yrc{}, yrd{};
+    BISPINT1(&x0, &y0, &dx, &dy, &nx, &ny, f.data(), uhy.data(), uhx.data(), yrb.data(), yrc.data(), yrd.data(), &x,
+             &y, &spline, &ierr_spline);
+    for (const int32_t got : {ierr, ierr2, ierr_spline}) EXPECT_EQ(got, want);
+    for (const double got : {val, val1, val2, spline}) EXPECT_TRUE(d::agrees(got, row["VAL"])) << got;
+  }
+}
+
+}  // namespace
