@@ -447,7 +447,8 @@ TEST(DocsEllipsoids, ReadersOutsideTheirRange) {
   ASSERT_EQ(defsystem(10, 4, 1), 0);
   EXPECT_GT(merbog(9, 1.0), 0);
   for (int32_t nell : {-1, 10, 39, 40}) EXPECT_EQ(merbog(nell, 1.0), 0.0) << nell;
-  EXPECT_GT(ellrad(39, 1.0).N, 0);  // record 39 exists for ELLRAD
+  ASSERT_EQ(define_in_family("DEFSYSNLS", 10, 4, 0, 0), 0);  // fills record 39, the last ELLRAD reads
+  EXPECT_GT(ellrad(39, 1.0).N, 0);
   for (int32_t nell : {-1, 40, 1000}) EXPECT_EQ(ellrad(nell, 1.0), (Radii{0, 0, 0, 0})) << nell;
 
   // System numbers outside 1..10: IERR 1 and nothing else written.
