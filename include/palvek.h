@@ -36,30 +36,60 @@ extern "C" {
 
 /* ---- Ellipsoids and ellipsoid quantities --------------------------------------------------- */
 
-/* Semi-axes of the ellipsoid of transverse Mercator system NR (1..10). IERR 1: NR outside. */
+/* Semi-axes A, B (m) of the ellipsoid of transverse Mercator system NR (1..10), from its record
+ * NR - 1. IERR 1: NR outside 1..10, nothing written; an undefined system gives A = B = 0 with
+ * IERR 0. The built-in ellipsoids are tabled in docs/ellipsoids-and-systems.md. */
 PALVEK_API void GIBELLPAR(const int32_t* nr, double* a, double* b, int32_t* ierr);
-/* Gaussian mean radius of curvature of system NR at latitude PHI (degrees). */
+/* Gaussian mean radius of curvature R = sqrt(M N) (m) of system NR at latitude PHI (degrees).
+ * IERR 1: NR outside 1..10, R not written; an undefined system gives R = 0 with IERR 0. */
 PALVEK_API void GEGRAD(const int32_t* nr, const double* phi, double* r, int32_t* ierr);
-/* Radii of curvature of ellipsoid record NELL (0..39) at latitude PHI (radians). */
+/* Radii of curvature of ellipsoid record NELL (0..39) at latitude PHI (radians): ETA2 = e'^2 cos^2 PHI,
+ * meridian radius M, prime-vertical radius N, Gaussian mean radius R (m). Transverse Mercator
+ * system NR has record NR - 1, Lambert NR + 9, Cassini-Soldner NR + 19, stereographic NR + 29.
+ * No error code: NELL outside 0..39 writes zeros. See docs/ellipsoids-and-systems.md. */
 PALVEK_API void ELLRAD(const int32_t* nell, const double* phi, double* eta2, double* m, double* n,
                        double* r);
-/* Meridian arc from the equator to latitude PHI (radians) on record NELL (0..9). */
+/* Meridian arc G (m) from the equator to latitude PHI (radians) on record NELL (0..9, transverse
+ * Mercator system NELL + 1). No error code: NELL outside 0..9 writes G = 0. */
 PALVEK_API void MERBOG(const int32_t* nell, const double* phi, double* g);
 
 /* ---- Transverse Mercator system definition ------------------------------------------------- */
 
+/* Defines transverse Mercator system NR (1..10) from built-in values: ellipsoid IELL 1..6
+ * (1 Bessel, 2 Hayford, 3 WGS 72, 4 GRS 80, 5 Krassowsky, 6 Clarke 1880 IGN) and projection
+ * IABB 1..4 (1 Gauss-Krueger 3-degree zones, 2 UTM, 3 6-degree zones from 3 E with UTM scale,
+ * 4 UTM south). IERR 1 NR, 2 IELL, 3 IABB not accepted; a refused call changes nothing. Tables
+ * in docs/ellipsoids-and-systems.md. */
 PALVEK_API void DEFSYSTEM(const int32_t* nr, const int32_t* iell, const int32_t* iabb, int32_t* ierr);
+/* Defines transverse Mercator system NR (1..10) with built-in or the caller's values. IELL 1..6,
+ * or -1 for the semi-axes A, B (m; read only then). IABB 1..4 built in (the twelve values are not
+ * read), or the caller's values: -1 zoned, -2 one central meridian L0 (zone 0, ZB and KZ unused),
+ * -99 replace L0, PHI0, FE, FN, MX, MY and the windows, keeping zone width, zone factor and kind.
+ * L0 central meridian of zone 1 (degrees), PHI0 origin latitude (degrees; its unscaled meridian
+ * arc is taken off the northings), ZB zone width (degrees), KZ zone factor (m per zone number in
+ * front of the easting), FE, FN false easting and northing (m), MX scale of the northing, MY of
+ * the easting, RMIN..RMAX easting and HMIN..HMAX northing window (m; an axis is tested only when
+ * it spans more than 1000 m). IERR 1 NR, 2 IELL, 3 IABB not accepted; a refused call changes
+ * nothing. See docs/ellipsoids-and-systems.md. */
 PALVEK_API void DEFSYSENH(const int32_t* nr, const int32_t* iell, const int32_t* iabb, const double* a,
                           const double* b, const double* l0, const double* phi0, const double* zb,
                           const double* kz, const double* fe, const double* fn, const double* mx,
                           const double* my, const double* rmin, const double* rmax, const double* hmin,
                           const double* hmax, int32_t* ierr);
+/* Sets only the ellipsoid of system NR (1..3): IELL 1..5, or -1 for A, B (m; read only then); the
+ * projection stays. IERR 1 NR, 2 IELL not accepted (code 6 included); nothing changes then. */
 PALVEK_API void DEFELL(const int32_t* nr, const int32_t* iell, const double* a, const double* b,
                        int32_t* ierr);
+/* Sets only the projection of system NR (1..3): IABB 1 Gauss-Krueger, 2 UTM, or -1 zones of
+ * width ZB (degrees) from central meridian L0 (degrees), zone factor KZ, false easting FE and
+ * northing FN (m), scale M0 on both axes, origin latitude 0 (the values read only for -1). The
+ * ellipsoid stays; the system counts as defined once DEFELL has given it one. IERR 1 NR, 3 IABB
+ * not accepted; nothing changes then. See docs/ellipsoids-and-systems.md. */
 PALVEK_API void DEFABB(const int32_t* nr, const int32_t* iabb, const double* zb, const double* l0,
                        const double* kz, const double* fe, const double* fn, const double* m0,
                        int32_t* ierr);
-/* 0 when system NR is defined, 1 otherwise. */
+/* 0 when transverse Mercator system NR is 1..10 and has both a projection and an ellipsoid, 1
+ * otherwise. See docs/ellipsoids-and-systems.md. */
 PALVEK_API int32_t ISTSYSTEM(const int32_t* nr);
 
 /* ---- Text helpers -------------------------------------------------------------------------- */
