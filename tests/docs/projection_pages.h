@@ -1,0 +1,122 @@
+#pragma once
+// What the tests of the projection pages (lambert.md, stereographic.md, cassini-soldner.md)
+// share: angles written in degrees, minutes and seconds, the ellipsoid a built-in set names,
+// and the tables of error codes with what a failing call writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "palvek.h"
+#include "support/doc_pages.h"
+
+namespace palvek_test::docs {
+
+// True when a cell holds a value rather than a dash for "none".
+inline bool given(const std::string& cell) { return cell != "—" && cell != "-" && !cell.empty(); }
+
+// An angle as the pages write it, 52° 09′ 22.178″, in degrees.
+inline double sexagesimal(std::string_view cell) {
+  const std::string s(cell);
+  const size_t deg = s.find("°"), min = s.find("′"), sec = s.find("″");
+  if (deg == std::string::npos || min == std::string::npos || sec == std::string::npos) {
+    throw std::runtime_error("not degrees, minutes and seconds: " + s);
+  }
+  const double d = number(s.substr(0, deg));
+  const double m = number(s.substr(deg + std::string("°").size(), min - deg - std::string("°").size()));
+  const double sc = number(s.substr(min + std::string("′").size(), sec - min - std::string("′").size()));
+  return d + m / 60 + sc / 3600;
+}
+
+// "GRS 80 (4)": the ellipsoid's name and its code.
+struct NamedEllipsoid {
+  std::string name;
+  int32_t code;
+};
+inline NamedEllipsoid named_ellipsoid(const std::string& cell) {
+  const size_t open = cell.rfind(" ("), close = cell.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) throw std::runtime_error("no code: " + cell);
+  return {cell.substr(0, open), static_cast<int32_t>(number(cell.substr(open + 2, close - open - 2)))};
+}
+
+// The published axes of the ellipsoids that the built-in sets use.
+struct PublishedAxes {
+  const char* name;
+  double a, b;
+};
+inline PublishedAxes published_axes(const std::string& name) {
+  static const PublishedAxes kAxes[] = {
+      {"Bessel 1841", 6377397.155, 6377397.155 * (1 - 1 / 299.1528128)},
+      {"International 1924", 6378388.0, 6378388.0 * (1 - 1 / 297.0)},
+      {"GRS 80", 6378137.0, 6378137.0 * (1 - 1 / 298.257222101)},
+      {"Clarke 1880 IGN", 6378249.2, 6356515.0},
+  };
+  for (const PublishedAxes& p : kAxes) {
+    if (name == p.name) return p;
+  }
+  throw std::runtime_error("no published axes for " + name);
+}
+
+// The axes of ellipsoid record NELL (counted from 0) as ELLRAD gives them: at the equator the
+// prime-vertical radius is a and eta^2 is e'^2 = a^2/b^2 - 1.
+struct Axes {
+  double a, b;
+};
+inline Axes record_axes(int32_t nell) {
+  double phi = 0, eta2, m, n, r;
+  ELLRAD(&nell, &phi, &eta2, &m, &n, &r);
+  return {n, n / std::sqrt(1 + eta2)};
+}
+
+// Record NELL holds the ellipsoid that CELL names ("GRS 80 (4)"), with its published axes, and
+// the same record as SAME_CODE_RECORD, which a definition with the code in CELL has just filled.
+inline void expect_named_ellipsoid(int32_t nell, const std::string& cell, int32_t same_code_record) {
+  const PublishedAxes p = published_axes(named_ellipsoid(cell).name);
+  const Axes got = record_axes(nell);
+  EXPECT_NEAR(got.a, p.a, 1e-6) << cell;
+  EXPECT_NEAR(got.b, p.b, 1e-3) << cell;
+  const Axes of_code = record_axes(same_code_record);
+  EXPECT_EQ(got.a, of_code.a) << cell;
+  EXPECT_EQ(got.b, of_code.b) << cell;
+}
+
+// A failing (or succeeding) call made on purpose: the code it returned, and whether it wrote
+// any output besides IERR.
+struct Provoked {
+  std::string name;
+  int32_t ierr;
+  bool wrote;
+};
+
+// The page's table of codes (columns "IERR" and "what is written", "nothing" when a failing
+// call writes no output) holds exactly the codes the provoked calls returned, each with what
+// it wrote: every failing call matches a row, and every row is matched by a call. A call that
+// succeeds (IERR 0, the case beside a failure) must have written its outputs.
+inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls) {
+  const std::vector<Page::Row> rows = page.rows(table);
+  std::vector<bool> matched(rows.size(), false);
+  for (const Provoked& c : calls) {
+    SCOPED_TRACE(table + ": " + c.name);
+    if (c.ierr == 0) {
+      EXPECT_TRUE(c.wrote) << "a successful call wrote nothing";
+      continue;
+    }
+    bool found = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool writes = rows[i]["what is written"].rfind("nothing", 0) != 0;
+      if (number(rows[i]["IERR"]) == c.ierr && writes == c.wrote) found = matched[i] = true;
+    }
+    EXPECT_TRUE(found) << "IERR " << c.ierr << (c.wrote ? " with outputs written" : " with nothing written")
+                       << " is not in the table";
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " ("
+                            << rows[i]["when"] << ")";
+  }
+}
+
+}  // namespace palvek_test::docs
