@@ -213,16 +213,6 @@ double convergence_by_differences(int32_t nr, double phi, double lam) {
   return -std::atan2(n.x - s.x, n.y - s.y) * kRho;
 }
 
-// Scale along the parallel from GEGLAC: grid chord over the parallel's arc, with the
-// prime-vertical radius from the published axes.
-double scale_by_differences(int32_t nr, double phi, double lam, const d::PublishedAxes& axes) {
-  const double h = 1e-5;
-  const t::Result w = t::to_grid(nr, phi, lam - h), e = t::to_grid(nr, phi, lam + h);
-  const double e2 = 1 - axes.b * axes.b / (axes.a * axes.a), s = std::sin(phi / kRho);
-  const double nu = axes.a / std::sqrt(1 - e2 * s * s);
-  return std::hypot(e.x - w.x, e.y - w.y) / (nu * std::cos(phi / kRho) * 2 * h / kRho);
-}
-
 TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
   for (const d::Page::Row& r : page().rows("lambert-points")) {
     const d::Page::Row g = grid(iproj(r));
@@ -244,8 +234,8 @@ TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
     }
     EXPECT_NEAR(m.x, n * (lam - d::number(g["central meridian"])), 1e-9 * std::fabs(lam - d::number(g["central meridian"])) + 1e-12);
     EXPECT_NEAR(m.x, convergence_by_differences(kNr, phi, lam), 1e-7);
-    EXPECT_NEAR(m.y, scale_by_differences(kNr, phi, lam, d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name)),
-                1e-8);
+    const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
+    EXPECT_NEAR(m.y, d::scale_along_parallel(GEGLAC, kNr, phi, lam, axes), 1e-8);
   }
 }
 
@@ -290,13 +280,8 @@ t::UserCone windowed() {
 }
 
 TEST(DocsLambertCodes, DefinitionCodes) {
-  auto refused = [](const char* name, auto define) {
-    EXPECT_EQ(t::define_builtin(kNr, 8), 0);
-    const auto before = t::snapshot();
-    const int32_t ierr = define();
-    EXPECT_TRUE(t::snapshot() == before) << name;
-    return d::Provoked{name, ierr, false};
-  };
+  ASSERT_EQ(t::define_builtin(kNr, 8), 0);  // a definition that the refused ones leave as it is
+  auto refused = [](const char* name, auto define) { return d::refused(name, t::snapshot, define); };
   t::UserCone bad_ellipsoid, equator, symmetric, no_axes;
   bad_ellipsoid.iell = 7;
   equator.parallels = 1;
@@ -319,13 +304,6 @@ TEST(DocsLambertCodes, DefinitionCodes) {
 }
 
 // A conversion call and what it wrote of its two outputs.
-d::Provoked provoke(const char* name, t::Result (*routine)(int32_t, double, double), int32_t nr, double a, double b) {
-  const t::Result r = routine(nr, a, b);
-  const bool x_written = r.x != t::kUntouched, y_written = r.y != t::kUntouched;
-  EXPECT_EQ(x_written, y_written) << name;
-  return {name, r.ierr, x_written};
-}
-
 TEST(DocsLambertCodes, ConversionCodes) {
   t::clear_system(kScratch);
   ASSERT_EQ(ISTSYSLAC(&kScratch), 1);
@@ -334,18 +312,18 @@ TEST(DocsLambertCodes, ConversionCodes) {
   // Inside the window: the origin; outside: 2 degrees west of it, 160 km from it.
   const double fe = windowed().fe, fn = windowed().fn;
   d::expect_code_table(page(), "lambert-geglac-codes",
-                       {provoke("not defined", t::to_grid, kScratch, 35, 10),
-                        provoke("NR 11", t::to_grid, 11, 35, 10), provoke("inside", t::to_grid, kNr, 35, 10),
-                        provoke("outside the window", t::to_grid, kNr, 35, 8),
-                        provoke("pole opposite the apex", t::to_grid, kNr, -90, 10)});
+                       {d::provoke("not defined", GEGLAC, kScratch, 35, 10),
+                        d::provoke("NR 11", GEGLAC, 11, 35, 10), d::provoke("inside", GEGLAC, kNr, 35, 10),
+                        d::provoke("outside the window", GEGLAC, kNr, 35, 8),
+                        d::provoke("pole opposite the apex", GEGLAC, kNr, -90, 10)});
   d::expect_code_table(page(), "lambert-lacgeg-codes",
-                       {provoke("not defined", t::to_geographic, kScratch, fe, fn),
-                        provoke("NR 0", t::to_geographic, 0, fe, fn), provoke("inside", t::to_geographic, kNr, fe, fn),
-                        provoke("outside the window", t::to_geographic, kNr, fe + 100000.5, fn)});
+                       {d::provoke("not defined", LACGEG, kScratch, fe, fn),
+                        d::provoke("NR 0", LACGEG, 0, fe, fn), d::provoke("inside", LACGEG, kNr, fe, fn),
+                        d::provoke("outside the window", LACGEG, kNr, fe + 100000.5, fn)});
   d::expect_code_table(page(), "lambert-lacmem-codes",
-                       {provoke("not defined", t::convergence_and_scale, kScratch, fe, fn),
-                        provoke("inside", t::convergence_and_scale, kNr, fe, fn - 100000),
-                        provoke("outside the window", t::convergence_and_scale, kNr, fe, fn - 100000.5)});
+                       {d::provoke("not defined", LACMEM, kScratch, fe, fn),
+                        d::provoke("inside", LACMEM, kNr, fe, fn - 100000),
+                        d::provoke("outside the window", LACMEM, kNr, fe, fn - 100000.5)});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "support/conformal_calls.h"
 #include "support/doc_pages.h"
 
 namespace palvek_test::docs {
@@ -84,6 +85,22 @@ inline void expect_named_ellipsoid(int32_t nell, const std::string& cell, int32_
   EXPECT_EQ(got.b, of_code.b) << cell;
 }
 
+// Point scale along the parallel at (PHI, LAM) from a projection's forward conversion TO_GRID:
+// the grid chord between LAM - h and LAM + h over the length of the parallel's arc, with the
+// prime-vertical radius from the published axes.
+using ToGrid = void (*)(const int32_t*, const double*, const double*, double*, double*, int32_t*);
+inline double scale_along_parallel(ToGrid to_grid, int32_t nr, double phi, double lam, const PublishedAxes& axes) {
+  constexpr double kRho = 57.29577951308232;
+  const double h = 1e-5, west = lam - h, east = lam + h;
+  double xw, yw, xe, ye;
+  int32_t ierr;
+  to_grid(&nr, &phi, &west, &xw, &yw, &ierr);
+  to_grid(&nr, &phi, &east, &xe, &ye, &ierr);
+  const double e2 = 1 - axes.b * axes.b / (axes.a * axes.a), s = std::sin(phi / kRho);
+  const double nu = axes.a / std::sqrt(1 - e2 * s * s);
+  return std::hypot(xe - xw, ye - yw) / (nu * std::cos(phi / kRho) * 2 * h / kRho);
+}
+
 // A failing (or succeeding) call made on purpose: the code it returned, and whether it wrote
 // any output besides IERR.
 struct Provoked {
@@ -91,6 +108,25 @@ struct Provoked {
   int32_t ierr;
   bool wrote;
 };
+
+// A conversion of the shape (NR, two reals in, two reals out, IERR) called with its outputs
+// preset, and whether it wrote them.
+inline Provoked provoke(const std::string& name, PairRoutine routine, int32_t nr, double a, double b) {
+  const PairResult r = call_pair(routine, nr, a, b);
+  const bool x_written = r.x != kUntouched, y_written = r.y != kUntouched;
+  EXPECT_EQ(x_written, y_written) << name;
+  return {name, r.ierr, x_written};
+}
+
+// A definition that must be refused: the code it returned, after checking with SNAPSHOT (a copy
+// of the family's state) that it changed nothing.
+template <class Snapshot, class Define>
+Provoked refused(const std::string& name, Snapshot snapshot, Define define) {
+  const auto before = snapshot();
+  const int32_t ierr = define();
+  EXPECT_TRUE(snapshot() == before) << name << " changed the family's state";
+  return {name, ierr, false};
+}
 
 // The page's table of codes (columns "IERR" and "what is written", "nothing" when a failing
 // call writes no output) holds exactly the codes the provoked calls returned, each with what
