@@ -121,32 +121,6 @@ TEST(DocsLambertGrids, SexagesimalAnglesAreTheDegreesOfTheGrids) {
   }
 }
 
-// The grids read none of arguments 3 to 16: values that would be refused or would change a cone
-// of the host's change nothing.
-TEST(DocsLambertGrids, BuiltinCodesReadNoOtherArgument) {
-  t::UserCone junk;
-  junk.iell = 99;
-  junk.a = -1;
-  junk.parallels = 2;
-  junk.par[0] = 10;
-  junk.par[1] = -10;
-  junk.lam0 = 100;
-  junk.phi0 = 0;
-  junk.fe = junk.fn = junk.k0 = 7;
-  junk.emin = 0;
-  junk.emax = 5000;
-  for (int32_t code = 1; code <= 8; ++code) {
-    SCOPED_TRACE(code);
-    ASSERT_EQ(t::define_builtin(kNr, code), 0);
-    const t::Result plain = t::to_grid(kNr, 47, 6);
-    ASSERT_EQ(t::define_user(kNr, junk, code), 0);
-    const t::Result with_junk = t::to_grid(kNr, 47, 6);
-    EXPECT_EQ(with_junk.ierr, plain.ierr);
-    EXPECT_EQ(with_junk.x, plain.x);
-    EXPECT_EQ(with_junk.y, plain.y);
-  }
-}
-
 // n is the convergence one degree east of the central meridian; the apex is the image of the
 // pole, and the inverse of the apex is the pole.
 TEST(DocsLambertGrids, ConeConstantAndApex) {

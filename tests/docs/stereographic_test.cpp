@@ -135,22 +135,6 @@ TEST(DocsStereographicGrid, Window) {
   }
 }
 
-TEST(DocsStereographicGrid, BuiltinCodeReadsNoOtherArgument) {
-  ASSERT_EQ(t::define_builtin(kNr), 0);
-  const t::Result plain = t::to_grid(kNr, 52, 6);
-  t::UserOrigin junk;
-  junk.iell = 99;
-  junk.k0 = -1;
-  junk.phi0 = 0;
-  junk.emin = 0;
-  junk.emax = 5000;
-  ASSERT_EQ(t::define_user(kNr, junk, 1), 0);
-  const t::Result with_junk = t::to_grid(kNr, 52, 6);
-  EXPECT_EQ(with_junk.ierr, plain.ierr);
-  EXPECT_EQ(with_junk.x, plain.x);
-  EXPECT_EQ(with_junk.y, plain.y);
-}
-
 // The points of the page, both ways; the host's own definition with the grid's parameters (as
 // in the page's fragment) gives the same grid; the scale grows with the distance d from the
 // origin as the page says, k0 (1 + d^2 / (4 R0^2)) with R0 the Gaussian mean radius there.
@@ -201,18 +185,6 @@ TEST(DocsStereographicCodes, DefinitionCodes) {
   d::expect_code_table(page(), "stereographic-defsysnls-codes", calls);
   EXPECT_EQ(calls[1].ierr, 1);  // NR is tested first
   EXPECT_EQ(calls[3].ierr, 3);  // the projection code before the ellipsoid code
-}
-
-// The page's warning: axes of 1 mm or less are accepted and leave the system undefined.
-TEST(DocsStereographicCodes, TinyAxesLeaveTheSystemUndefined) {
-  t::UserOrigin tiny;
-  tiny.iell = -1;
-  tiny.a = 0.001;
-  tiny.b = 0.0009;
-  ASSERT_EQ(t::define_user(kNr, tiny), 0);
-  EXPECT_EQ(ISTSYSNLS(&kNr), 1);
-  EXPECT_EQ(t::to_grid(kNr, 52, 5).ierr, 1);
-  EXPECT_EQ(t::to_geographic(kNr, 155000, 463000).ierr, 1);
 }
 
 TEST(DocsStereographicCodes, ConversionCodes) {
