@@ -245,36 +245,44 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
   };
   palvek_test::CassiniUser bad_ellipsoid;
   bad_ellipsoid.iell = 7;
-  d::expect_code_table(page(), "cassini-defsysprk-codes",
-                       {d::refused("NR 0", snapshot, [] { return define_builtin(0, 18); }),
-                        d::refused("NR 11 and IPRK 14", snapshot, [] { return define_builtin(11, 14); }),
-                        d::refused("IPRK 41", snapshot, [] { return define_builtin(kNr, 41); }),
-                        d::refused("IPRK 0 and IELL 7", snapshot,
-                                   [&] { return palvek_test::defsysprk(kNr, 0, bad_ellipsoid); }),
-                        d::refused("IELL 7", snapshot, [&] { return palvek_test::defsysprk(kNr, -1, bad_ellipsoid); })});
-  EXPECT_EQ(define_builtin(11, 14), 1);  // NR is tested first
+  d::expect_code_table(
+      page(), "cassini-defsysprk-codes",
+      {d::refused("NR 0", "NR outside", snapshot, [] { return define_builtin(0, 18); }),
+       d::refused("NR 11 and IPRK 14", "NR outside", snapshot, [] { return define_builtin(11, 14); }),
+       d::refused("IPRK 41", "IPRK neither", snapshot, [] { return define_builtin(kNr, 41); }),
+       d::refused("IPRK 0 and IELL 7", "IPRK neither", snapshot,
+                  [&] { return palvek_test::defsysprk(kNr, 0, bad_ellipsoid); }),
+       d::refused("IELL 7", "IELL neither", snapshot, [&] { return palvek_test::defsysprk(kNr, -1, bad_ellipsoid); })});
+  EXPECT_EQ(define_builtin(11, 14), 1);                         // NR is tested first
   EXPECT_EQ(palvek_test::defsysprk(kNr, 0, bad_ellipsoid), 3);  // the projection code before the ellipsoid
 
   palvek_test::clear_cassini_system(kScratch);
   EXPECT_EQ(ISTSYSPRK(&kScratch), 1);
   for (int32_t outside : {0, 11}) EXPECT_EQ(ISTSYSPRK(&outside), 1);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  d::expect_code_table(page(), "cassini-gegprk-codes",
-                       {d::provoke("not defined", GEGPRK, kScratch, 52, 13), d::provoke("NR 11", GEGPRK, 11, 52, 13),
-                        d::provoke("inside", GEGPRK, kNr, 52.4, 13.6),
-                        d::provoke("outside the window", GEGPRK, kNr, 52.4, 15.2)});
-  d::expect_code_table(page(), "cassini-prkgeg-codes",
-                       {d::provoke("not defined", PRKGEG, kScratch, 0, 0), d::provoke("NR 0", PRKGEG, 0, 0, 0),
-                        d::provoke("inside", PRKGEG, kNr, 100000, -100000),
-                        d::provoke("outside the window", PRKGEG, kNr, 100000.01, 0),
-                        d::provoke("X not a number", PRKGEG, kNr, 0, nan)});
+  d::expect_code_table(
+      page(), "cassini-gegprk-codes",
+      {d::provoke("not defined", "not defined", GEGPRK, kScratch, 52, 13),
+       d::provoke("NR 11", "not defined", GEGPRK, 11, 52, 13), d::provoke("inside", "", GEGPRK, kNr, 52.4, 13.6),
+       d::provoke("outside the window", "outside the system's window", GEGPRK, kNr, 52.4, 15.2)});
+  std::vector<d::Provoked> inverse = {
+      d::provoke("not defined", "not defined", PRKGEG, kScratch, 0, 0),
+      d::provoke("NR 0", "not defined", PRKGEG, 0, 0, 0),
+      d::provoke("inside", "", PRKGEG, kNr, 100000, -100000),
+      d::provoke("outside the window", "outside the system's window", PRKGEG, kNr, 100000.01, 0),
+      d::provoke("X not a number", "cannot be found", PRKGEG, kNr, 0, nan),
+  };
   ASSERT_EQ(define_builtin(kNr, 88), 0);  // no window
-  d::expect_code_table(page(), "cassini-prkgeg-codes",
-                       {d::provoke("X not a number, no window", PRKGEG, kNr, 40000, nan),
-                        d::provoke("X infinite, no window", PRKGEG, kNr, 40000, std::numeric_limits<double>::infinity()),
-                        d::provoke("X 1e9, no window", PRKGEG, kNr, 40000, 1e9),
-                        d::provoke("outside any window", PRKGEG, kNr, 100000, 0),
-                        d::provoke("not defined", PRKGEG, kScratch, 0, 0)});
+  for (const d::Provoked& c : {
+           d::provoke("X not a number, no window", "cannot be found", PRKGEG, kNr, 40000, nan),
+           d::provoke("X infinite, no window", "cannot be found", PRKGEG, kNr, 40000,
+                      std::numeric_limits<double>::infinity()),
+           d::provoke("X 1e9, no window", "cannot be found", PRKGEG, kNr, 40000, 1e9),
+           d::provoke("beyond 100 km, no window", "", PRKGEG, kNr, 150000, 0),
+       }) {
+    inverse.push_back(c);
+  }
+  d::expect_code_table(page(), "cassini-prkgeg-codes", inverse);
 }
 
 // ---- Soldner coordinate texts ----
@@ -379,33 +387,34 @@ TEST(DocsCassiniTexts, EightyCharacters) {
 }
 
 TEST(DocsCassiniTexts, Codes) {
-  auto writing = [](const char* name, size_t y_length, size_t x_length, double y, double x, int32_t ndec) {
+  auto writing = [](const char* name, const char* row, size_t y_length, size_t x_length, double y, double x,
+                    int32_t ndec) {
     HostText cy(y_length), cx(x_length);
     const TextCall r = write_texts(cy, cx, y, x, ndec);
-    if (r.ierr == 0) return d::Provoked{name, 0, true};
+    if (r.ierr == 0) return d::Provoked{name, "", 0, true};
     // A failing call leaves the text of x as it was, and writes at most the text of y.
     EXPECT_EQ(cx.chars, std::string(x_length, '#')) << name;
-    return d::Provoked{name, r.ierr, cy.chars != std::string(y_length, '#')};
+    return d::Provoked{name, row, r.ierr, cy.chars != std::string(y_length, '#')};
   };
-  auto reading = [](const char* name, const std::string& y_text, const std::string& x_text) {
+  auto reading = [](const char* name, const char* row, const std::string& y_text, const std::string& x_text) {
     HostText cy(y_text, 20), cx(x_text, 20);
     const TextCall r = read_texts(cy, cx);
-    if (r.ierr == 0) return d::Provoked{name, 0, true};
+    if (r.ierr == 0) return d::Provoked{name, "", 0, true};
     // A failing call leaves X as it was, and writes at most Y.
     EXPECT_EQ(r.x, kUntouched) << name;
-    return d::Provoked{name, r.ierr, r.y != kUntouched};
+    return d::Provoked{name, row, r.ierr, r.y != kUntouched};
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // "X98765.433" needs 10 characters.
   std::vector<d::Provoked> calls = {
-      writing("text of y too short", 9, 20, -1234.567, 1, 3),
-      writing("NDEC 10", 20, 20, 1, 1, 10),
-      writing("NDEC -1", 20, 20, 1, 1, -1),
-      writing("field wider than 99", 200, 200, 1e100, 1, 3),
-      writing("Y not a number", 20, 20, nan, 1, 3),
-      writing("text of x too short", 20, 9, 1, -1234.567, 3),
-      reading("no number in the text of y", "abc", "1"),
-      reading("no number in the text of x", "1", "abc"),
+      writing("text of y too short", "writing: the text of y", 9, 20, -1234.567, 1, 3),
+      writing("NDEC 10", "writing: the text of y", 20, 20, 1, 1, 10),
+      writing("NDEC -1", "writing: the text of y", 20, 20, 1, 1, -1),
+      writing("field wider than 99", "writing: the text of y", 200, 200, 1e100, 1, 3),
+      writing("Y not a number", "writing: the text of y", 20, 20, nan, 1, 3),
+      writing("text of x too short", "writing: the same for x", 20, 9, 1, -1234.567, 3),
+      reading("no number in the text of y", "reading: the text of y", "abc", "1"),
+      reading("no number in the text of x", "reading: the text of x", "1", "abc"),
   };
   d::expect_code_table(page(), "cassini-prkdek-codes", calls);
   // Beside them, success writes both.

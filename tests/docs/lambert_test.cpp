@@ -1,5 +1,7 @@
 // docs/lambert.md against the library: the built-in grids, their cone constants and apexes,
 // the points with their convergence and scale, and the code tables.
+#include "support/lambert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,15 +12,14 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
-#include "support/lambert.h"
 
 namespace {
 
 namespace d = palvek_test::docs;
 namespace t = palvek_test::lambert;
 
-constexpr int32_t kNr = 10;       // the system the tests define
-constexpr int32_t kScratch = 9;   // a second one, for comparisons
+constexpr int32_t kNr = 10;      // the system the tests define
+constexpr int32_t kScratch = 9;  // a second one, for comparisons
 constexpr double kRho = 57.29577951308232;
 
 const d::Page& page() {
@@ -206,7 +207,8 @@ TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
     for (const d::Page::Row& c : page().rows("lambert-cones")) {
       if (iproj(c) == iproj(r)) n = d::number(c["cone constant n"]);
     }
-    EXPECT_NEAR(m.x, n * (lam - d::number(g["central meridian"])), 1e-9 * std::fabs(lam - d::number(g["central meridian"])) + 1e-12);
+    EXPECT_NEAR(m.x, n * (lam - d::number(g["central meridian"])),
+                1e-9 * std::fabs(lam - d::number(g["central meridian"])) + 1e-12);
     EXPECT_NEAR(m.x, convergence_by_differences(kNr, phi, lam), 1e-7);
     const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
     EXPECT_NEAR(m.y, d::scale_along_parallel(GEGLAC, kNr, phi, lam, axes), 1e-8);
@@ -255,7 +257,9 @@ t::UserCone windowed() {
 
 TEST(DocsLambertCodes, DefinitionCodes) {
   ASSERT_EQ(t::define_builtin(kNr, 8), 0);  // a definition that the refused ones leave as it is
-  auto refused = [](const char* name, auto define) { return d::refused(name, t::snapshot, define); };
+  auto refused = [](const char* name, const char* row, auto define) {
+    return d::refused(name, row, t::snapshot, define);
+  };
   t::UserCone bad_ellipsoid, equator, symmetric, no_axes;
   bad_ellipsoid.iell = 7;
   equator.parallels = 1;
@@ -264,14 +268,17 @@ TEST(DocsLambertCodes, DefinitionCodes) {
   symmetric.par[1] = 30;
   no_axes.iell = -1;
   std::vector<d::Provoked> calls;
-  calls.push_back(refused("NR 0", [] { return t::define_builtin(0, 8); }));
-  calls.push_back(refused("NR 11 and IPROJ 9", [] { return t::define_builtin(11, 9); }));
-  calls.push_back(refused("IPROJ 9", [] { return t::define_builtin(kNr, 9); }));
-  calls.push_back(refused("IPROJ 0 and IELL 7", [&] { return t::define_user(kNr, bad_ellipsoid, 0); }));
-  calls.push_back(refused("IELL 7", [&] { return t::define_user(kNr, bad_ellipsoid); }));
-  calls.push_back(refused("one parallel on the equator", [&] { return t::define_user(kNr, equator); }));
-  calls.push_back(refused("parallels symmetric about the equator", [&] { return t::define_user(kNr, symmetric); }));
-  calls.push_back(refused("axes 0 and 0", [&] { return t::define_user(kNr, no_axes); }));
+  calls.push_back(refused("NR 0", "NR outside", [] { return t::define_builtin(0, 8); }));
+  calls.push_back(refused("NR 11 and IPROJ 9", "NR outside", [] { return t::define_builtin(11, 9); }));
+  calls.push_back(refused("IPROJ 9", "IPROJ neither", [] { return t::define_builtin(kNr, 9); }));
+  calls.push_back(
+      refused("IPROJ 0 and IELL 7", "IPROJ neither", [&] { return t::define_user(kNr, bad_ellipsoid, 0); }));
+  calls.push_back(refused("IELL 7", "IELL neither", [&] { return t::define_user(kNr, bad_ellipsoid); }));
+  calls.push_back(
+      refused("one parallel on the equator", "no finite constants", [&] { return t::define_user(kNr, equator); }));
+  calls.push_back(refused("parallels symmetric about the equator", "no finite constants",
+                          [&] { return t::define_user(kNr, symmetric); }));
+  calls.push_back(refused("axes 0 and 0", "no finite constants", [&] { return t::define_user(kNr, no_axes); }));
   d::expect_code_table(page(), "lambert-defsyslac-codes", calls);
   EXPECT_EQ(calls[1].ierr, 1);  // NR is tested first
   EXPECT_EQ(calls[3].ierr, 3);  // the projection code before the ellipsoid code
@@ -285,19 +292,22 @@ TEST(DocsLambertCodes, ConversionCodes) {
   ASSERT_EQ(t::define_user(kNr, windowed()), 0);
   // Inside the window: the origin; outside: 2 degrees west of it, 160 km from it.
   const double fe = windowed().fe, fn = windowed().fn;
-  d::expect_code_table(page(), "lambert-geglac-codes",
-                       {d::provoke("not defined", GEGLAC, kScratch, 35, 10),
-                        d::provoke("NR 11", GEGLAC, 11, 35, 10), d::provoke("inside", GEGLAC, kNr, 35, 10),
-                        d::provoke("outside the window", GEGLAC, kNr, 35, 8),
-                        d::provoke("pole opposite the apex", GEGLAC, kNr, -90, 10)});
-  d::expect_code_table(page(), "lambert-lacgeg-codes",
-                       {d::provoke("not defined", LACGEG, kScratch, fe, fn),
-                        d::provoke("NR 0", LACGEG, 0, fe, fn), d::provoke("inside", LACGEG, kNr, fe, fn),
-                        d::provoke("outside the window", LACGEG, kNr, fe + 100000.5, fn)});
-  d::expect_code_table(page(), "lambert-lacmem-codes",
-                       {d::provoke("not defined", LACMEM, kScratch, fe, fn),
-                        d::provoke("inside", LACMEM, kNr, fe, fn - 100000),
-                        d::provoke("outside the window", LACMEM, kNr, fe, fn - 100000.5)});
+  d::expect_code_table(
+      page(), "lambert-geglac-codes",
+      {d::provoke("not defined", "not defined", GEGLAC, kScratch, 35, 10),
+       d::provoke("NR 11", "not defined", GEGLAC, 11, 35, 10), d::provoke("inside", "", GEGLAC, kNr, 35, 10),
+       d::provoke("outside the window", "outside the system's window", GEGLAC, kNr, 35, 8),
+       d::provoke("pole opposite the apex", "pole opposite the apex", GEGLAC, kNr, -90, 10)});
+  d::expect_code_table(
+      page(), "lambert-lacgeg-codes",
+      {d::provoke("not defined", "not defined", LACGEG, kScratch, fe, fn),
+       d::provoke("NR 0", "not defined", LACGEG, 0, fe, fn), d::provoke("inside", "", LACGEG, kNr, fe, fn),
+       d::provoke("outside the window", "outside the system's window", LACGEG, kNr, fe + 100000.5, fn)});
+  d::expect_code_table(
+      page(), "lambert-lacmem-codes",
+      {d::provoke("not defined", "not defined", LACMEM, kScratch, fe, fn),
+       d::provoke("inside", "", LACMEM, kNr, fe, fn - 100000),
+       d::provoke("outside the window", "outside the system's window", LACMEM, kNr, fe, fn - 100000.5)});
 }
 
 }  // namespace

@@ -101,57 +101,65 @@ inline double scale_along_parallel(ToGrid to_grid, int32_t nr, double phi, doubl
   return std::hypot(xe - xw, ye - yw) / (nu * std::cos(phi / kRho) * 2 * h / kRho);
 }
 
-// A failing (or succeeding) call made on purpose: the code it returned, and whether it wrote
-// any output besides IERR.
+// A failing (or succeeding) call made on purpose: the row of the page's code table it belongs
+// to (a text of its "when" column; empty for a call that must succeed), the code it returned,
+// and whether it wrote any output besides IERR.
 struct Provoked {
   std::string name;
+  std::string row;
   int32_t ierr;
   bool wrote;
 };
 
 // A conversion of the shape (NR, two reals in, two reals out, IERR) called with its outputs
 // preset, and whether it wrote them.
-inline Provoked provoke(const std::string& name, PairRoutine routine, int32_t nr, double a, double b) {
+inline Provoked provoke(const std::string& name, const std::string& row, PairRoutine routine, int32_t nr, double a,
+                        double b) {
   const PairResult r = call_pair(routine, nr, a, b);
   const bool x_written = r.x != kUntouched, y_written = r.y != kUntouched;
   EXPECT_EQ(x_written, y_written) << name;
-  return {name, r.ierr, x_written};
+  return {name, row, r.ierr, x_written};
 }
 
 // A definition that must be refused: the code it returned, after checking with SNAPSHOT (a copy
 // of the family's state) that it changed nothing.
 template <class Snapshot, class Define>
-Provoked refused(const std::string& name, Snapshot snapshot, Define define) {
+Provoked refused(const std::string& name, const std::string& row, Snapshot snapshot, Define define) {
   const auto before = snapshot();
   const int32_t ierr = define();
   EXPECT_TRUE(snapshot() == before) << name << " changed the family's state";
-  return {name, ierr, false};
+  return {name, row, ierr, false};
 }
 
-// The page's table of codes (columns "IERR" and "what is written", "nothing" when a failing
-// call writes no output) holds exactly the codes the provoked calls returned, each with what
-// it wrote: every failing call matches a row, and every row is matched by a call. A call that
-// succeeds (IERR 0, the case beside a failure) must have written its outputs.
+// The page's table of codes (columns "IERR", "when" and "what is written", the last starting
+// with "nothing" when a failing call writes no output) against the calls: each failing call
+// finds the one row whose "when" holds its text, with the code it returned and what it wrote,
+// and every row is found by some call.
 inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls) {
   const std::vector<Page::Row> rows = page.rows(table);
   std::vector<bool> matched(rows.size(), false);
   for (const Provoked& c : calls) {
     SCOPED_TRACE(table + ": " + c.name);
-    if (c.ierr == 0) {
+    if (c.row.empty()) {
+      EXPECT_EQ(c.ierr, 0);
       EXPECT_TRUE(c.wrote) << "a successful call wrote nothing";
       continue;
     }
-    bool found = false;
+    size_t found = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]["when"].find(c.row) == std::string::npos) continue;
+      ++found;
+      matched[i] = true;
+      EXPECT_EQ(number(rows[i]["IERR"]), c.ierr) << "row: " << rows[i]["when"];
       const bool writes = rows[i]["what is written"].rfind("nothing", 0) != 0;
-      if (number(rows[i]["IERR"]) == c.ierr && writes == c.wrote) found = matched[i] = true;
+      EXPECT_EQ(writes, c.wrote) << "row: " << rows[i]["when"] << "; the call "
+                                 << (c.wrote ? "wrote its outputs" : "wrote nothing");
     }
-    EXPECT_TRUE(found) << "IERR " << c.ierr << (c.wrote ? " with outputs written" : " with nothing written")
-                       << " is not in the table";
+    EXPECT_EQ(found, 1u) << "rows whose \"when\" holds \"" << c.row << "\"";
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " ("
-                            << rows[i]["when"] << ")";
+    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " (" << rows[i]["when"]
+                            << ")";
   }
 }
 

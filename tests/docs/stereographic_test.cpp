@@ -1,5 +1,7 @@
 // docs/stereographic.md against the library: the built-in grid, its points and window, the
 // scale the page states, and the code tables.
+#include "support/stereographic.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
-#include "support/stereographic.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST(DocsStereographicGrid, ScaleAtTheOriginIsK0) {
   const d::Page::Row g = the_grid();
   ASSERT_EQ(t::define_builtin(kNr), 0);
   const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
-  const double k = d::scale_along_parallel(GEGNLS, kNr, d::number(g["origin latitude"]),
-                                           d::number(g["origin longitude"]), axes);
+  const double k =
+      d::scale_along_parallel(GEGNLS, kNr, d::number(g["origin latitude"]), d::number(g["origin longitude"]), axes);
   EXPECT_NEAR(k, d::number(g["k0"]), 1e-9);
 }
 
@@ -167,21 +168,24 @@ TEST(DocsStereographicPoints, BothWays) {
 
 TEST(DocsStereographicCodes, DefinitionCodes) {
   ASSERT_EQ(t::define_builtin(kNr), 0);  // a definition that the refused ones leave as it is
-  auto refused = [](const char* name, auto define) { return d::refused(name, t::snapshot, define); };
+  auto refused = [](const char* name, const char* row, auto define) {
+    return d::refused(name, row, t::snapshot, define);
+  };
   t::UserOrigin bad_ellipsoid, no_scale, negative_scale, nan_scale;
   bad_ellipsoid.iell = 7;
   no_scale.k0 = 0;
   negative_scale.k0 = -1;
   nan_scale.k0 = std::numeric_limits<double>::quiet_NaN();
   std::vector<d::Provoked> calls;
-  calls.push_back(refused("NR 0", [] { return t::define_builtin(0); }));
-  calls.push_back(refused("NR 11 and IPROJ 2", [] { return t::define_builtin(11, 2); }));
-  calls.push_back(refused("IPROJ 2", [] { return t::define_builtin(kNr, 2); }));
-  calls.push_back(refused("IPROJ 0 and IELL 7", [&] { return t::define_user(kNr, bad_ellipsoid, 0); }));
-  calls.push_back(refused("IELL 7", [&] { return t::define_user(kNr, bad_ellipsoid); }));
-  calls.push_back(refused("K0 0", [&] { return t::define_user(kNr, no_scale); }));
-  calls.push_back(refused("K0 -1", [&] { return t::define_user(kNr, negative_scale); }));
-  calls.push_back(refused("K0 not a number", [&] { return t::define_user(kNr, nan_scale); }));
+  calls.push_back(refused("NR 0", "NR outside", [] { return t::define_builtin(0); }));
+  calls.push_back(refused("NR 11 and IPROJ 2", "NR outside", [] { return t::define_builtin(11, 2); }));
+  calls.push_back(refused("IPROJ 2", "IPROJ neither", [] { return t::define_builtin(kNr, 2); }));
+  calls.push_back(
+      refused("IPROJ 0 and IELL 7", "IPROJ neither", [&] { return t::define_user(kNr, bad_ellipsoid, 0); }));
+  calls.push_back(refused("IELL 7", "IELL neither", [&] { return t::define_user(kNr, bad_ellipsoid); }));
+  calls.push_back(refused("K0 0", "K0 not greater", [&] { return t::define_user(kNr, no_scale); }));
+  calls.push_back(refused("K0 -1", "K0 not greater", [&] { return t::define_user(kNr, negative_scale); }));
+  calls.push_back(refused("K0 not a number", "K0 not greater", [&] { return t::define_user(kNr, nan_scale); }));
   d::expect_code_table(page(), "stereographic-defsysnls-codes", calls);
   EXPECT_EQ(calls[1].ierr, 1);  // NR is tested first
   EXPECT_EQ(calls[3].ierr, 3);  // the projection code before the ellipsoid code
@@ -192,15 +196,17 @@ TEST(DocsStereographicCodes, ConversionCodes) {
   ASSERT_EQ(ISTSYSNLS(&kScratch), 1);
   for (int32_t outside : {0, 11}) EXPECT_EQ(ISTSYSNLS(&outside), 1);
   ASSERT_EQ(t::define_builtin(kNr), 0);
-  d::expect_code_table(page(), "stereographic-gegnls-codes",
-                       {d::provoke("not defined", GEGNLS, kScratch, 52, 5), d::provoke("NR 11", GEGNLS, 11, 52, 5),
-                        d::provoke("inside", GEGNLS, kNr, 52, 5),
-                        d::provoke("outside the window", GEGNLS, kNr, 52, 10.5)});
-  d::expect_code_table(page(), "stereographic-nlsgeg-codes",
-                       {d::provoke("not defined", NLSGEG, kScratch, 155000, 463000),
-                        d::provoke("NR 0", NLSGEG, 0, 155000, 463000),
-                        d::provoke("inside", NLSGEG, kNr, 155000, 463000),
-                        d::provoke("outside the window", NLSGEG, kNr, 500000.5, 463000)});
+  d::expect_code_table(
+      page(), "stereographic-gegnls-codes",
+      {d::provoke("not defined", "not defined", GEGNLS, kScratch, 52, 5),
+       d::provoke("NR 11", "not defined", GEGNLS, 11, 52, 5), d::provoke("inside", "", GEGNLS, kNr, 52, 5),
+       d::provoke("outside the window", "outside the system's window", GEGNLS, kNr, 52, 10.5)});
+  d::expect_code_table(
+      page(), "stereographic-nlsgeg-codes",
+      {d::provoke("not defined", "not defined", NLSGEG, kScratch, 155000, 463000),
+       d::provoke("NR 0", "not defined", NLSGEG, 0, 155000, 463000),
+       d::provoke("inside", "", NLSGEG, kNr, 155000, 463000),
+       d::provoke("outside the window", "outside the system's window", NLSGEG, kNr, 500000.5, 463000)});
 }
 
 }  // namespace
