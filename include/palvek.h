@@ -166,73 +166,96 @@ PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1
 
 /* ---- Lambert conformal conic ----------------------------------------------------------------- */
 
-/* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (arguments 3 to 16 not read),
- * -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B, read only then). NPAR = 2
- * gives two standard parallels PAR(1), PAR(2) (read only then); when they differ by more than
- * 1e-10 degree the cone is true to scale on both and K0 is not read. Otherwise one standard
- * parallel, PHI0, with scale K0 (<= 1e-10 meaning 1). L0 is the central meridian, PHI0 the
- * latitude of origin. Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection
- * code or a cone without finite constants; a refused call changes nothing. */
+/* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (1 ETRS89-LCC, 2 Belgian Lambert
+ * 72, 3..7 NTF Lambert I, II, II extended, III, IV, 8 Lambert-93; arguments 3 to 16 not read,
+ * NULL allowed), -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B, read only
+ * then). NPAR = 2 gives two standard parallels PAR(1), PAR(2) (read only then); when they
+ * differ by more than 1e-10 degree the cone is true to scale on both and K0 is not read.
+ * Otherwise one standard parallel, PHI0, with scale K0 (<= 1e-10 meaning 1). Note the order:
+ * L0, the central meridian, comes before PHI0, the latitude of origin. FE, FN false origin;
+ * windows EMIN..EMAX, NMIN..NMAX in metres (an axis is tested when wider than 1000 m).
+ * IERR 1 NR outside, 3 projection code, 2 ellipsoid code, 3 a cone without finite constants;
+ * a refused call changes nothing. See docs/lambert.md. */
 PALVEK_API void DEFSYSLAC(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
                           const double* b, const int32_t* npar, const double* par, const double* l0,
                           const double* phi0, const double* fe, const double* fn, const double* k0,
                           const double* emin, const double* emax, const double* nmin, const double* nmax,
                           int32_t* ierr);
-/* 0 when Lambert system NR is defined, 1 otherwise. */
+/* 0 when Lambert system NR is defined, 1 otherwise (also NR outside 1..10). See docs/lambert.md. */
 PALVEK_API int32_t ISTSYSLAC(const int32_t* nr);
-/* Geographic to grid. IERR 1 not defined; 8 outside the window (E and N written all the same),
- * or the pole opposite the apex (nothing written). */
+/* Latitude PHI, longitude LAM (degrees) to easting E, northing N (m) on Lambert system NR.
+ * IERR 1 not defined; 8 outside the window (E and N written all the same), or the pole opposite
+ * the apex (nothing written). See docs/lambert.md. */
 PALVEK_API void GEGLAC(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
                        int32_t* ierr);
-/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+/* Easting E, northing N (m) to latitude PHI, longitude LAM (degrees) on Lambert system NR.
+ * IERR 1 not defined, 8 outside the window (nothing written). See docs/lambert.md. */
 PALVEK_API void LACGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
                        int32_t* ierr);
-/* Meridian convergence GAMMA (degrees) and point scale K at a grid point. IERR 1 not defined,
- * 8 outside the window (nothing written). */
+/* Meridian convergence GAMMA (degrees) and point scale factor K at the grid point E, N (m) of
+ * Lambert system NR. GAMMA = n (lam - lam0), the angle at the apex: from true north clockwise
+ * to grid north, positive east of the central meridian on a northern cone (grid bearing =
+ * azimuth - GAMMA). IERR 1 not defined, 8 outside the window (nothing written).
+ * See docs/lambert.md. */
 PALVEK_API void LACMEM(const int32_t* nr, const double* e, const double* n, double* gamma, double* k,
                        int32_t* ierr);
 
 /* ---- Oblique stereographic ------------------------------------------------------------------- */
 
-/* Defines stereographic system NR (1..10): IPROJ 1 the grid of the Netherlands (arguments 3 to
- * 14 not read), -1 the caller's origin PHI0, L0 with scale K0 on ellipsoid IELL (1..6, or -1
- * with A and B). Windows in metres. IERR 1 NR outside, 2 ellipsoid code, 3 projection code or
- * K0 <= 0; a refused call changes nothing. */
+/* Defines oblique stereographic system NR (1..10): IPROJ 1 the national grid of the
+ * Netherlands (RD, Bessel; arguments 3 to 14 not read, NULL allowed), -1 the caller's origin
+ * with scale K0 on ellipsoid IELL (1..6, or -1 with A and B, read only then). Note the order:
+ * PHI0, the origin latitude, comes before L0. FE, FN false origin; windows EMIN..EMAX,
+ * NMIN..NMAX in metres. IERR 1 NR outside, 3 projection code, 2 ellipsoid code, 3 K0 <= 0;
+ * a refused call changes nothing. See docs/stereographic.md. */
 PALVEK_API void DEFSYSNLS(const int32_t* nr, const int32_t* iproj, const int32_t* iell, const double* a,
                           const double* b, const double* phi0, const double* l0, const double* fe,
                           const double* fn, const double* k0, const double* emin, const double* emax,
                           const double* nmin, const double* nmax, int32_t* ierr);
-/* 0 when stereographic system NR is defined, 1 otherwise. */
+/* 0 when stereographic system NR is defined, 1 otherwise (also NR outside 1..10).
+ * See docs/stereographic.md. */
 PALVEK_API int32_t ISTSYSNLS(const int32_t* nr);
-/* Geographic to grid. IERR 1 not defined, 8 outside the window (E and N written all the same). */
+/* Latitude PHI, longitude LAM (degrees) to easting E, northing N (m) on stereographic system
+ * NR. IERR 1 not defined, 8 outside the window (E and N written all the same).
+ * See docs/stereographic.md. */
 PALVEK_API void GEGNLS(const int32_t* nr, const double* phi, const double* lam, double* e, double* n,
                        int32_t* ierr);
-/* Grid to geographic. IERR 1 not defined, 8 outside the window (nothing written). */
+/* Easting E, northing N (m) to latitude PHI, longitude LAM (degrees) on stereographic system
+ * NR. IERR 1 not defined, 8 outside the window (nothing written). See docs/stereographic.md. */
 PALVEK_API void NLSGEG(const int32_t* nr, const double* e, const double* n, double* phi, double* lam,
                        int32_t* ierr);
 
 /* ---- Cassini-Soldner and Soldner coordinate texts -------------------------------------------- */
 
-/* Defines Cassini-Soldner system NR (1..10): IPRK 15..40 a built-in Soldner origin on Bessel,
- * 88 origin 18 with false offsets 40000/10000 m and no window, -1 the caller's ellipsoid (IELL,
- * A, B) and parameters. IERR 1 NR, 2 IELL, 3 IPRK; nothing is written on an error. */
+/* Defines Cassini-Soldner system NR (1..10): IPRK 15..40 a built-in Soldner origin on Bessel
+ * with a window of +-100 km, 88 Soldner Berlin (origin 18, false offsets 40000/10000 m, no
+ * window); arguments 3 to 13 not read then, NULL allowed. IPRK -1: the caller's ellipsoid IELL
+ * (1..6, or -1 with A and B, read only then), origin PHI0 before LAM0 (degrees east of
+ * Greenwich), FE added to y, FN added to x, windows YMIN..YMAX, XMIN..XMAX in metres.
+ * IERR 1 NR, 3 IPRK, 2 IELL; nothing is written on an error. An origin of exactly (0, 0) or
+ * A <= 1 mm is accepted but leaves the system undefined. See docs/cassini-soldner.md. */
 PALVEK_API void DEFSYSPRK(const int32_t* nr, const int32_t* iprk, const int32_t* iell, const double* a,
                           const double* b, const double* phi0, const double* lam0, const double* fe,
                           const double* fn, const double* ymin, const double* ymax, const double* xmin,
                           const double* xmax, int32_t* ierr);
-/* 0 when Cassini-Soldner system NR is defined, 1 otherwise. */
+/* 0 when Cassini-Soldner system NR is defined, 1 otherwise (also NR outside 1..10).
+ * See docs/cassini-soldner.md. */
 PALVEK_API int32_t ISTSYSPRK(const int32_t* nr);
-/* Geographic (degrees) to Soldner y, x (m). IERR 1 system undefined; 8 outside the window
- * (Y and X are still written). */
+/* Latitude PHI, longitude LAM (degrees) to Soldner Y (easting) and X (northing) (m), false
+ * offsets included, on Cassini-Soldner system NR. IERR 1 system undefined; 8 outside the
+ * window (Y and X are still written). See docs/cassini-soldner.md. */
 PALVEK_API void GEGPRK(const int32_t* nr, const double* phi, const double* lam, double* y, double* x,
                        int32_t* ierr);
-/* Soldner y, x to geographic. IERR 1 system undefined; 8 outside the window or no footpoint
- * latitude (PHI and LAM untouched). */
+/* Soldner Y, X (m) to latitude PHI, longitude LAM (degrees) on Cassini-Soldner system NR.
+ * IERR 1 system undefined; 8 outside the window or no footpoint latitude (PHI and LAM
+ * untouched). See docs/cassini-soldner.md. */
 PALVEK_API void PRKGEG(const int32_t* nr, const double* y, const double* x, double* phi, double* lam,
                        int32_t* ierr);
-/* MODE <= 0 writes Y and X as Soldner texts with NDEC (0..9) decimals (a negative value as X and
- * its complement to 10^n), IERR 2 when a text is too short; MODE >= 1 reads them back (decimal
- * comma accepted), IERR 1 when a text is not a number. */
+/* Soldner coordinate texts CYDE (y) and CXDE (x). MODE <= 0 writes Y and X with NDEC (0..9)
+ * decimals, a negative value as X and its complement to 10^n (n >= 5): -1234.567 is
+ * X98765.433; IERR 2 when a text is too short for its field or NDEC is outside 0..9.
+ * MODE >= 1 reads Y and X back (decimal comma accepted, NDEC not read), IERR 1 when a text
+ * holds no number. y first; x only when y succeeded. See docs/cassini-soldner.md. */
 PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, char* cxde, palvek_len cxde_len,
                        double* y, double* x, const int32_t* ndec, int32_t* ierr);
 
