@@ -159,6 +159,30 @@ TEST_F(DocsScatter, TrendCoefficientsFollowTheCoordinateOrder) {
   EXPECT_NEAR(v, 1 + 2 * y + 3 * x + 4 * z, 1e-9);
 }
 
+// In space the set-up needs four points (IERR 1 below) that do not lie on one plane (IERR 2).
+TEST_F(DocsScatter, SpaceSetUpNeedsFourPointsOffOnePlane) {
+  struct Case {
+    const char* name;
+    std::vector<double> p1, p2, p3;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"three points", {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, sc::kTooFewPoints},
+      {"five points on one plane", {0, 1, 0, 1, 2}, {0, 0, 1, 1, 3}, {0, 1, 1, 2, 5}, sc::kTrendFailed},
+      {"four points off one plane", {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t n = static_cast<int32_t>(c.p1.size()), ierr = -1;
+    const std::vector<double> u(c.p1.size(), 1.5);
+    std::vector<double> usk(c.p1.size() + 4), vsk(usk), wsk(usk);
+    std::vector<float> hmx(c.p1.size() * c.p1.size());
+    MQ3IN3(&n, c.p1.data(), c.p2.data(), c.p3.data(), u.data(), u.data(), u.data(), usk.data(), vsk.data(),
+           wsk.data(), hmx.data(), &ierr);
+    EXPECT_EQ(ierr, c.ierr);
+  }
+}
+
 // A multiquadric set-up restarts the least-squares kernel: an open adjustment cannot be solved,
 // the analysis of one solved before returns 11, and its parameters still transform points.
 TEST_F(DocsScatter, AMultiquadricSetUpEndsAnOpenAdjustment) {
