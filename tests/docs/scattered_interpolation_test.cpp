@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,6 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
       {sc::kTrendFailed, [] { return mq2in1({{0, 0}, {1, 1}, {2, 2}, {5, 5}}, {1, 2, 3, 4}); }},
       {sc::kSingularMatrix, [] { return mq2in1({{0, 0}, {0, 0}, {1, 0}, {0, 1}}, {1, 2, 3, 4}); }},
   };
-  static const std::regex phase_word("phase ([0-9])");
   for (const auto& row : page().rows("mq-setup-codes")) {
     const int code = code_of(row["IERR"]);
     SCOPED_TRACE(code);
@@ -100,10 +100,10 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
     const int32_t counter_before = mq2in1(five, {1, 2, 3, 4.5, 3.2}).counter;
     const MqResult r = provoke.at(code)();
     EXPECT_EQ(r.ierr, code);
-    std::smatch m;
     const std::string cell = row["`MQFORS` afterwards"];
-    ASSERT_TRUE(std::regex_search(cell, m, phase_word)) << cell;
-    EXPECT_EQ(r.phase, std::stoi(m[1]));
+    const std::size_t at = cell.find("phase ");
+    ASSERT_NE(at, std::string::npos) << cell;
+    EXPECT_EQ(r.phase, std::stoi(cell.substr(at + 6))) << cell;
     if (code == sc::kTooFewPoints) {
       EXPECT_EQ(r.counter, counter_before);  // "the counter of the set-up before"
       for (double c : r.usk) EXPECT_EQ(c, -777.25);  // "nothing else"
@@ -334,11 +334,16 @@ TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
 
 // --- structure with topology --------------------------------------------------------------------
 
+// A ring as the page writes it: sides "2→3" separated by blanks.
 std::vector<palvek_test::Side> ring_of(const std::string& cell) {
+  static const std::string arrow = "→";
   std::vector<palvek_test::Side> out;
-  static const std::regex side("([0-9]+)→([0-9]+)");
-  for (std::sregex_iterator it(cell.begin(), cell.end(), side), end; it != end; ++it) {
-    out.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
+  std::istringstream words(cell);
+  std::string w;
+  while (words >> w) {
+    const std::size_t at = w.find(arrow);
+    if (at == std::string::npos) throw std::runtime_error("not a side: " + w);
+    out.push_back({std::stoi(w.substr(0, at)), std::stoi(w.substr(at + arrow.size()))});
   }
   return out;
 }
