@@ -544,28 +544,38 @@ PALVEK_API void BISPLES2(const int32_t* model, const int32_t* nmax, float* hrv, 
 
 /* ---- Scattered-point interpolation and residual distribution --------------------------------- */
 
+/* Pages: docs/scattered-interpolation.md. In the plane every routine below takes the first
+ * coordinate (the easting) before the second and calls them Y and X: support points (YST, XST),
+ * query point (Y, X). Only MQ3IN3 and MQ3PU3 take space points as (XST, YST, ZST), (X, Y, Z). */
+
 /* Boundary polygon of the N points (YMEN(i), XMEN(i)): the convex hull as an open clockwise ring
- * of NPOL vertices in YPOL, XPOL (N elements each); points within 1.0E-4 of a vertex are skipped. */
+ * of NPOL vertices in YPOL, XPOL (N elements each); points within 1.0E-4 of a vertex are skipped,
+ * points on one line give the two outermost. The ring depends on the order of the points. */
 PALVEK_API void UMRPOL(const int32_t* n, const double* ymen, const double* xmen, int32_t* npol, double* ypol,
                        double* xpol);
-/* Location of (Y, X) against the ring YPOL, XPOL of NPOL vertices: ILAGE 0 outside, 1 inside, 2 on
- * a side or vertex. IERR 1: no vertex off the horizontal line through the point (ILAGE 0). */
+/* Location of (Y, X) against the ring YPOL, XPOL of NPOL vertices (either orientation): ILAGE 0
+ * outside, 1 inside, 2 on a side or vertex, compared exactly. IERR 1: no vertex off the horizontal
+ * line through the point, or NPOL <= 0 (ILAGE 0). */
 PALVEK_API void UMRPIP(const double* y, const double* x, const double* ypol, const double* xpol, const int32_t* npol,
                        int32_t* ilage, int32_t* ierr);
 /* Inverse-distance weighted mean U at (Y, X) of the values UST at the N support points (YST, XST),
- * weights 1/d^PEXP; a support point closer than 0.001 gives its value (the last such point). */
+ * weights 1/d^PEXP over every point (PEXP used as given); a support point closer than 0.001 gives
+ * its value (the last such point). N = 0 gives 0/0. No state. */
 PALVEK_API void INTSN1(const int32_t* n, const double* yst, const double* xst, const double* ust, const double* pexp,
                        const double* y, const double* x, double* u);
-/* INTSN1 for two values per support point, VST and WST, into V and W. */
+/* INTSN1 for two values per support point, VST and WST, into V and W (the same weights). */
 PALVEK_API void INTSN2(const int32_t* n, const double* yst, const double* xst, const double* vst, const double* wst,
                        const double* pexp, const double* y, const double* x, double* v, double* w);
-/* Multiquadric surfaces: trend (plane over points (YST, XST), first coordinate first; linear
- * function over points (XST, YST, ZST)) plus a sum of coefficient times distance to each of the N
- * support points. Coefficient arrays: N distance coefficients, then the trend (3 values, 4 in
- * space). HMX: N*N single-precision work matrix, needed only during the set-up.
- * Set-up IERR: 1 N below 3 (4 in space), nothing else written; 2 a trend fit failed;
- * 3 singular distance matrix (two support points coincide). Every trend fit restarts the
- * least-squares kernel: an open 2D or 3D adjustment of the host cannot go on. */
+/* Multiquadric surfaces: trend (least-squares plane over points (YST, XST); linear function over
+ * points (XST, YST, ZST)) plus a sum of coefficient times distance to each of the N support points.
+ * The values UST, VST, WST go into the coefficient arrays USK, VSK, WSK: N distance coefficients,
+ * then the trend a0, a1, a2 (a3) of the first, second (third) coordinate; N + 3 elements, N + 4 in
+ * space. HMX: N*N single-precision work matrix, needed only during the set-up. The set-up keeps
+ * no reference: pass N, the points and the coefficients again to MQ2PU1..MQ3PU3.
+ * IERR: 1 N below 3 (4 in space), nothing else written; 2 a trend fit failed (points on one line,
+ * in space on one plane); 3 singular distance matrix (two support points coincide). Every trend
+ * fit restarts the least-squares kernel: an open 2D or 3D adjustment of the host cannot go on
+ * (solve and analyse it first). */
 PALVEK_API void MQ2IN1(const int32_t* n, const double* yst, const double* xst, const double* ust, double* usk,
                        float* hmx, int32_t* ierr);
 PALVEK_API void MQ2IN2(const int32_t* n, const double* yst, const double* xst, const double* vst,
@@ -576,7 +586,8 @@ PALVEK_API void MQ2IN3(const int32_t* n, const double* yst, const double* xst, c
 PALVEK_API void MQ3IN3(const int32_t* n, const double* xst, const double* yst, const double* zst,
                        const double* ust, const double* vst, const double* wst, double* usk, double* vsk,
                        double* wsk, float* hmx, int32_t* ierr);
-/* Values of a set-up surface at the point (Y, X), or (X, Y, Z) in space. */
+/* Values U, V, W of a surface set up with IERR 0 at the point (Y, X), or (X, Y, Z) in space, with
+ * the N, support points and coefficients of that set-up; nothing is checked, no error output. */
 PALVEK_API void MQ2PU1(const int32_t* n, const double* yst, const double* xst, const double* usk, const double* y,
                        const double* x, double* u);
 PALVEK_API void MQ2PU2(const int32_t* n, const double* yst, const double* xst, const double* vsk,
@@ -587,27 +598,30 @@ PALVEK_API void MQ2PU3(const int32_t* n, const double* yst, const double* xst, c
 PALVEK_API void MQ3PU3(const int32_t* n, const double* xst, const double* yst, const double* zst,
                        const double* usk, const double* vsk, const double* wsk, const double* x, const double* y,
                        const double* z, double* u, double* v, double* w);
-/* Phase (0..6) and counter of the most recent multiquadric set-up; may be called from another
- * thread while a set-up runs. */
+/* Phase IPHASE (0..6; 6 solved) and counter ICOUNT of the most recent multiquadric set-up, also
+ * those of the dispatch, the residual distribution and an undulation load; the one routine that
+ * may be called from another thread while a set-up runs. */
 PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
 /* Natural neighbours. The Thiessen edge list KTI, KTJ (the edge's two points, KTI the later
  * inserted), STH (their distance), ATH, BTH (end parameters on the bisector, +-1.0E21 when
- * unbounded) is the host's, with capacity NTHMAX and count NTH. Size NTHMAX at about 3N plus a
- * margin: the count rises above its final value while a point is inserted, and cocircular
- * points (a regular grid) add zero-length edges. KST and KSS are work lists of N elements. */
+ * unbounded) is the host's, with capacity NTHMAX and count NTH. It needs 3N edges for points in
+ * general position, about 4N for a regular grid (cocircular points get zero-length edges), up to
+ * N(N-1)/2 for N points on one circle, and an insertion may need a few more while it runs:
+ * NTHMAX = 4N + 10 covers scattered and gridded data. KST and KSS are work lists of N elements. */
 /* Inserts point IP (IP <= 1 starts a new structure). IERR 1 edge list full (rebuild larger),
  * 2 the point lies within 1.0E-6 of point IDUP (nothing changed). */
 PALVEK_API void NATNPEIN(const int32_t* ip, const double* yst, const double* xst, int32_t* kst,
                          const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,
                          double* bth, int32_t* ierr, int32_t* idup);
 /* Builds the structure from points 1..N, skipping the NDUP points within 0.001 of an earlier one.
- * IERR 1 edge list full. */
+ * IERR 1 edge list full (rebuild larger). */
 PALVEK_API void NATNAEIN(const int32_t* n, const double* yst, const double* xst, int32_t* kst,
                          const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,
                          double* bth, int32_t* ierr, int32_t* ndup);
-/* Sibson interpolation of UST (of VST and WST) at (Y, X). IERR 3 fewer than 3 edges (nothing
- * written), 4 outside the support points' convex hull (an angle-weighted value from the hull
- * points in sight, or the nearest point's value beyond the end of a line of points). */
+/* Sibson interpolation of UST (of VST and WST) at (Y, X); the edge list is not changed. IERR 3
+ * fewer than 3 edges (nothing written), 4 outside the support points' convex hull (an angle-weighted
+ * value from the hull points in sight, or the nearest point's value beyond the end of a line of
+ * points). On a hull side the value is linear along it, IERR 0. */
 PALVEK_API void NATNINT1(const int32_t* n, const double* yst, const double* xst, const double* ust, int32_t* kst,
                          int32_t* kss, const int32_t* nth, const int32_t* kti, const int32_t* ktj,
                          const double* sth, const double* ath, const double* bth, const double* y,
@@ -617,12 +631,14 @@ PALVEK_API void NATNINT2(const int32_t* n, const double* yst, const double* xst,
                          const int32_t* ktj, const double* sth, const double* ath, const double* bth,
                          const double* y, const double* x, double* v, double* w, int32_t* ierr);
 /* Interpolation set-up of the N support points (YST, XST) with values UST (INTPIN2: VST, WST) by
- * IMETH 1 natural neighbours, 2 multiquadric, 3 inverse distance with exponent PEXP, other none
- * (zeros); methods other than 1 build the boundary polygon NPOL, YPOL, XPOL (N elements). The
- * set-up keeps the host's arrays by address: keep them (KST, KSS as storage) until the last
- * point call. IFLAG != 0 reuses the edge list or coefficients passed. IERR 1 fewer than three
- * (distinct) points or fewer than three Thiessen edges, 2 trend failed, 3 singular matrix,
- * 4 NTHMAX too small: then method 0 with the polygon. NDUP written when the edge list is built. */
+ * IMETH 1 natural neighbours (edge list KTI..BTH of NTHMAX with count NTH, work lists KST, KSS,
+ * skipped near-duplicates NDUP), 2 multiquadric (coefficients USK; VSK, WSK of N + 3, work matrix
+ * HMX of N*N), 3 inverse distance with exponent PEXP, other none (zeros). Methods other than 1
+ * build the boundary polygon NPOL, YPOL, XPOL (N elements). The set-up keeps the host's arrays by
+ * address: keep them (KST, KSS as storage) until the last point call. IFLAG != 0 reuses the edge
+ * list or coefficients passed. IERR 1 fewer than three (distinct) points or fewer than three
+ * edges, 2 trend failed, 3 singular matrix, 4 NTHMAX too small: then method 0 with the polygon.
+ * NDUP is written only when the edge list is built. Method 2 restarts the least-squares kernel. */
 PALVEK_API void INTPIN1(const int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* n,
                         const double* yst, const double* xst, const double* ust, int32_t* npol, double* ypol,
                         double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth, int32_t* kti,
@@ -634,16 +650,18 @@ PALVEK_API void INTPIN2(const int32_t* imeth, const double* pexp, const int32_t*
                         int32_t* kti, int32_t* ktj, double* sth, double* ath, double* bth, double* vsk, double* wsk,
                         float* hmx, int32_t* ierr, int32_t* ndup);
 /* Value U (V, W) of the last INTPIN1 (INTPIN2, RKLINI, RKLINIR) set-up at (Y, X). IERR 0 inside the
- * support area or on its boundary, 1 outside (values still written); INTPPU2R takes a multiquadric
- * set-up as none (zeros). */
+ * support area or on its boundary, 1 outside (values still written); before any set-up zeros with
+ * 1. INTPPU2R takes a multiquadric set-up as none (zeros). */
 PALVEK_API void INTPPU1(const double* y, const double* x, double* u, int32_t* ierr);
 PALVEK_API void INTPPU2(const double* y, const double* x, double* v, double* w, int32_t* ierr);
 PALVEK_API void INTPPU2R(const double* y, const double* x, double* v, double* w, int32_t* ierr);
-/* Residual distribution: stores the input system ISYS1 (re-projected into zone IZON1 of the working
- * system ISYS3 when IGK is 1), the output system ISYS2 (zone IZON2 when IMER is 1, else the zone
- * containing the point), resets the counters and sets up the interpolation of the corrections
- * VST, WST at the identical points (YST, XST) of the working frame as INTPIN2 does. RKLINIR:
- * without the multiquadric method (an IMETH of 2 becomes 0). */
+/* Residual distribution, set-up: stores the input system ISYS1 (re-projected into zone IZON1 of
+ * the working system ISYS3 when IGK is 1), the output system ISYS2 (zone IZON2 when IMER is 1, else
+ * the zone containing the point), resets the counters and sets up the interpolation of the
+ * corrections VST, WST (target minus TR2UMP of the source) at the identical points (YST, XST) of
+ * the working frame as INTPIN2 does: N .. NDUP, IERR and NDUP as there. Solve the 2D transformation
+ * first; keep it, the three systems and the arrays until the last RKLPUN. RKLINIR: without the
+ * multiquadric method (an IMETH of 2 becomes 0 in the host's variable). */
 PALVEK_API void RKLINI(const int32_t* imeth, const double* pexp, const int32_t* iflag, const int32_t* igk,
                        const int32_t* isys1, const int32_t* isys3, const int32_t* izon1, const int32_t* imer,
                        const int32_t* isys2, const int32_t* izon2, const int32_t* n, const double* yst,
@@ -657,10 +675,11 @@ PALVEK_API void RKLINIR(int32_t* imeth, const double* pexp, const int32_t* iflag
                         const double* xst, const double* vst, const double* wst, int32_t* npol, double* ypol,
                         double* xpol, int32_t* kst, int32_t* kss, const int32_t* nthmax, int32_t* nth, int32_t* kti,
                         int32_t* ktj, double* sth, double* ath, double* bth, int32_t* ierr, int32_t* ndup);
-/* One point (Y, X) through the solved 2D transformation with the interpolated correction into
- * YOUT, XOUT of ISYS2. IERR: 0 or 1 (outside the support area, counted) plus 2 when a conversion
- * failed or no 2D transformation is solved (counted; YOUT, XOUT then unchanged). RKLPUNR:
- * without the multiquadric method. */
+/* One point (Y, X) (a full easting of ISYS1 with IGK 1, else working frame) through the solved 2D
+ * transformation with the correction interpolated at (Y, X) into YOUT, XOUT of ISYS2. IERR: 0, or
+ * 1 (outside the support area, counted in NOUT), plus 2 when a conversion failed or no 2D
+ * transformation is solved (counted in NERR; YOUT, XOUT then unchanged). RKLPUNR: without the
+ * multiquadric method. */
 PALVEK_API void RKLPUN(const double* y, const double* x, double* yout, double* xout, int32_t* ierr);
 PALVEK_API void RKLPUNR(const double* y, const double* x, double* yout, double* xout, int32_t* ierr);
 /* Points outside the support area (NOUT) and failed points (NERR) since the set-up or the last

@@ -1,0 +1,580 @@
+// The page docs/scattered-interpolation.md held to the library: its code tables against the
+// named codes of the sources (nothing missing, nothing extra) and against calls that provoke
+// each code; its tables of edges, edge counts and trimmed rings against the structures the
+// exported routines build; and its statements on coordinate order and on the least-squares
+// kernel. The C programs with their printed results are checked by the docs_snippets test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "palvek.h"
+#include "scatter/boundary_polygon.h"
+#include "scatter/interpolation.h"
+#include "scatter/multiquadric.h"
+#include "scatter/natural_neighbour.h"
+#include "scatter/residual_distribution.h"
+#include "scatter/thiessen.h"
+#include "scatter/thiessen_topology.h"
+#include "support/doc_pages.h"
+#include "support/interpolation.h"
+#include "support/natural_neighbour.h"
+#include "support/thiessen_topology.h"
+#include "support/tm.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+namespace sc = palvek::scatter;
+using palvek_test::HostStructure;
+using palvek_test::TopologyHost;
+using palvek_test::XY;
+using palvek_test::interp::HostSetup;
+
+const d::Page& page() {
+  static const d::Page p = d::Page::named("scattered-interpolation.md");
+  return p;
+}
+
+int code_of(const std::string& cell) { return static_cast<int>(d::number(cell)); }
+
+// The codes a table lists in one column (empty cells left out).
+std::set<int> codes(const std::string& table, const std::string& column) {
+  std::set<int> out;
+  for (const auto& row : page().rows(table)) {
+    if (!row[column].empty()) out.insert(code_of(row[column]));
+  }
+  return out;
+}
+
+// The interpolation records keep the addresses of a test's arrays: put them back as loaded.
+class DocsScatter : public ::testing::Test {
+ protected:
+  void TearDown() override { palvek_test::interp::reset_records_to_load_state(); }
+};
+
+// --- multiquadric -----------------------------------------------------------------------------
+
+struct MqResult {
+  int32_t ierr = -777, phase = -777, counter = -777;
+  std::vector<double> usk;
+};
+
+MqResult mq2in1(const std::vector<XY>& points, const std::vector<double>& values) {
+  int32_t n = static_cast<int32_t>(points.size());
+  std::vector<double> y, x;
+  for (const XY& p : points) {
+    y.push_back(p.y);
+    x.push_back(p.x);
+  }
+  MqResult r;
+  r.usk.assign(points.size() + 3, -777.25);
+  std::vector<float> hmx(points.size() * points.size() + 1, -777.25f);
+  MQ2IN1(&n, y.data(), x.data(), values.data(), r.usk.data(), hmx.data(), &r.ierr);
+  MQFORS(&r.phase, &r.counter);
+  return r;
+}
+
+TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("mq-setup-codes", "IERR"),
+            (std::set<int>{0, sc::kTooFewPoints, sc::kTrendFailed, sc::kSingularMatrix}));
+  // Each code provoked; the phase MQFORS reads afterwards is the one the row states.
+  const std::vector<XY> five = {{0, 0}, {100, 0}, {0, 100}, {100, 100}, {40, 60}};
+  const std::map<int, std::function<MqResult()>> provoke = {
+      {0, [&] { return mq2in1(five, {1, 2, 3, 4.5, 3.2}); }},
+      {sc::kTooFewPoints, [] { return mq2in1({{0, 0}, {1, 0}}, {1, 2}); }},
+      {sc::kTrendFailed, [] { return mq2in1({{0, 0}, {1, 1}, {2, 2}, {5, 5}}, {1, 2, 3, 4}); }},
+      {sc::kSingularMatrix, [] { return mq2in1({{0, 0}, {0, 0}, {1, 0}, {0, 1}}, {1, 2, 3, 4}); }},
+  };
+  for (const auto& row : page().rows("mq-setup-codes")) {
+    const int code = code_of(row["IERR"]);
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(provoke.count(code));
+    const int32_t counter_before = mq2in1(five, {1, 2, 3, 4.5, 3.2}).counter;
+    const MqResult r = provoke.at(code)();
+    EXPECT_EQ(r.ierr, code);
+    const std::string cell = row["`MQFORS` afterwards"];
+    const std::size_t at = cell.find("phase ");
+    ASSERT_NE(at, std::string::npos) << cell;
+    EXPECT_EQ(r.phase, std::stoi(cell.substr(at + 6))) << cell;
+    if (code == sc::kTooFewPoints) {
+      EXPECT_EQ(r.counter, counter_before);  // "the counter of the set-up before"
+      for (double c : r.usk) EXPECT_EQ(c, -777.25);  // "nothing else"
+    }
+    if (code == 0) {
+      EXPECT_EQ(r.counter, 5);  // counter N
+    }
+    if (code == sc::kSingularMatrix) {
+      EXPECT_EQ(r.counter, 2);  // the column where it stopped
+    }
+  }
+}
+
+TEST_F(DocsScatter, MultiquadricPhasesAreTheLibrarys) {
+  EXPECT_EQ(codes("mq-phases", "IPHASE"),
+            (std::set<int>{sc::kPhaseEntered, sc::kPhaseTrend, sc::kPhaseResiduals, sc::kPhaseMatrix,
+                           sc::kPhaseElimination, sc::kPhaseBackSubstitution, sc::kPhaseSolved}));
+  // The row of each phase names its step.
+  const std::map<int, std::string> step = {{sc::kPhaseEntered, "entered"},       {sc::kPhaseTrend, "trend"},
+                                           {sc::kPhaseResiduals, "residuals"},  {sc::kPhaseMatrix, "matrix"},
+                                           {sc::kPhaseElimination, "elimination"},
+                                           {sc::kPhaseBackSubstitution, "back substitution"},
+                                           {sc::kPhaseSolved, "solved"}};
+  for (const auto& row : page().rows("mq-phases")) {
+    EXPECT_NE(row["step"].find(step.at(code_of(row["IPHASE"]))), std::string::npos) << row["step"];
+  }
+}
+
+// The trend is a0 + a1 (first coordinate) + a2 (second) in the plane, and in space a0 + a1 p1
+// + a2 p2 + a3 p3 with XST first: values that are exactly such a function leave no residual,
+// so the trend elements are its coefficients in that order.
+TEST_F(DocsScatter, TrendCoefficientsFollowTheCoordinateOrder) {
+  const std::vector<double> p1 = {0, 10, 0, 10, 3, 7}, p2 = {0, 0, 10, 10, 6, 2}, p3 = {0, 1, 5, 2, 9, 4};
+  int32_t n = 6, ierr = -1;
+  std::vector<double> u, usk(9), vsk(10), wsk(10), zsk(10);
+  std::vector<float> hmx(36);
+  for (int i = 0; i < n; ++i) u.push_back(2 + 3 * p1[i] + 5 * p2[i]);
+  MQ2IN1(&n, p1.data(), p2.data(), u.data(), usk.data(), hmx.data(), &ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_NEAR(usk[6], 2, 1e-9);
+  EXPECT_NEAR(usk[7], 3, 1e-9);
+  EXPECT_NEAR(usk[8], 5, 1e-9);
+  std::vector<double> s;
+  for (int i = 0; i < n; ++i) s.push_back(1 + 2 * p1[i] + 3 * p2[i] + 4 * p3[i]);
+  MQ3IN3(&n, p1.data(), p2.data(), p3.data(), s.data(), s.data(), s.data(), vsk.data(), wsk.data(), zsk.data(),
+         hmx.data(), &ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(vsk[6 + k], k + 1, 1e-9);
+  // The evaluation takes the point in the same order.
+  const double y = 4, x = 9, z = 1;
+  double v = 0, w = 0, q = 0;
+  MQ3PU3(&n, p1.data(), p2.data(), p3.data(), vsk.data(), wsk.data(), zsk.data(), &y, &x, &z, &v, &w, &q);
+  EXPECT_NEAR(v, 1 + 2 * y + 3 * x + 4 * z, 1e-9);
+}
+
+// In space the set-up needs four points (IERR 1 below) that do not lie on one plane (IERR 2).
+TEST_F(DocsScatter, SpaceSetUpNeedsFourPointsOffOnePlane) {
+  struct Case {
+    const char* name;
+    std::vector<double> p1, p2, p3;
+    int32_t ierr;
+  };
+  const std::vector<Case> cases = {
+      {"three points", {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, sc::kTooFewPoints},
+      {"five points on one plane", {0, 1, 0, 1, 2}, {0, 0, 1, 1, 3}, {0, 1, 1, 2, 5}, sc::kTrendFailed},
+      {"four points off one plane", {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t n = static_cast<int32_t>(c.p1.size()), ierr = -1;
+    const std::vector<double> u(c.p1.size(), 1.5);
+    std::vector<double> usk(c.p1.size() + 4), vsk(usk), wsk(usk);
+    std::vector<float> hmx(c.p1.size() * c.p1.size());
+    MQ3IN3(&n, c.p1.data(), c.p2.data(), c.p3.data(), u.data(), u.data(), u.data(), usk.data(), vsk.data(),
+           wsk.data(), hmx.data(), &ierr);
+    EXPECT_EQ(ierr, c.ierr);
+  }
+}
+
+// A multiquadric set-up restarts the least-squares kernel: an open adjustment cannot be solved,
+// the analysis of one solved before returns 11, and its parameters still transform points.
+TEST_F(DocsScatter, AMultiquadricSetUpEndsAnOpenAdjustment) {
+  const std::vector<double> ys = {0, 100, 0, 100}, xs = {0, 0, 100, 100};
+  const std::vector<double> yz = {10, 110.01, 10, 110}, xz = {5, 5, 105, 105.02};
+  int32_t similarity = 4, none = 0, kpi[6] = {0}, kps[6] = {0}, fg = 0, ising = 0, ierr = -1;
+  double wpk[6] = {0}, dpk[6], fpk[6], wpz[6], vtpv, s0, p = 1;
+  const auto start = [&] {
+    TR2INI(&similarity, &none, kpi, kps, wpk, &ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int k = 0; k < 4; ++k) TR2AVA(&ys[k], &xs[k], &yz[k], &xz[k], &p, &p, &ierr);
+  };
+  const auto set_up = [] {
+    EXPECT_EQ(mq2in1({{0, 0}, {100, 0}, {0, 100}, {100, 100}}, {1, 2, 3, 4.5}).ierr, 0);
+  };
+  start();
+  set_up();
+  TR2LOE(kps, dpk, wpk, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+  EXPECT_NE(ierr, 0) << "the solve of the open adjustment";
+
+  start();
+  TR2LOE(kps, dpk, wpk, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+  ASSERT_EQ(ierr, 0);
+  int32_t forward = 1;
+  double y0 = 0, x0 = 0, yt_before = 0, xt_before = 0;
+  TR2UMP(&forward, &ys[1], &xs[1], &yt_before, &xt_before, &ierr);
+  set_up();
+  double vx, vy, rx, ry, nvx, nvy, gx, gy;
+  TR2ANA(&ys[0], &xs[0], &yz[0], &xz[0], &p, &p, &vx, &vy, &rx, &ry, &nvx, &nvy, &gx, &gy, &ierr);
+  EXPECT_EQ(ierr, 11);
+  TR2UMP(&forward, &ys[1], &xs[1], &y0, &x0, &ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(y0, yt_before);
+  EXPECT_EQ(x0, xt_before);
+}
+
+// --- natural neighbours ---------------------------------------------------------------------------
+
+TEST_F(DocsScatter, ThreePointEdgeListIsTheLibrarys) {
+  HostStructure h({{0, 0}, {2, 0}, {1, -1}}, 22);
+  ASSERT_EQ(h.build(), 0);
+  const auto rows = page().rows("thiessen-three-points");
+  const std::vector<palvek_test::Edge> edges = h.edges();
+  ASSERT_EQ(rows.size(), edges.size());
+  for (const auto& row : rows) {
+    const int slot = code_of(row["slot"]);
+    SCOPED_TRACE(slot);
+    ASSERT_GE(slot, 1);
+    ASSERT_LE(slot, static_cast<int>(edges.size()));
+    const palvek_test::Edge& e = edges[slot - 1];
+    EXPECT_EQ(e.kti, code_of(row["KTI"]));
+    EXPECT_EQ(e.ktj, code_of(row["KTJ"]));
+    EXPECT_TRUE(d::agrees(e.sth, row["STH"])) << e.sth;
+    EXPECT_TRUE(d::agrees(e.ath, row["ATH"])) << e.ath;
+    EXPECT_TRUE(d::agrees(e.bth, row["BTH"])) << e.bth;
+  }
+  // Independently: the bounded ends are the circle centre (1, 0), at the stated parameter of
+  // each edge, t along the midpoint's normal turned clockwise from KTI toward KTJ.
+  for (const palvek_test::Edge& e : edges) {
+    const XY pi = h.point(e.kti), pj = h.point(e.ktj);
+    for (double t : {e.ath, e.bth}) {
+      if (std::fabs(t) >= palvek_test::kBig1) continue;
+      const double y = (pi.y + pj.y) / 2 + t * (pj.x - pi.x) / e.sth;
+      const double x = (pi.x + pj.x) / 2 - t * (pj.y - pi.y) / e.sth;
+      EXPECT_NEAR(y, 1, 1e-12);
+      EXPECT_NEAR(x, 0, 1e-12);
+    }
+  }
+}
+
+std::vector<XY> square_with_centre() { return {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 1}}; }
+
+std::vector<XY> grid(int m) {
+  std::vector<XY> p;
+  for (int i = 0; i < m; ++i) {
+    for (int j = 0; j < m; ++j) p.push_back({100.0 * i, 100.0 * j});
+  }
+  return p;
+}
+
+std::vector<XY> on_circle(int n) {
+  std::vector<XY> p;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * 3.141592653589793 * k / n;
+    p.push_back({50 * std::cos(a), 50 * std::sin(a)});
+  }
+  return p;
+}
+
+TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
+  const std::map<std::string, std::vector<XY>> sets = {
+      {"corners of a square and its centre", square_with_centre()},
+      {"regular grid of 10 by 10 points", grid(10)},
+      {"8 points evenly on one circle", on_circle(8)},
+  };
+  for (const auto& row : page().rows("thiessen-edge-counts")) {
+    SCOPED_TRACE(row["support points"]);
+    ASSERT_TRUE(sets.count(row["support points"]));
+    const std::vector<XY>& p = sets.at(row["support points"]);
+    EXPECT_EQ(static_cast<int>(p.size()), code_of(row["N"]));
+    // The sizing the page recommends, 4N + 10, holds these sets.
+    HostStructure h(p, 4 * static_cast<int32_t>(p.size()) + 10);
+    ASSERT_EQ(h.build(), 0);
+    EXPECT_EQ(h.nth(), code_of(row["NTH"]));
+  }
+  // Points in general position: 3N - 3 - h edges (here a triangle around one inner point).
+  HostStructure t({{0, 0}, {10, 1}, {4, 9}, {5, 3}}, 20);
+  ASSERT_EQ(t.build(), 0);
+  EXPECT_EQ(t.nth(), 3 * 4 - 3 - 3);
+}
+
+TEST_F(DocsScatter, InsertionCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("thiessen-insert-codes", "IERR"), (std::set<int>{sc::kEdgeListFull, sc::kCoincidentPoint}));
+  // Edge list full: four points on one circle need six edges.
+  HostStructure full({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 4);
+  EXPECT_EQ(full.insert_in_order({1, 2, 3, 4}), sc::kEdgeListFull);
+  // Coincident point: IDUP names it, the list stays as it was.
+  HostStructure h({{0, 0}, {2, 0}, {1, -1}, {2, 0.5e-6}}, 22);
+  ASSERT_EQ(h.insert_in_order({1, 2, 3}), 0);
+  const std::vector<palvek_test::Edge> before = h.edges();
+  int32_t idup = -1;
+  EXPECT_EQ(h.insert(4, &idup), sc::kCoincidentPoint);
+  EXPECT_EQ(idup, 2);
+  ASSERT_EQ(h.edges().size(), before.size());
+  for (std::size_t k = 0; k < before.size(); ++k) palvek_test::expect_edge(h.edges()[k], before[k], palvek_test::kBig1);
+  // NATNAEIN skips points within 0.001 in both coordinates and counts them.
+  HostStructure b({{0, 0}, {0.0006, 0}, {0.0012, 0}, {5, 5}, {5, 0}}, 30);
+  int32_t ndup = -1;
+  EXPECT_EQ(b.build(&ndup), 0);
+  EXPECT_EQ(ndup, 2);
+}
+
+TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("natn-codes", "IERR"), (std::set<int>{sc::kTooFewEdges, sc::kOutsideHull}));
+  HostStructure h(square_with_centre(), 30);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = {1, 2, 3, 4, 5};
+  double value = -777.25;
+  EXPECT_EQ(h.interpolate(u, 3, 1, value), sc::kOutsideHull);
+  EXPECT_DOUBLE_EQ(value, 3);  // equal angles at (2, 0) and (2, 2)
+  // Fewer than 3 edges: nothing written.
+  HostStructure two({{0, 0}, {1, 0}, {3, 0}}, 10);
+  ASSERT_EQ(two.build(), 0);
+  ASSERT_LT(two.nth(), 3);
+  value = -777.25;
+  EXPECT_EQ(two.interpolate({1, 2, 3}, 2, 0, value), sc::kTooFewEdges);
+  EXPECT_EQ(value, -777.25);
+}
+
+// --- structure with topology --------------------------------------------------------------------
+
+// A ring as the page writes it: sides "2→3" separated by blanks.
+std::vector<palvek_test::Side> ring_of(const std::string& cell) {
+  static const std::string arrow = "→";
+  std::vector<palvek_test::Side> out;
+  std::istringstream words(cell);
+  std::string w;
+  while (words >> w) {
+    const std::size_t at = w.find(arrow);
+    if (at == std::string::npos) throw std::runtime_error("not a side: " + w);
+    out.push_back({std::stoi(w.substr(0, at)), std::stoi(w.substr(at + arrow.size()))});
+  }
+  return out;
+}
+
+TEST_F(DocsScatter, TrimmedRingsAreTheLibrarys) {
+  for (const auto& row : page().rows("trim-rings")) {
+    SCOPED_TRACE(row["WINK"]);
+    TopologyHost h({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 30);
+    ASSERT_EQ(h.build(), 0);
+    EXPECT_EQ(h.trim(d::number(row["WINK"])), code_of(row["IERR"]));
+    const palvek_test::Ring r = h.boundary();
+    EXPECT_EQ(r.istat, 1);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.sides, ring_of(row["boundary ring"]));
+  }
+}
+
+TEST_F(DocsScatter, TrimmingCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("nneiraus-codes", "IERR"), (std::set<int>{sc::kAngleLimitOutside}));
+  for (double wink : {99.99, 200.01}) {
+    SCOPED_TRACE(wink);
+    TopologyHost untrimmed({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 30), h({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 30);
+    ASSERT_EQ(untrimmed.build(), 0);
+    ASSERT_EQ(h.build(), 0);
+    ASSERT_EQ(h.trim(100), 0);
+    EXPECT_FALSE(h.same_arrays(untrimmed));
+    EXPECT_EQ(h.trim(wink), sc::kAngleLimitOutside);
+    EXPECT_TRUE(h.same_arrays(untrimmed)) << "the earlier marks are cleared, nothing removed";
+  }
+}
+
+TEST_F(DocsScatter, BoundaryWalkStatesAreTheLibrarys) {
+  EXPECT_EQ(codes("nneiumri-codes", "IERR"), (std::set<int>{0, sc::kRingOpen}));
+  EXPECT_EQ(codes("nneiumri-codes", "ISTAT"), (std::set<int>{-1, 0, 1}));
+  TopologyHost h(square_with_centre(), 30);
+  ASSERT_EQ(h.build(), 0);
+  const palvek_test::Ring r = h.boundary();
+  EXPECT_EQ(r.istat, 1);
+  EXPECT_EQ(r.ierr, 0);
+  ASSERT_FALSE(r.sides.empty());
+  EXPECT_EQ(r.last, r.sides.front()) << "the closing call repeats the first side";
+  // An edge number outside 1..NTH ends the walk: ISTAT 1, IERR 1, nothing else written.
+  int32_t iedge = 0, ip1 = 7, ip2 = 8, istat = 0;
+  EXPECT_EQ(h.boundary_step(iedge, ip1, ip2, istat), sc::kRingOpen);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ(iedge, 0);
+  EXPECT_EQ(ip1, 7);
+  EXPECT_EQ(ip2, 8);
+}
+
+TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
+  EXPECT_EQ(codes("nneinexs-iend", "IEND"),
+            (std::set<int>{sc::kCellSide, sc::kCellClosed, sc::kCellOpen, sc::kCellBroken}));
+  TopologyHost h(square_with_centre(), 30);
+  ASSERT_EQ(h.build(), 0);
+  EXPECT_EQ(h.cell(5).iend, sc::kCellClosed);
+  EXPECT_EQ(h.cell(5).sides.size(), 4u);
+  EXPECT_EQ(h.cell(1).iend, sc::kCellOpen);
+  EXPECT_EQ(h.cell(1).sides.size(), 3u);
+  EXPECT_EQ(h.cell(9).iend, sc::kCellOpen) << "a point without edges";
+  EXPECT_TRUE(h.cell(9).sides.empty());
+  // Four or more points on one circle whose edges do not lead back: the 4 by 4 grid, point 7.
+  std::vector<XY> g;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) g.push_back({static_cast<double>(i), static_cast<double>(j)});
+  }
+  TopologyHost grid4(g, 80);
+  ASSERT_EQ(grid4.build(), 0);
+  EXPECT_EQ(grid4.cell(7).iend, sc::kCellBroken);
+}
+
+// --- boundary polygon ---------------------------------------------------------------------------
+
+TEST_F(DocsScatter, PointLocationCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("umrpip-ilage", "ILAGE"), (std::set<int>{sc::kOutside, sc::kInside, sc::kOnBoundary}));
+  EXPECT_EQ(codes("umrpip-codes", "IERR"), (std::set<int>{sc::kNoVertexOffLine}));
+  const double ypol[4] = {0, 0, 10, 10}, xpol[4] = {0, 10, 10, 0};
+  const std::map<int, XY> where = {{sc::kOutside, {12, 5}}, {sc::kInside, {5, 5}}, {sc::kOnBoundary, {10, 5}}};
+  for (const auto& row : page().rows("umrpip-ilage")) {
+    const XY q = where.at(code_of(row["ILAGE"]));
+    int32_t npol = 4, ilage = -1, ierr = -1;
+    UMRPIP(&q.y, &q.x, ypol, xpol, &npol, &ilage, &ierr);
+    EXPECT_EQ(ilage, code_of(row["ILAGE"]));
+    EXPECT_EQ(ierr, 0);
+  }
+  // No vertex off the horizontal line through the point, and no vertex at all.
+  for (int32_t npol : {0, 2}) {
+    const double yl[2] = {0, 10}, xl[2] = {5, 5}, y = 3, x = 5;
+    int32_t ilage = -1, ierr = -1;
+    UMRPIP(&y, &x, yl, xl, &npol, &ilage, &ierr);
+    EXPECT_EQ(ierr, sc::kNoVertexOffLine);
+    EXPECT_EQ(ilage, sc::kOutside);
+  }
+}
+
+// --- dispatch -----------------------------------------------------------------------------------
+
+const std::vector<XY> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {4, 6}};
+
+TEST_F(DocsScatter, DispatchMethodsAreTheLibrarys) {
+  EXPECT_EQ(codes("intp-methods", "IMETH"),
+            (std::set<int>{sc::kMethodNone, sc::kNaturalNeighbours, sc::kMultiquadric, sc::kInverseDistance}));
+  for (const auto& row : page().rows("intp-methods")) {
+    const int32_t imeth = code_of(row["IMETH"]);
+    SCOPED_TRACE(imeth);
+    HostSetup h(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
+    h.intpin1(imeth);
+    ASSERT_EQ(h.ierr, 0);
+    // The polygon is built exactly where the row says so.
+    if (row["built at set-up"].find("boundary polygon") != std::string::npos) {
+      h.expect_polygon_built();
+    } else {
+      h.expect_polygon_untouched();
+    }
+    // Inside and outside as the row's test says; method 0 gives zeros.
+    const auto in = palvek_test::interp::intppu1(5, 5), out = palvek_test::interp::intppu1(20, 5);
+    EXPECT_EQ(in.ierr, sc::kInsideSupport);
+    EXPECT_EQ(out.ierr, sc::kOutsideSupport);
+    if (imeth == sc::kMethodNone) {
+      EXPECT_EQ(in.u, 0);
+    }
+  }
+}
+
+TEST_F(DocsScatter, DispatchSetUpCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("intp-setup-codes", "IERR"),
+            (std::set<int>{0, sc::kTooFewSupportPoints, sc::kTrendFailed, sc::kSingularMatrix, sc::kEdgeArraysFull}));
+  struct Case {
+    const char* name;
+    std::vector<XY> points;
+    int32_t imeth, nthmax, ierr;
+  };
+  const std::vector<Case> cases = {
+      {"two points, multiquadric", {{0, 0}, {10, 0}}, 2, 0, sc::kTooFewSupportPoints},
+      {"three points on a line, natural neighbours", {{0, 0}, {5, 0}, {10, 0}}, 1, 0, sc::kTooFewSupportPoints},
+      {"near-duplicates, natural neighbours", {{0, 0}, {0.0005, 0}, {0, 0.0005}, {10, 10}}, 1, 0,
+       sc::kTooFewSupportPoints},
+      {"four points on a line, multiquadric", {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 2, 0, sc::kTrendFailed},
+      {"two points coincide, multiquadric", {{0, 0}, {0, 0}, {10, 0}, {0, 10}}, 2, 0, sc::kSingularMatrix},
+      {"edge arrays too small", kSquare, 1, 4, sc::kEdgeArraysFull},
+  };
+  std::set<int> provoked{0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSetup h(c.points, std::vector<double>(c.points.size(), 7), std::vector<double>(c.points.size(), 7), c.nthmax);
+    h.intpin1(c.imeth);
+    EXPECT_EQ(h.ierr, c.ierr);
+    provoked.insert(h.ierr);
+    // "method in force afterwards: 0, with the polygon": zeros, and the polygon built.
+    h.expect_polygon_built();
+    EXPECT_EQ(palvek_test::interp::intppu1(c.points[0].y, c.points[0].x).u, 0);
+  }
+  EXPECT_EQ(provoked, codes("intp-setup-codes", "IERR"));
+}
+
+TEST_F(DocsScatter, DispatchStatusesAreTheLibrarys) {
+  EXPECT_EQ(codes("intp-status", "IERR"), (std::set<int>{sc::kInsideSupport, sc::kOutsideSupport, sc::kNoStructure}));
+  // Status 3 cannot come from a point call: a structure of fewer than three edges is refused at
+  // the set-up, also when the host passes one (IFLAG 1).
+  HostSetup h(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
+  h.nth = 2;
+  h.intpin1(sc::kNaturalNeighbours, 2, 1);
+  EXPECT_EQ(h.ierr, sc::kTooFewSupportPoints);
+  EXPECT_EQ(palvek_test::interp::intppu1(5, 5).ierr, sc::kInsideSupport);
+  // Natural neighbours outside the hull: the fallback value with status 1.
+  HostSetup nn(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
+  nn.intpin1(sc::kNaturalNeighbours);
+  ASSERT_EQ(nn.ierr, 0);
+  const auto out = palvek_test::interp::intppu1(20, 5);
+  EXPECT_EQ(out.ierr, sc::kOutsideSupport);
+  EXPECT_NE(out.u, palvek_test::interp::kMark);
+}
+
+// --- residual distribution -----------------------------------------------------------------------
+
+constexpr int32_t kSystem = 5;  // Gauss-Krueger on Bessel, defined here
+
+TEST_F(DocsScatter, ResidualDistributionCodesAreTheLibrarys) {
+  EXPECT_EQ(codes("rklpun-codes", "IERR"),
+            (std::set<int>{sc::kInsideSupport, sc::kOutsideSupport, sc::kConversionFailed,
+                           sc::kOutsideSupport + sc::kConversionFailed}));
+  palvek_test::tmerc::define_system(kSystem, 1, 1);
+  // A pure translation by (100, -50) solved from four identical points, no corrections.
+  const std::vector<XY> source = {{3500000, 5800000}, {3510000, 5800000}, {3500000, 5810000}, {3510000, 5810000}};
+  int32_t similarity = 4, none = 0, kpi[6] = {0}, kps[6] = {0}, fg = 0, ising = 0, ierr = -1;
+  double wpk[6] = {0}, dpk[6], fpk[6], wpz[6], vtpv, s0, p = 1;
+  TR2INI(&similarity, &none, kpi, kps, wpk, &ierr);
+  for (const XY& s : source) {
+    const double ty = s.y + 100, tx = s.x - 50;
+    TR2AVA(&s.y, &s.x, &ty, &tx, &p, &p, &ierr);
+  }
+  TR2LOE(kps, dpk, wpk, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+  ASSERT_EQ(ierr, 0);
+
+  // Each code: the setting and the point that provoke it. An input point far outside the
+  // window of the input system (IGK 1) gives no coordinates; an output zone far from the point
+  // (IMER 1) fails the last conversion.
+  struct Case {
+    palvek_test::interp::Systems systems;
+    XY point;
+  };
+  const palvek_test::interp::Systems direct{0, kSystem, kSystem, 3, 0, kSystem, 0};
+  const palvek_test::interp::Systems reprojected{1, kSystem, kSystem, 3, 0, kSystem, 0};
+  const palvek_test::interp::Systems far_zone{0, kSystem, kSystem, 3, 1, kSystem, 120};
+  const std::map<int, Case> provoke = {
+      {0, {direct, {3505000, 5805000}}},
+      {1, {direct, {3520000, 5805000}}},
+      {2, {reprojected, {3505000, 95805000}}},
+      {3, {far_zone, {3520000, 5805000}}},
+  };
+  for (const auto& row : page().rows("rklpun-codes")) {
+    const int code = code_of(row["IERR"]);
+    SCOPED_TRACE(code);
+    HostSetup h(source, {0, 0, 0, 0}, {0, 0, 0, 0});
+    h.rklini(provoke.at(code).systems, sc::kInverseDistance);
+    ASSERT_EQ(h.ierr, 0);
+    const auto o = palvek_test::interp::rklpun(provoke.at(code).point.y, provoke.at(code).point.x);
+    EXPECT_EQ(o.ierr, code);
+    EXPECT_EQ(o.untouched(), row["`YOUT`, `XOUT`"] == "unchanged");
+    if (!o.untouched()) {
+      EXPECT_NEAR(o.y, provoke.at(code).point.y + 100, 1e-6);
+      EXPECT_NEAR(o.x, provoke.at(code).point.x - 50, 1e-6);
+    }
+    const auto c = palvek_test::interp::rklexp();
+    const std::string counted = row["counted in"];
+    EXPECT_EQ(c.nout, counted.find("NOUT") != std::string::npos ? 1 : 0);
+    EXPECT_EQ(c.nerr, counted.find("NERR") != std::string::npos ? 1 : 0);
+    const auto again = palvek_test::interp::rklexp();
+    EXPECT_EQ(again.nout, 0);
+    EXPECT_EQ(again.nerr, 0);
+  }
+}
+
+}  // namespace
