@@ -483,6 +483,25 @@ TEST_F(DocsGridFiles, TextGridFaults) {
   });
 }
 
+// Each word of the table as the value of the first line of a grid of 2 by 2 nodes.
+TEST_F(DocsGridFiles, TextGridNumbers) {
+  for (const d::Page::Row& r : page().rows("text-numbers")) {
+    const std::string word = unquoted(r["word"]);
+    SCOPED_TRACE(word);
+    palvek_test::write_file("numbers.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
+    const TextScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
+    if (r["read as"] == "refused") {
+      EXPECT_EQ(scan.ierr, 7);
+      EXPECT_EQ(scan.nzeil, 1);
+      continue;
+    }
+    ASSERT_EQ(scan.ierr, 0);
+    std::vector<float> hra = host_array(scan.nanz), unused;
+    ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+    EXPECT_AGREES(hra[0], r["read as"]);
+  }
+}
+
 // ---- the two-step load ----------------------------------------------------------------------
 
 // What the table of outcomes states about one case, observed on the text grid example.
