@@ -485,9 +485,9 @@ PALVEK_API void BISPANA2(const int32_t* model, const char* file, palvek_len file
                          const double* nodata1, const double* nodata2, int32_t* nanz, int32_t* ierr,
                          int32_t* nzeil);
 /* Second step: reads the scanned text grid into HRA (BISPLES2: HRV, HRW), NMAX >= NANZ elements
- * each, and into slot MODEL, and closes it; nodes no line names hold the no-data value. NVAL counts
- * the lines whose values differ from the no-data values. IERR 0 (NZEIL 0); 1 not the scanned slot
- * or form; 4 NMAX too small; 5 read already; the scan's code; 7 the file changed (NZEIL the line). */
+ * each, and into slot MODEL, and closes the file; nodes no line names hold the no-data value. NVAL
+ * counts the lines whose values differ from the no-data values. IERR 0 (NZEIL 0); 1 not the scanned
+ * slot or form; 4 NMAX too small; 5 read already; the scan's code; 7 the file changed (NZEIL the line). */
 PALVEK_API void BISPLES1(const int32_t* model, const int32_t* nmax, float* hra, int32_t* nval, int32_t* ierr,
                          int32_t* nzeil);
 PALVEK_API void BISPLES2(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* nval,
