@@ -489,54 +489,75 @@ PALVEK_API void BILIINV2(const int32_t* model, const float* hrv, const float* hr
                          const double* eps, const double* x, const double* y, double* xout, double* yout,
                          int32_t* ierr);
 
-/* NTv2 grid shift file with one sub-grid, binary form: validates FILE, opened on unit LUN and
- * left open for BINTBLES; extents and spacings in degrees (longitudes positive east), NANZ
- * nodes, the four ellipsoid axes and the system names. IERR 0 or a grid code; IREC the record. */
+/* NTv2 grid shift file with one sub-grid, binary form, first step of its load (docs/grid-files.md):
+ * opens FILE on unit LUN for slot MODEL (1..10), checks all of it and leaves it open for BINTBLES.
+ * With IERR 0: SLAT, NLAT, WLON, ELON the extents and DLAT, DLON the spacings in degrees (longitudes
+ * positive east), NANZ = GS_COUNT nodes, MAJF, MINF, MAJT, MINT the ellipsoid axes (metres), ZEBS,
+ * ZEBZ the 8-character system names. IERR 0 or a grid code (1 MODEL, 2 cannot open, 7 and 10 to 13
+ * the file's content); IREC 0 or the record that failed. */
 PALVEK_API void BINTBANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          double* slat, double* wlon, double* nlat, double* elon, double* dlat, double* dlon,
                          int32_t* nanz, double* majf, double* minf, double* majt, double* mint, char* zebs,
                          palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
-/* Reads the file of the last BINTBANA into slot MODEL: latitude shifts HRV, longitude shifts HRW
- * (positive east), seconds of arc, NMAX elements each; closes the file. */
+/* Second step: reads the file of the last BINTBANA into slot MODEL and closes it; HRV gets the
+ * latitude shifts, HRW the longitude shifts (east positive), in seconds of arc, NMAX >= NANZ elements
+ * each. The slot's X is the latitude and Y the longitude, in degrees: pass FAK = 1/3600 to BILIINV2.
+ * IERR 0; 1 not the scanned slot or form; 4 NMAX too small; 5 read already; the scan's code; 7 or
+ * 13 the file changed since the scan. */
 PALVEK_API void BINTBLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
-/* The same for the fixed-column text form of an NTv2 file; IREC counts lines. */
+/* The same two steps for the fixed-column text form of an NTv2 file: BINTAANA has the arguments of
+ * BINTBANA (IREC counts lines), BINTALES those of BINTBLES. See docs/grid-files.md. */
 PALVEK_API void BINTAANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          double* slat, double* wlon, double* nlat, double* elon, double* dlat, double* dlon,
                          int32_t* nanz, double* majf, double* minf, double* majt, double* mint, char* zebs,
                          palvek_len zebs_len, char* zebz, palvek_len zebz_len, int32_t* ierr, int32_t* irec);
 PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
-/* Combined datum grid file (two grids over one lattice): validates FILE, opened on unit LUN and
- * left open for BITCDLES, and rewrites the listing "tcdg.lis" in the current directory; grid 1's
- * extents, spacings and NANZ nodes in the file's units, the model name in ZMOD (64 characters).
- * IERR 0 or a grid code; IREC the item of the file. */
+/* Combined datum grid file (two grids over one lattice), first step of its load (docs/grid-files.md):
+ * opens FILE on unit LUN for slot MODEL (1..10), checks every byte, leaves it open for BITCDLES and
+ * rewrites the listing "tcdg.lis" in the current directory. XMIN, YMIN, XMAX, YMAX, DX, DY (grid 1's,
+ * in the file's units) and NANZ = NX*NY are written once grid 1's header is read; ZMOD, the model
+ * name (32 characters, then blanks to 64), with IERR 0 only. IERR 0 or a grid code (1 MODEL,
+ * 2 cannot open, 7 and 10 to 14 the file's content); IREC the item that failed, left as it was with
+ * IERR 0. */
 PALVEK_API void BITCDANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          double* xmin, double* ymin, double* xmax, double* ymax, double* dx, double* dy,
                          int32_t* nanz, char* zmod, palvek_len zmod_len, int32_t* ierr, int32_t* irec);
-/* Reads the file of the last BITCDANA into slot MODEL: grid 1 into HRV, grid 2 into HRW, NMAX
- * elements each; closes the file. */
+/* Second step: reads the file of the last BITCDANA into slot MODEL and closes it; grid 1 into HRV,
+ * grid 2 into HRW, NMAX >= NANZ elements each. IERR 0; 1 not the scanned slot or form; 4 NMAX too
+ * small; 5 read already; the scan's code; 7 or 13 the file changed since the scan. */
 PALVEK_API void BITCDLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
-/* Binary raster grid file: as BITCDANA without a listing; extents and spacings converted from
- * radians to degrees, IVTYP 1 or 0 from the value type; IDET the item of the file. */
+/* Binary raster grid file, first step of its load (docs/grid-files.md): opens FILE on unit LUN for
+ * slot MODEL (1..10), checks all of it and leaves it open for BILSKLES; no listing. XMIN, YMIN, XMAX,
+ * YMAX, DX, DY (radians in the file, returned in degrees) and NANZ = NX*NY are written once the header
+ * has passed its type checks; with IERR 0 only ZMOD, the model name (31 characters, then blanks to
+ * 64), and IVTYP (1 for value type 2, 0 for 4). IERR 0 or a grid code (1 MODEL, 2 cannot open,
+ * 7 and 11 to 14 the file's content); IDET the item that failed, left as it was with IERR 0. */
 PALVEK_API void BILSKANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          double* xmin, double* ymin, double* xmax, double* ymax, double* dx, double* dy,
                          int32_t* nanz, char* zmod, palvek_len zmod_len, int32_t* ivtyp, int32_t* ierr,
                          int32_t* idet);
-/* Reads the file of the last BILSKANA into slot MODEL: the second value of every node record into
- * HRV, the first into HRW, NMAX elements each; closes the file. */
+/* Second step: reads the file of the last BILSKANA into slot MODEL and closes it; the second value
+ * of every node record into HRV, the first into HRW, NMAX >= NANZ elements each. IERR 0; 1 not the
+ * scanned slot or form; 4 NMAX too small; 5 read already; the scan's code; 7 or 13 the file changed. */
 PALVEK_API void BILSKLES(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* ierr);
 
 /* ---- Text grid files ------------------------------------------------------------------------- */
 
-/* Scans the text grid file FILE (lines of X, Y and one value; BISPANA2: two values) on unit LUN
- * for slot MODEL and leaves it open for its read; NANZ = the node count (success only). IERR 1
- * MODEL outside (NZEIL unwritten), 2 cannot open, 3 no grid, 7 bad line; NZEIL its line. */
+/* Text grid file (lines of X, Y and one value; BISPANA2: two values), first step of its load
+ * (docs/grid-files.md): opens FILE on unit LUN for slot MODEL (1..10), checks every line, derives
+ * the lattice from the coordinates and leaves the file open for BISPLES1 (BISPLES2). NODATA
+ * (NODATA1, NODATA2) marks a missing value. NANZ = NX*NY, written with IERR 0 only. IERR 1 MODEL
+ * outside (NZEIL not written); 2 cannot open (NZEIL 0); 3 no grid (NZEIL the number of lines);
+ * 7 a bad line (NZEIL its number). */
 PALVEK_API void BISPANA1(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          const double* nodata, int32_t* nanz, int32_t* ierr, int32_t* nzeil);
 PALVEK_API void BISPANA2(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          const double* nodata1, const double* nodata2, int32_t* nanz, int32_t* ierr,
                          int32_t* nzeil);
-/* Reads the scanned text grid into HRA (BISPLES2: HRV, HRW) of NMAX elements and slot MODEL;
- * NVAL counts the lines with valid values. IERR 1, 4, 5, the scan's code, or 7 at line NZEIL. */
+/* Second step: reads the scanned text grid into HRA (BISPLES2: HRV, HRW), NMAX >= NANZ elements
+ * each, and into slot MODEL, and closes the file; nodes no line names hold the no-data value. NVAL
+ * counts the lines whose values differ from the no-data values. IERR 0 (NZEIL 0); 1 not the scanned
+ * slot or form; 4 NMAX too small; 5 read already; the scan's code; 7 the file changed (NZEIL the line). */
 PALVEK_API void BISPLES1(const int32_t* model, const int32_t* nmax, float* hra, int32_t* nval, int32_t* ierr,
                          int32_t* nzeil);
 PALVEK_API void BISPLES2(const int32_t* model, const int32_t* nmax, float* hrv, float* hrw, int32_t* nval,

@@ -1,0 +1,924 @@
+// The page docs/grid-files.md held to the library: every example file is taken from the page,
+// written into a temporary working directory and loaded through the exported scan and read
+// routines as a host does; the tables beside it (scan outputs, the slot through BISPPAR, the
+// nodes, queries) are compared with what the library returns. Each node table is also checked
+// against the example file itself: the line, record or value position it names must hold the
+// node's value, so that the stated node order is tested, not only the arrays. The changes that
+// the fault tables list are applied to the examples and give the stated codes, and the listing
+// of the combined datum grid scan is compared line for line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grids/slots.h"
+#include "palvek.h"
+#include "support/binary_grid_files.h"
+#include "support/doc_pages.h"
+#include "support/grids.h"
+#include "support/slot_table.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+using palvek_test::kGridUnwritten;
+using palvek_test::kGridUnwrittenInt;
+using palvek_test::joined;
+
+const d::Page& page() {
+  static const d::Page p = d::Page::named("grid-files.md");
+  return p;
+}
+
+constexpr int32_t kModel = 6;  // the slot the examples are loaded into
+constexpr int32_t kLun = 41;
+constexpr float kUntouched = -555.5f;  // host array elements no read writes
+constexpr double kRasterDegreesPerRadian = 57.2957795130823;
+
+// ---- cells --------------------------------------------------------------------------------
+
+std::string unquoted(const std::string& cell) {
+  std::string s = cell;
+  s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
+  return s;
+}
+
+int32_t whole(const std::string& cell) {
+  const std::string s = unquoted(cell);
+  size_t used = 0;
+  const int v = std::stoi(s, &used);
+  if (used != s.size()) throw std::runtime_error("not a whole number: " + cell);
+  return v;
+}
+
+bool not_written(const std::string& cell) { return cell == "not written"; }
+
+// "1/3600" or a plain number.
+double fraction(const std::string& cell) {
+  const size_t slash = cell.find('/');
+  if (slash == std::string::npos) return d::number(cell);
+  return d::number(cell.substr(0, slash)) / d::number(cell.substr(slash + 1));
+}
+
+#define EXPECT_AGREES(value, cell) EXPECT_TRUE(d::agrees((value), (cell))) << #value " = " << (value) << ", page: " << (cell)
+
+// An integer output against its cell: "not written" means it kept its sentinel.
+void expect_int(int32_t value, const std::string& cell, const char* what) {
+  if (not_written(cell)) {
+    EXPECT_EQ(value, kGridUnwrittenInt) << what << " was written";
+  } else {
+    EXPECT_EQ(value, whole(cell)) << what;
+  }
+}
+
+void expect_real(double value, const std::string& cell, const char* what) {
+  if (not_written(cell)) {
+    EXPECT_EQ(value, kGridUnwritten) << what << " was written";
+  } else {
+    EXPECT_TRUE(d::agrees(value, cell)) << what << " = " << value << ", page: " << cell;
+  }
+}
+
+// ---- files --------------------------------------------------------------------------------
+
+std::string text_example(const std::string& name) { return page().text_file(name); }
+
+std::string binary_example(const std::string& name) {
+  const std::vector<uint8_t> b = page().hex_file(name);
+  return std::string(b.begin(), b.end());
+}
+
+std::vector<std::string> lines_of(const std::string& text) { return d::split_lines(text); }
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+template <class T>
+T at(const std::string& bytes, std::size_t offset) {
+  T v;
+  std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+// ---- calls --------------------------------------------------------------------------------
+
+struct Slot {
+  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
+  double dx = kGridUnwritten, dy = kGridUnwritten;
+  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt, ierr = kGridUnwrittenInt;
+};
+
+Slot bisppar(int32_t model = kModel) {
+  Slot s;
+  BISPPAR(&model, &s.xmin, &s.ymin, &s.xmax, &s.ymax, &s.dx, &s.dy, &s.nx, &s.ny, &s.ierr);
+  return s;
+}
+
+// The columns XMIN to DY of a row.
+void expect_extents(const d::Page::Row& r, double xmin, double ymin, double xmax, double ymax, double dx, double dy) {
+  expect_real(xmin, r["XMIN"], "XMIN");
+  expect_real(ymin, r["YMIN"], "YMIN");
+  expect_real(xmax, r["XMAX"], "XMAX");
+  expect_real(ymax, r["YMAX"], "YMAX");
+  expect_real(dx, r["DX"], "DX");
+  expect_real(dy, r["DY"], "DY");
+}
+
+void check_slot(const std::string& table, const Slot& s) {
+  SCOPED_TRACE(table);
+  const d::Page::Row r = page().rows(table).at(0);
+  EXPECT_EQ(s.ierr, whole(r["IERR"]));
+  expect_extents(r, s.xmin, s.ymin, s.xmax, s.ymax, s.dx, s.dy);
+  EXPECT_EQ(s.nx, whole(r["NX"]));
+  EXPECT_EQ(s.ny, whole(r["NY"]));
+}
+
+struct TextScan {
+  int32_t nanz = kGridUnwrittenInt, ierr = kGridUnwrittenInt, nzeil = kGridUnwrittenInt;
+};
+
+TextScan bispana(int values, const std::string& file, double nodata1, double nodata2, int32_t model = kModel) {
+  TextScan s;
+  const int32_t lun = kLun;
+  const auto len = static_cast<palvek_len>(file.size());
+  if (values == 1) {
+    BISPANA1(&model, file.data(), len, &lun, &nodata1, &s.nanz, &s.ierr, &s.nzeil);
+  } else {
+    BISPANA2(&model, file.data(), len, &lun, &nodata1, &nodata2, &s.nanz, &s.ierr, &s.nzeil);
+  }
+  return s;
+}
+
+struct TextRead {
+  int32_t nval = kGridUnwrittenInt, ierr = kGridUnwrittenInt, nzeil = kGridUnwrittenInt;
+};
+
+TextRead bisples(int values, std::vector<float>& v, std::vector<float>& w, int32_t nmax = -1,
+                 int32_t model = kModel) {
+  TextRead r;
+  if (nmax < 0) nmax = static_cast<int32_t>(v.size());
+  if (values == 1) {
+    BISPLES1(&model, &nmax, v.data(), &r.nval, &r.ierr, &r.nzeil);
+  } else {
+    BISPLES2(&model, &nmax, v.data(), w.data(), &r.nval, &r.ierr, &r.nzeil);
+  }
+  return r;
+}
+
+struct Ntv2Scan {
+  double slat = kGridUnwritten, wlon = kGridUnwritten, nlat = kGridUnwritten, elon = kGridUnwritten;
+  double dlat = kGridUnwritten, dlon = kGridUnwritten;
+  int32_t nanz = kGridUnwrittenInt;
+  double majf = kGridUnwritten, minf = kGridUnwritten, majt = kGridUnwritten, mint = kGridUnwritten;
+  char zebs[8], zebz[8];
+  int32_t ierr = kGridUnwrittenInt, irec = kGridUnwrittenInt;
+  Ntv2Scan() {
+    std::memset(zebs, '#', sizeof zebs);
+    std::memset(zebz, '#', sizeof zebz);
+  }
+};
+
+Ntv2Scan ntv2_scan(bool binary, const std::string& file) {
+  Ntv2Scan s;
+  const int32_t model = kModel, lun = kLun;
+  auto scan = binary ? BINTBANA : BINTAANA;
+  scan(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.slat, &s.wlon, &s.nlat, &s.elon, &s.dlat,
+       &s.dlon, &s.nanz, &s.majf, &s.minf, &s.majt, &s.mint, s.zebs, 8, s.zebz, 8, &s.ierr, &s.irec);
+  return s;
+}
+
+struct LatticeScan {
+  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
+  double dx = kGridUnwritten, dy = kGridUnwritten;
+  int32_t nanz = kGridUnwrittenInt;
+  char zmod[64];
+  int32_t ivtyp = kGridUnwrittenInt, ierr = kGridUnwrittenInt, detail = kGridUnwrittenInt;
+  LatticeScan() { std::memset(zmod, '#', sizeof zmod); }
+};
+
+LatticeScan combined_scan(const std::string& file) {
+  LatticeScan s;
+  const int32_t model = kModel, lun = kLun;
+  BITCDANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
+           &s.dx, &s.dy, &s.nanz, s.zmod, 64, &s.ierr, &s.detail);
+  return s;
+}
+
+LatticeScan raster_scan(const std::string& file) {
+  LatticeScan s;
+  const int32_t model = kModel, lun = kLun;
+  BILSKANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
+           &s.dx, &s.dy, &s.nanz, s.zmod, 64, &s.ivtyp, &s.ierr, &s.detail);
+  return s;
+}
+
+// The read routines of the two-component binary and NTv2 forms share one argument list.
+using PairRead = void (*)(const int32_t*, const int32_t*, float*, float*, int32_t*);
+
+int32_t pair_read(PairRead read, std::vector<float>& v, std::vector<float>& w, int32_t nmax = -1) {
+  const int32_t model = kModel;
+  if (nmax < 0) nmax = static_cast<int32_t>(v.size());
+  int32_t ierr = kGridUnwrittenInt;
+  read(&model, &nmax, v.data(), w.data(), &ierr);
+  return ierr;
+}
+
+// Node arrays with one element beyond the nodes, which no read may write.
+std::vector<float> host_array(int32_t nodes) { return std::vector<float>(static_cast<std::size_t>(nodes) + 1, kUntouched); }
+
+// ---- tables of loads, nodes and queries ------------------------------------------------------
+
+// The table of a load: one row per call, outputs in columns; an empty cell is no output of
+// that call.
+void check_load_row(const d::Page::Row& r, const std::map<std::string, int32_t>& outputs) {
+  for (const auto& [name, value] : outputs) {
+    if (r[name].empty()) continue;
+    expect_int(value, r[name], name.c_str());
+  }
+}
+
+const d::Page::Row& row_of(const std::vector<d::Page::Row>& rows, const std::string& call) {
+  for (const d::Page::Row& r : rows) {
+    if (unquoted(r["call"]) == call) return r;
+  }
+  throw std::runtime_error("no row for " + call);
+}
+
+// Element, I, J and the node's coordinates of a node table's row agree with the slot's
+// geometry; returns the element (from 0).
+std::size_t check_node_position(const d::Page::Row& r, const Slot& s, const char* x, const char* y) {
+  const int32_t element = whole(r["element"]), i = whole(r["I"]), j = whole(r["J"]);
+  EXPECT_EQ(element, i + (j - 1) * s.nx) << "element of node (" << i << ", " << j << ")";
+  EXPECT_AGREES(s.xmin + (i - 1) * s.dx, r[x]);
+  EXPECT_AGREES(s.ymin + (j - 1) * s.dy, r[y]);
+  return static_cast<std::size_t>(element - 1);
+}
+
+// Every element of the arrays is stated once, and no element beyond them was written.
+void check_all_nodes_stated(const std::string& table, const Slot& s, const std::vector<float>& v) {
+  EXPECT_EQ(page().rows(table).size(), static_cast<std::size_t>(s.nx * s.ny)) << table;
+  EXPECT_EQ(v.back(), kUntouched) << table << ": an element beyond NX*NY was written";
+}
+
+// Where a node table's row finds its node's values in a binary example: the offsets of the
+// value that went to HRV and of the one that went to HRW.
+using ValueOffsets = std::function<std::pair<std::size_t, std::size_t>(const d::Page::Row&)>;
+
+// The node table of a two-component example: every element is stated once and none beyond
+// NX*NY was written; each row's position agrees with the slot, and its values with the
+// arrays and with the example's bytes where `where` says (HRW's sign turned when turn_hrw).
+void check_pair_nodes(const std::string& table, const Slot& s, const std::vector<float>& hrv,
+                      const std::vector<float>& hrw, const char* x, const char* y, const char* hrv_column,
+                      const char* hrw_column, const std::string& bytes, const ValueOffsets& where,
+                      bool turn_hrw = false) {
+  check_all_nodes_stated(table, s, hrv);
+  EXPECT_EQ(hrw.back(), kUntouched);
+  for (const d::Page::Row& r : page().rows(table)) {
+    SCOPED_TRACE(table + ", element " + r["element"]);
+    const std::size_t e = check_node_position(r, s, x, y);
+    EXPECT_AGREES(hrv[e], r[hrv_column]);
+    EXPECT_AGREES(hrw[e], r[hrw_column]);
+    const auto [v, w] = where(r);
+    EXPECT_EQ(hrv[e], at<float>(bytes, v));
+    EXPECT_EQ(hrw[e], turn_hrw ? -at<float>(bytes, w) : at<float>(bytes, w));
+  }
+}
+
+void check_queries_1(const std::string& table, const std::vector<float>& hra) {
+  for (const d::Page::Row& r : page().rows(table)) {
+    SCOPED_TRACE(table + " at " + r["X"] + ", " + r["Y"]);
+    const palvek_test::Val1 q = palvek_test::bilipun1(kModel, hra, d::number(r["X"]), d::number(r["Y"]));
+    EXPECT_EQ(q.ierr, whole(r["IERR"]));
+    expect_real(q.val, r["VAL"], "VAL");
+  }
+}
+
+void check_queries_2(const std::string& table, const std::vector<float>& hrv, const std::vector<float>& hrw,
+                     const char* x = "X", const char* y = "Y", const char* v1 = "VAL1", const char* v2 = "VAL2") {
+  for (const d::Page::Row& r : page().rows(table)) {
+    SCOPED_TRACE(table + " at " + r[x] + ", " + r[y]);
+    const palvek_test::Val2 q = palvek_test::bilipun2(kModel, hrv, hrw, d::number(r[x]), d::number(r[y]));
+    EXPECT_EQ(q.ierr, whole(r["IERR"]));
+    expect_real(q.val1, r[v1], "VAL1");
+    expect_real(q.val2, r[v2], "VAL2");
+  }
+}
+
+// A changed copy of an example; the fault tables name each change in their first column.
+using Change = std::function<std::string(const std::string&)>;
+
+// The scan's IERR and detail output for a file.
+using ScanCodes = std::function<std::pair<int32_t, int32_t>(const std::string& file)>;
+
+// Every row of a fault table: the change it names (which `changes` must know by exactly that
+// text) applied to the example and scanned gives the row's code and detail. A change that
+// leaves nothing stands for a missing file.
+void check_faults(const std::string& table, const char* detail, const std::map<std::string, Change>& changes,
+                  const std::string& example, const ScanCodes& scan) {
+  for (const d::Page::Row& r : page().rows(table)) {
+    const std::string& name = r.cells.at(0);
+    SCOPED_TRACE(table + ": " + name);
+    const auto it = changes.find(name);
+    ASSERT_NE(it, changes.end()) << "the test knows no change \"" << name << "\"";
+    const std::string changed = it->second(example);
+    const std::string file = changed.empty() ? "missing" : "changed";
+    if (!changed.empty()) palvek_test::write_file(file, changed);
+    const auto [ierr, code_detail] = scan(file);
+    EXPECT_EQ(ierr, whole(r["IERR"]));
+    EXPECT_EQ(code_detail, whole(r[detail]));
+  }
+}
+
+// A binary example with the bytes of v at offset.
+template <class T>
+std::string with_value(std::string bytes, std::size_t offset, const T& v) {
+  palvek_test::put_bytes(bytes, offset, &v, sizeof v);
+  return bytes;
+}
+
+// A binary example with the characters of s at offset.
+std::string with_chars(std::string bytes, std::size_t offset, const std::string& s) {
+  palvek_test::put_bytes(bytes, offset, s.data(), s.size());
+  return bytes;
+}
+
+// Lines of a text, one replaced.
+std::string with_line(const std::string& text, int line, const std::string& replacement) {
+  std::vector<std::string> l = lines_of(text);
+  l.at(static_cast<std::size_t>(line - 1)) = replacement;
+  return joined(l);
+}
+
+// The same text with `what` replaced by `by` in line `line` (which must hold it).
+std::string replaced_in_line(const std::string& text, int line, const std::string& what, const std::string& by) {
+  std::string l = lines_of(text).at(static_cast<std::size_t>(line - 1));
+  const size_t p = l.find(what);
+  if (p == std::string::npos) throw std::runtime_error("line " + std::to_string(line) + " has no " + what);
+  l.replace(p, what.size(), by);
+  return with_line(text, line, l);
+}
+
+class DocsGridFiles : public ::testing::Test {
+ protected:
+  // Scans write the listing into the current directory: a temporary one for each test.
+  palvek_test::TempWorkDir work_;
+  void TearDown() override { palvek_test::clear_slot_table(); }
+};
+
+// ---- text grids ---------------------------------------------------------------------------
+
+constexpr double kTextNoData = -9999.0;  // the NODATA the page passes
+
+// Node (I, J) of a point by the nearest-node rule, computed here from the slot's geometry.
+std::pair<long, long> nearest(const Slot& s, double x, double y) {
+  return {std::lround((x - s.xmin) / s.dx) + 1, std::lround((y - s.ymin) / s.dy) + 1};
+}
+
+// The nodes table of a text grid: each row names the data line that sets it, and that line
+// holds the node's coordinates and values; a node that no line names ("none") holds the
+// no-data value and no data line lies at it.
+void check_text_nodes(const std::string& table, const std::string& file, const Slot& s,
+                      const std::vector<std::string>& value_columns, const std::vector<const std::vector<float>*>& arrays) {
+  const std::vector<std::string> lines = lines_of(file);
+  for (const d::Page::Row& r : page().rows(table)) {
+    SCOPED_TRACE(table + ", element " + r["element"]);
+    const std::size_t e = check_node_position(r, s, "X", "Y");
+    const long i = whole(r["I"]), j = whole(r["J"]);
+    for (std::size_t c = 0; c < arrays.size(); ++c) EXPECT_AGREES((*arrays[c])[e], r[value_columns[c]]);
+    if (r["line"] == "none") {
+      for (std::size_t c = 0; c < arrays.size(); ++c) EXPECT_EQ((*arrays[c])[e], static_cast<float>(kTextNoData));
+      for (const std::string& l : lines) {
+        const std::vector<std::string> w = words(l);
+        if (l.empty() || w.size() != 2 + arrays.size() || l[0] == '#' || l[0] == '*' || l[0] == '\'' || l[0] == 'K') continue;
+        EXPECT_NE(nearest(s, d::number(w[0]), d::number(w[1])), std::make_pair(i, j)) << "a line names the node: " << l;
+      }
+      continue;
+    }
+    const std::vector<std::string> w = words(lines.at(static_cast<std::size_t>(whole(r["line"]) - 1)));
+    ASSERT_EQ(w.size(), 2 + arrays.size());
+    EXPECT_EQ(nearest(s, d::number(w[0]), d::number(w[1])), std::make_pair(i, j));
+    for (std::size_t c = 0; c < arrays.size(); ++c) {
+      EXPECT_EQ((*arrays[c])[e], static_cast<float>(d::number(w[2 + c]))) << "line " << r["line"];
+    }
+  }
+}
+
+// Both examples of text grids, one and two values per node, through their scan and read.
+TEST_F(DocsGridFiles, TextGrids) {
+  struct Example {
+    std::string file;  // the example's name and the prefix of its tables
+    int values;
+    std::string scan, read;
+    std::vector<std::string> value_columns;
+  };
+  for (const Example& x : {Example{"heights", 1, "BISPANA1", "BISPLES1", {"HRA"}},
+                           Example{"shifts", 2, "BISPANA2", "BISPLES2", {"HRV", "HRW"}}}) {
+    SCOPED_TRACE(x.file);
+    const std::string file = text_example(x.file + ".txt");
+    palvek_test::write_file(x.file + ".txt", file);
+    const TextScan scan = bispana(x.values, x.file + ".txt", kTextNoData, kTextNoData);
+    ASSERT_EQ(scan.ierr, 0) << "line " << scan.nzeil;
+    std::vector<float> v = host_array(scan.nanz), w = host_array(scan.nanz);
+    const TextRead read = bisples(x.values, v, w, scan.nanz);
+
+    const auto load = page().rows(x.file + "-load");
+    check_load_row(row_of(load, x.scan), {{"IERR", scan.ierr}, {"NANZ", scan.nanz}, {"NZEIL", scan.nzeil}});
+    check_load_row(row_of(load, x.read), {{"IERR", read.ierr}, {"NVAL", read.nval}, {"NZEIL", read.nzeil}});
+    const Slot s = bisppar();
+    check_slot(x.file + "-slot", s);
+    check_all_nodes_stated(x.file + "-nodes", s, v);
+    EXPECT_EQ(w.back(), kUntouched);
+    if (x.values == 1) {
+      check_text_nodes(x.file + "-nodes", file, s, x.value_columns, {&v});
+      check_queries_1(x.file + "-queries", v);
+    } else {
+      check_text_nodes(x.file + "-nodes", file, s, x.value_columns, {&v, &w});
+      check_queries_2(x.file + "-queries", v, w);
+    }
+  }
+}
+
+TEST_F(DocsGridFiles, TextGridFaults) {
+  const std::string file = text_example("heights.txt");
+  const std::map<std::string, Change> changes = {
+      {"a blank line inserted after line 2",
+       [](const std::string& f) {
+         std::vector<std::string> l = lines_of(f);
+         l.insert(l.begin() + 2, "");
+         return joined(l);
+       }},
+      {"line 6 without its value",
+       [](const std::string& f) {
+         const std::vector<std::string> w = words(lines_of(f).at(5));
+         return with_line(f, 6, w.at(0) + "   " + w.at(1));
+       }},
+      {"the value of line 6 written with a decimal comma (12,50)",
+       [](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }},
+      {"only the comment lines kept",
+       [](const std::string& f) {
+         std::vector<std::string> kept;
+         for (const std::string& l : lines_of(f)) {
+           if (l.empty() || l[0] == '*' || l[0] == '#' || l[0] == '\'' || l.rfind("KOMM", 0) == 0) kept.push_back(l);
+         }
+         return joined(kept);
+       }},
+      {"the file missing", [](const std::string&) { return std::string(); }},
+  };
+  check_faults("heights-faults", "NZEIL", changes, file, [](const std::string& name) {
+    const TextScan scan = bispana(1, name, kTextNoData, kTextNoData);
+    EXPECT_EQ(scan.nanz, kGridUnwrittenInt);
+    return std::make_pair(scan.ierr, scan.nzeil);
+  });
+}
+
+// Each word of the table as the value of the first line of a grid of 2 by 2 nodes.
+TEST_F(DocsGridFiles, TextGridNumbers) {
+  for (const d::Page::Row& r : page().rows("text-numbers")) {
+    const std::string word = unquoted(r["word"]);
+    SCOPED_TRACE(word);
+    palvek_test::write_file("numbers.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
+    const TextScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
+    if (r["read as"] == "refused") {
+      EXPECT_EQ(scan.ierr, 7);
+      EXPECT_EQ(scan.nzeil, 1);
+      continue;
+    }
+    ASSERT_EQ(scan.ierr, 0);
+    std::vector<float> hra = host_array(scan.nanz), unused;
+    ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+    EXPECT_AGREES(hra[0], r["read as"]);
+  }
+}
+
+// ---- the two-step load ----------------------------------------------------------------------
+
+// What the table of outcomes states about one case, observed on the text grid example.
+struct Outcome {
+  int32_t scan_ierr = 0;           // of the scan before the read
+  int32_t read_ierr = 0;           // of the read the row is about
+  Slot before, after;              // BISPPAR of the read slot before and after that read
+  palvek::grids::GridGeometry geometry_before, geometry;  // the read slot's geometry before and after
+  std::vector<float> hra;          // the host's array after that read
+  int32_t slot = kModel;
+};
+
+bool same_geometry(const palvek::grids::GridGeometry& a, const palvek::grids::GridGeometry& b) {
+  return a.nx == b.nx && a.ny == b.ny && a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax &&
+         a.ymax == b.ymax && a.dx == b.dx && a.dy == b.dy;
+}
+
+bool same_slot(const Slot& a, const Slot& b) {
+  return a.ierr == b.ierr && a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax &&
+         a.dx == b.dx && a.dy == b.dy && a.nx == b.nx && a.ny == b.ny;
+}
+
+TEST_F(DocsGridFiles, LoadOutcomes) {
+  const std::string file = text_example("heights.txt");
+  // Slots kModel and kModel + 1 hold a grid of their own before every case, so that "as
+  // before" can be told from the file's geometry.
+  const palvek_test::GridDef earlier = palvek_test::regular_grid(1.0, 2.0, 0.5, 0.25, 5, 4);
+
+  // The successful load, for the file's geometry and arrays.
+  palvek_test::write_file("heights.txt", file);
+  const int32_t nanz = bispana(1, "heights.txt", kTextNoData, kTextNoData).nanz;
+  std::vector<float> full = host_array(nanz), unused;
+  ASSERT_EQ(bisples(1, full, unused).ierr, 0);
+  const palvek::grids::GridGeometry file_geometry = palvek::grids::grid_geometry(kModel);
+
+  auto run = [&](const std::string& name) {
+    EXPECT_EQ(palvek_test::define_grid(kModel, earlier), 0);
+    EXPECT_EQ(palvek_test::define_grid(kModel + 1, earlier), 0);
+    palvek_test::write_file("heights.txt", file);
+    Outcome o;
+    o.hra = host_array(nanz);
+    std::vector<float> w = host_array(nanz);
+    auto scan = [&](const std::string& f) { o.scan_ierr = bispana(1, f, kTextNoData, kTextNoData).ierr; };
+    auto read = [&](int values, int32_t nmax) {
+      o.before = bisppar(o.slot);
+      o.geometry_before = palvek::grids::grid_geometry(o.slot);
+      o.read_ierr = bisples(values, o.hra, w, nmax, o.slot).ierr;
+      o.after = bisppar(o.slot);
+      o.geometry = palvek::grids::grid_geometry(o.slot);
+    };
+    if (name == "the read succeeds") {
+      scan("heights.txt");
+      read(1, nanz);
+    } else if (name == "`MODEL` is not the scanned slot") {
+      scan("heights.txt");
+      o.slot = kModel + 1;
+      read(1, nanz);
+      std::vector<float> v = host_array(nanz);
+      EXPECT_EQ(bisples(1, v, unused, nanz, kModel).ierr, 0) << "the right read after it";
+    } else if (name == "a read of another form than the scan") {
+      scan("heights.txt");
+      read(2, nanz);
+      std::vector<float> v = host_array(nanz);
+      EXPECT_EQ(bisples(1, v, unused, nanz).ierr, 0) << "the right read after it";
+    } else if (name == "the scan failed with code c") {
+      scan("missing.txt");
+      read(1, nanz);
+    } else if (name == "`NMAX` smaller than `NX`·`NY`") {
+      scan("heights.txt");
+      read(1, nanz - 1);
+    } else if (name == "a second read after a completed load") {
+      scan("heights.txt");
+      std::vector<float> v = host_array(nanz);
+      EXPECT_EQ(bisples(1, v, unused, nanz).ierr, 0);
+      read(1, nanz);
+    } else if (name == "a value cannot be read any more (the file changed after its scan)") {
+      // Line 6 no longer holds a number: the nodes of lines 3 to 5 are read before it.
+      scan("heights.txt");
+      palvek_test::write_file("heights.txt", replaced_in_line(file, 6, "12.50", "12,50"));
+      read(1, nanz);
+    } else {
+      ADD_FAILURE() << "the test knows no case \"" << name << "\"";
+    }
+    return o;
+  };
+
+  for (const d::Page::Row& r : page().rows("load-outcomes")) {
+    SCOPED_TRACE(r["case"]);
+    const Outcome o = run(r["case"]);
+    const std::string& ierr = r["read's `IERR`"];
+    if (ierr == "c") {
+      EXPECT_NE(o.scan_ierr, 0);
+      EXPECT_EQ(o.read_ierr, o.scan_ierr);
+    } else if (ierr == "7 or 13") {
+      EXPECT_TRUE(o.read_ierr == 7 || o.read_ierr == 13) << o.read_ierr;
+    } else {
+      EXPECT_EQ(o.read_ierr, whole(ierr));
+    }
+
+    const std::string& par = r["`BISPPAR` afterwards"];
+    if (par == "as before") {
+      EXPECT_TRUE(same_slot(o.after, o.before)) << "BISPPAR " << o.after.ierr;
+    } else if (par == "c") {
+      EXPECT_EQ(o.after.ierr, o.scan_ierr);
+    } else if (par == "the same code") {
+      EXPECT_EQ(o.after.ierr, o.read_ierr);
+    } else {
+      EXPECT_EQ(o.after.ierr, whole(par));
+    }
+
+    const std::string& geometry = r["slot's geometry"];
+    if (geometry == "the file's") {
+      EXPECT_TRUE(same_geometry(o.geometry, file_geometry));
+    } else if (geometry == "as before") {
+      EXPECT_TRUE(same_geometry(o.geometry, o.geometry_before));
+    } else {
+      ADD_FAILURE() << "geometry: " << geometry;
+    }
+
+    const std::string& arrays = r["host's arrays"];
+    const bool untouched = std::all_of(o.hra.begin(), o.hra.end(), [](float v) { return v == kUntouched; });
+    EXPECT_EQ(o.hra.back(), kUntouched);
+    if (arrays == "untouched") {
+      EXPECT_TRUE(untouched);
+    } else if (arrays == "elements 1 to `NX`·`NY` filled") {
+      EXPECT_TRUE(std::equal(o.hra.begin(), o.hra.end(), full.begin()));
+    } else if (arrays == "the nodes read before the failure") {
+      EXPECT_FALSE(untouched);
+      EXPECT_FALSE(std::equal(o.hra.begin(), o.hra.end(), full.begin()));
+    } else {
+      ADD_FAILURE() << "arrays: " << arrays;
+    }
+  }
+}
+
+// ---- NTv2 ---------------------------------------------------------------------------------
+
+// Field f (from 0) of 10 columns of a node line of the text form, as the test reads it.
+float ntv2_text_field(const std::string& line, int f) {
+  std::string s = line.substr(static_cast<std::size_t>(10 * f), 10);
+  return std::strtof(s.c_str(), nullptr);
+}
+
+TEST_F(DocsGridFiles, Ntv2BothForms) {
+  const std::string text = text_example("shifts-ntv2.txt"), binary = binary_example("shifts-ntv2.gsb");
+  palvek_test::write_file("shifts-ntv2.txt", text);
+  palvek_test::write_file("shifts-ntv2.gsb", binary);
+  ASSERT_EQ(binary.size(), 464u) << "the size the page states";
+
+  struct Loaded {
+    Ntv2Scan scan;
+    int32_t read_ierr;
+    Slot slot;
+    std::vector<float> hrv, hrw;
+  };
+  auto load = [&](bool is_binary) {
+    Loaded l;
+    l.scan = ntv2_scan(is_binary, is_binary ? "shifts-ntv2.gsb" : "shifts-ntv2.txt");
+    l.hrv = host_array(l.scan.nanz);
+    l.hrw = host_array(l.scan.nanz);
+    l.read_ierr = pair_read(is_binary ? BINTBLES : BINTALES, l.hrv, l.hrw, l.scan.nanz);
+    l.slot = bisppar();
+    return l;
+  };
+  const Loaded from_text = load(false);
+  const Loaded from_binary = load(true);  // the slot now holds the binary form's grid
+
+  const auto rows = page().rows("ntv2-load");
+  for (const Loaded* l : {&from_text, &from_binary}) {
+    const bool is_binary = l == &from_binary;
+    SCOPED_TRACE(is_binary ? "binary form" : "text form");
+    check_load_row(row_of(rows, is_binary ? "BINTBANA" : "BINTAANA"),
+                   {{"IERR", l->scan.ierr}, {"IREC", l->scan.irec}, {"NANZ", l->scan.nanz}});
+    check_load_row(row_of(rows, is_binary ? "BINTBLES" : "BINTALES"), {{"IERR", l->read_ierr}});
+
+    const d::Page::Row e = page().rows("ntv2-extents").at(0);
+    EXPECT_AGREES(l->scan.slat, e["SLAT"]);
+    EXPECT_AGREES(l->scan.wlon, e["WLON"]);
+    EXPECT_AGREES(l->scan.nlat, e["NLAT"]);
+    EXPECT_AGREES(l->scan.elon, e["ELON"]);
+    EXPECT_AGREES(l->scan.dlat, e["DLAT"]);
+    EXPECT_AGREES(l->scan.dlon, e["DLON"]);
+    const d::Page::Row h = page().rows("ntv2-header").at(0);
+    EXPECT_AGREES(l->scan.majf, h["MAJF"]);
+    EXPECT_AGREES(l->scan.minf, h["MINF"]);
+    EXPECT_AGREES(l->scan.majt, h["MAJT"]);
+    EXPECT_AGREES(l->scan.mint, h["MINT"]);
+    EXPECT_EQ(std::string(l->scan.zebs, 8), unquoted(h["ZEBS"]));
+    EXPECT_EQ(std::string(l->scan.zebz, 8), unquoted(h["ZEBZ"]));
+    check_slot("ntv2-slot", l->slot);
+  }
+  // The same arrays, bit for bit.
+  ASSERT_EQ(from_text.hrv.size(), from_binary.hrv.size());
+  EXPECT_EQ(std::memcmp(from_text.hrv.data(), from_binary.hrv.data(), from_text.hrv.size() * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(from_text.hrw.data(), from_binary.hrw.data(), from_text.hrw.size() * sizeof(float)), 0);
+
+  // The nodes: each row's node k holds the values that line 22 + k of the text form and record
+  // 22 + k of the binary form give, the longitude shift with its sign turned.
+  const Slot& s = from_binary.slot;
+  const std::vector<std::string> text_lines = lines_of(text);
+  auto record = [](const d::Page::Row& r) { return 352 + 16 * static_cast<std::size_t>(whole(r["node"]) - 1); };
+  check_pair_nodes("ntv2-nodes", s, from_binary.hrv, from_binary.hrw, "latitude", "longitude", "HRV (″)", "HRW (″)",
+                   binary, [&](const d::Page::Row& r) { return std::make_pair(record(r), record(r) + 4); }, true);
+  for (const d::Page::Row& r : page().rows("ntv2-nodes")) {
+    SCOPED_TRACE("ntv2-nodes, text form, element " + r["element"]);
+    const std::size_t e = static_cast<std::size_t>(whole(r["element"]) - 1);
+    const std::string& line = text_lines.at(static_cast<std::size_t>(22 + whole(r["node"]) - 1));
+    EXPECT_EQ(from_text.hrv[e], ntv2_text_field(line, 0));
+    EXPECT_EQ(from_text.hrw[e], -ntv2_text_field(line, 1));
+    // The page calls the two files the same grid: the accuracies, which no routine returns,
+    // agree as well.
+    EXPECT_EQ(at<float>(binary, record(r) + 8), ntv2_text_field(line, 2));
+    EXPECT_EQ(at<float>(binary, record(r) + 12), ntv2_text_field(line, 3));
+  }
+
+  check_queries_2("ntv2-queries", from_binary.hrv, from_binary.hrw, "X (latitude)", "Y (longitude)", "VAL1 (″)",
+                  "VAL2 (″)");
+
+  // The inverse: the stated source point, and, as a check of its own, shifted forward again it
+  // gives the point it was computed from.
+  for (const d::Page::Row& r : page().rows("ntv2-inverse")) {
+    const double x = d::number(r["X"]), y = d::number(r["Y"]);
+    const palvek_test::Val2 p =
+        palvek_test::biliinv2(kModel, from_binary.hrv, from_binary.hrw, fraction(r["FAK"]), d::number(r["EPS"]), x, y);
+    EXPECT_EQ(p.ierr, whole(r["IERR"]));
+    EXPECT_AGREES(p.val1, r["XOUT"]);
+    EXPECT_AGREES(p.val2, r["YOUT"]);
+    const palvek_test::Val2 shift = palvek_test::bilipun2(kModel, from_binary.hrv, from_binary.hrw, p.val1, p.val2);
+    ASSERT_EQ(shift.ierr, 0);
+    EXPECT_NEAR(p.val1 + shift.val1 / 3600.0, x, 1e-11);
+    EXPECT_NEAR(p.val2 + shift.val2 / 3600.0, y, 1e-11);
+  }
+}
+
+TEST_F(DocsGridFiles, Ntv2Faults) {
+  const std::string text = text_example("shifts-ntv2.txt"), binary = binary_example("shifts-ntv2.gsb");
+  auto key_line = [](const std::string& f, int line, const char* key8) {
+    std::string l = lines_of(f).at(static_cast<std::size_t>(line - 1));
+    l.replace(0, 8, key8);
+    return with_line(f, line, l);
+  };
+  const std::map<std::string, Change> text_changes = {
+      {"the last two lines removed",
+       [](const std::string& f) {
+         std::vector<std::string> l = lines_of(f);
+         l.resize(l.size() - 2);
+         return joined(l);
+       }},
+      {"SECONDS in line 4 written in lower case",
+       [](const std::string& f) { return replaced_in_line(f, 4, "SECONDS", "seconds"); }},
+      {"NUM_FILE 2 in line 3", [](const std::string& f) { return replaced_in_line(f, 3, "  1", "  2"); }},
+      {"the S_LAT value written without its decimal point (180000)",
+       [](const std::string& f) { return with_line(f, 16, "S_LAT   " + palvek_test::right_justified("180000", 15)); }},
+      {"the key S_LAT in lower case", [&](const std::string& f) { return key_line(f, 16, "s_lat   "); }},
+  };
+  // Values of header record r (from 1) sit at byte 16(r - 1) + 8.
+  const std::map<std::string, Change> binary_changes = {
+      {"cut after byte 448", [](const std::string& f) { return f.substr(0, 448); }},
+      {"NUM_FILE 2", [](const std::string& f) { return with_value(f, 16 * 2 + 8, int32_t{2}); }},
+      {"GS_COUNT 7", [](const std::string& f) { return with_value(f, 16 * 21 + 8, int32_t{7}); }},
+      {"LAT_INC -1800.0", [](const std::string& f) { return with_value(f, 16 * 19 + 8, -1800.0); }},
+      {"the key S_LAT in lower case", [](const std::string& f) { return with_chars(f, 16 * 15, "s_lat   "); }},
+  };
+  for (const bool is_binary : {false, true}) {
+    check_faults(is_binary ? "ntv2-binary-faults" : "ntv2-text-faults", "IREC", is_binary ? binary_changes : text_changes,
+                 is_binary ? binary : text, [&](const std::string& name) {
+                   const Ntv2Scan s = ntv2_scan(is_binary, name);
+                   return std::make_pair(s.ierr, s.irec);
+                 });
+  }
+
+  // A file shortened between its scan and its read: the read reports the early end, and the
+  // slot keeps the code.
+  palvek_test::write_file("shifts-ntv2.gsb", binary);
+  const Ntv2Scan s = ntv2_scan(true, "shifts-ntv2.gsb");
+  ASSERT_EQ(s.ierr, 0);
+  palvek_test::write_file("shifts-ntv2.gsb", binary.substr(0, 400));
+  std::vector<float> hrv = host_array(s.nanz), hrw = host_array(s.nanz);
+  EXPECT_EQ(pair_read(BINTBLES, hrv, hrw), 13);
+  EXPECT_EQ(bisppar().ierr, 13);
+}
+
+// ---- combined datum grid file ---------------------------------------------------------------
+
+void check_zmod(const std::string& table, const char* zmod) {
+  const d::Page::Row r = page().rows(table).at(0);
+  const std::string name = unquoted(r.cells.at(0));
+  EXPECT_EQ(std::string(zmod, name.size()), name);
+  ASSERT_EQ(r.cells.at(1), "blanks");
+  EXPECT_EQ(std::string(zmod + name.size(), 64 - name.size()), std::string(64 - name.size(), ' '));
+}
+
+void check_lattice_scan(const std::string& table, const LatticeScan& s, const char* detail) {
+  SCOPED_TRACE(table);
+  const d::Page::Row r = page().rows(table).at(0);
+  EXPECT_EQ(s.ierr, whole(r["IERR"]));
+  expect_int(s.detail, r[detail], detail);
+  expect_extents(r, s.xmin, s.ymin, s.xmax, s.ymax, s.dx, s.dy);
+  expect_int(s.nanz, r["NANZ"], "NANZ");
+}
+
+TEST_F(DocsGridFiles, CombinedDatumGrid) {
+  const std::string bytes = binary_example("combined.grd");
+  ASSERT_EQ(bytes.size(), 589u) << "the size the page states";
+  palvek_test::write_file("combined.grd", bytes);
+  const LatticeScan scan = combined_scan("combined.grd");
+  check_lattice_scan("combined-scan", scan, "IREC");
+  check_zmod("combined-zmod", scan.zmod);
+  // The listing, line for line as the page shows it.
+  EXPECT_EQ(lines_of(d::read_file("tcdg.lis")), lines_of(page().text_file("tcdg.lis")));
+  EXPECT_EQ(d::read_file("tcdg.lis"), page().text_file("tcdg.lis"));
+
+  std::vector<float> hrv = host_array(scan.nanz), hrw = host_array(scan.nanz);
+  ASSERT_EQ(pair_read(BITCDLES, hrv, hrw, scan.nanz), 0);
+  const Slot s = bisppar();
+  check_slot("combined-slot", s);
+
+  // Value k of each block: grid 1's values from byte 363, grid 2's from byte 525 + 4N.
+  const std::size_t n = static_cast<std::size_t>(s.nx * s.ny);
+  check_pair_nodes("combined-nodes", s, hrv, hrw, "X", "Y", "HRV (grid 1)", "HRW (grid 2)", bytes,
+                   [n](const d::Page::Row& r) {
+                     const std::size_t k = static_cast<std::size_t>(whole(r["value k"]) - 1);
+                     return std::make_pair(363 + 4 * k, 525 + 4 * n + 4 * k);
+                   });
+  check_queries_2("combined-queries", hrv, hrw);
+}
+
+TEST_F(DocsGridFiles, CombinedDatumGridFaults) {
+  const std::string bytes = binary_example("combined.grd");
+  const std::size_t grid1 = palvek_test::kCombinedFileHeader, grid2 = palvek_test::combined_grid2_at(6);
+  const std::map<std::string, Change> changes = {
+      {"one byte appended", [](const std::string& f) { return f + '\0'; }},
+      {"the last byte cut off", [](const std::string& f) { return f.substr(0, f.size() - 1); }},
+      {"cut inside grid 1's XMIN, after byte 270", [](const std::string& f) { return f.substr(0, 270); }},
+      {"the title in lower case", [](const std::string& f) { return with_chars(f, 4, "tnl combined grid file"); }},
+      {"grid 1's NX 3", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNx, int32_t{3}); }},
+      {"grid 2's NY 4", [&](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }},
+  };
+  check_faults("combined-faults", "IREC", changes, bytes, [](const std::string& name) {
+    const LatticeScan s = combined_scan(name);
+    return std::make_pair(s.ierr, s.detail);
+  });
+}
+
+// ---- binary raster grid file ------------------------------------------------------------------
+
+TEST_F(DocsGridFiles, RasterGrid) {
+  const std::string bytes = binary_example("raster.grd");
+  ASSERT_EQ(bytes.size(), 326u) << "the size the page states";
+  const int m = static_cast<int8_t>(bytes.at(8));
+  palvek_test::write_file("raster.grd", bytes);
+  const LatticeScan scan = raster_scan("raster.grd");
+  check_lattice_scan("raster-scan", scan, "IDET");
+  expect_int(scan.ivtyp, page().rows("raster-scan").at(0)["IVTYP"], "IVTYP");
+  check_zmod("raster-zmod", scan.zmod);
+  // Degrees are the file's radians times the stated factor, exactly.
+  EXPECT_EQ(scan.xmin, at<double>(bytes, palvek_test::raster_offset(20, m)) * kRasterDegreesPerRadian);
+  EXPECT_EQ(scan.dy, at<double>(bytes, palvek_test::raster_offset(25, m)) * kRasterDegreesPerRadian);
+
+  std::vector<float> hrv = host_array(scan.nanz), hrw = host_array(scan.nanz);
+  ASSERT_EQ(pair_read(BILSKLES, hrv, hrw, scan.nanz), 0);
+  const Slot s = bisppar();
+  check_slot("raster-slot", s);
+
+  // Record k at byte 270 + m + 8(k - 1): its second value in HRV, its first in HRW.
+  check_pair_nodes("raster-nodes", s, hrv, hrw, "X", "Y", "HRV", "HRW", bytes, [m](const d::Page::Row& r) {
+    const std::size_t record = 270 + static_cast<std::size_t>(m) + 8 * static_cast<std::size_t>(whole(r["record"]) - 1);
+    return std::make_pair(record + 4, record);
+  });
+  check_queries_2("raster-queries", hrv, hrw);
+}
+
+TEST_F(DocsGridFiles, RasterRadians) {
+  const std::string example = binary_example("raster.grd");
+  const int m = static_cast<int8_t>(example.at(8));
+  // The example's angles formed anew as degrees times pi/180, the degrees being what the
+  // example gives back.
+  std::string pi_radians = example;
+  for (int item = 20; item <= 25; ++item) {
+    const std::size_t at_item = palvek_test::raster_offset(item, m);
+    const double degrees = at<double>(example, at_item) * kRasterDegreesPerRadian;
+    const double radians = degrees * (std::numbers::pi / 180.0);
+    palvek_test::put_bytes(pi_radians, at_item, &radians, sizeof radians);
+  }
+  for (const d::Page::Row& r : page().rows("raster-radians")) {
+    SCOPED_TRACE(r["radians in the file"]);
+    const std::string& how = r["radians in the file"];
+    ASSERT_TRUE(how == "degrees · π/180" || how == "degrees / 57.2957795130823, as in the example");
+    palvek_test::write_file("raster.grd", how == "degrees · π/180" ? pi_radians : example);
+    const LatticeScan scan = raster_scan("raster.grd");
+    ASSERT_EQ(scan.ierr, 0);
+    EXPECT_EQ(scan.xmin, d::number(r["XMIN"]));
+    EXPECT_EQ(scan.xmax, d::number(r["XMAX"]));
+    std::vector<float> hrv = host_array(scan.nanz), hrw = host_array(scan.nanz);
+    ASSERT_EQ(pair_read(BILSKLES, hrv, hrw), 0);
+    const palvek_test::Val2 q = palvek_test::bilipun2(kModel, hrv, hrw, 10.5, 51.0);
+    const std::string& query = r["`BILIPUN2` at (10.5, 51.0)"];
+    ASSERT_EQ(query.rfind("IERR ", 0), 0u);
+    EXPECT_EQ(q.ierr, whole(query.substr(5)));
+  }
+}
+
+TEST_F(DocsGridFiles, RasterGridFaults) {
+  const std::string bytes = binary_example("raster.grd");
+  const int m = static_cast<int8_t>(bytes.at(8));
+  const std::map<std::string, Change> changes = {
+      {"one byte appended", [](const std::string& f) { return f + '\0'; }},
+      {"the last byte cut off", [](const std::string& f) { return f.substr(0, f.size() - 1); }},
+      {"the last node record cut short, after byte 318", [](const std::string& f) { return f.substr(0, 318); }},
+      {"the value type (item 16) 3",
+       [&](const std::string& f) { return with_value(f, palvek_test::raster_offset(16, m), int8_t{3}); }},
+      {"NY 4", [&](const std::string& f) { return with_value(f, palvek_test::raster_offset(27, m), int32_t{4}); }},
+  };
+  check_faults("raster-faults", "IDET", changes, bytes, [](const std::string& name) {
+    const LatticeScan s = raster_scan(name);
+    return std::make_pair(s.ierr, s.detail);
+  });
+}
+
+}  // namespace
