@@ -10,7 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +62,14 @@ std::vector<double> values(const std::string& cell) {
 // The routines a cell names in backticks.
 std::set<std::string> routines_in(const std::string& cell) {
   std::set<std::string> out;
-  static const std::regex name("`([A-Z0-9_]+)`");
-  for (std::sregex_iterator it(cell.begin(), cell.end(), name), end; it != end; ++it) out.insert((*it)[1]);
+  for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+    const size_t close = cell.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string word = cell.substr(open + 1, close - open - 1);
+    if (!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
+      out.insert(word);
+    open = close;
+  }
   return out;
 }
 
@@ -338,14 +343,15 @@ struct NamedCode {
 std::map<int, NamedCode> named_codes() {
   const std::string text = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/transform/transform_codes.h");
   std::map<int, NamedCode> out;
-  static const std::regex constant(R"(inline constexpr int (k\w+) = (\d+);)");
+  const std::string head = "inline constexpr int ";  // not int32_t: the state word's values
   bool stored = true, inside = false;
   for (const std::string& line : d::split_lines(text)) {
     if (line.find("// Stored failures") != std::string::npos) inside = true;
     if (line.find("// Only returned") != std::string::npos) stored = false;
     if (line.find("kStoredBase") != std::string::npos) break;
-    std::smatch m;
-    if (inside && std::regex_search(line, m, constant)) out[std::stoi(m[2])] = {m[1], stored};
+    const size_t at = line.find(head), eq = line.find(" = ");
+    if (!inside || at == std::string::npos || eq == std::string::npos) continue;
+    out[std::stoi(line.substr(eq + 3))] = {line.substr(at + head.size(), eq - at - head.size()), stored};
   }
   return out;
 }
@@ -483,8 +489,9 @@ std::vector<Provoked> provoked() {
   }
   out.push_back({15, "TR2LOE", P, [P] {
                    // m1 fixed at 0: both source axes go onto the target's y axis.
-                   EXPECT_EQ(P->start(6, {{1, 2, 0.0}, {2, 2, 0.0}, {3, 2, 0.0}, {4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 1.0}}),
-                             0);
+                   const std::vector<Setting> fixed = {{1, 2, 0.0}, {2, 2, 0.0}, {3, 2, 0.0},
+                                                       {4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 1.0}};
+                   EXPECT_EQ(P->start(6, fixed), 0);
                    return P->solve().ierr;
                  }});
   // The iterating driver: its own failures and those of its solves.
@@ -522,7 +529,9 @@ std::vector<Provoked> provoked() {
 
 TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
   std::map<int, d::Page::Row> by_code;
-  for (const auto& row : page().rows("transformation-codes")) by_code.emplace(static_cast<int>(d::number(row["IERR"])), row);
+  for (const auto& row : page().rows("transformation-codes")) {
+    by_code.emplace(static_cast<int>(d::number(row["IERR"])), row);
+  }
 
   std::set<std::pair<int, std::string>> reached;
   for (const Provoked& p : provoked()) {
@@ -730,11 +739,11 @@ TEST(DocsTransformations, ParametersAndTheirDefaultStartValues) {
 std::vector<Setting> settings_of(const std::string& cell) {
   std::vector<Setting> out;
   if (cell == "none") return out;
-  static const std::regex one(R"(KPI (\S+), KPS (\S+), WPK (\S+))");
-  std::smatch m;
-  if (!std::regex_search(cell, m, one)) throw std::runtime_error("settings: " + cell);
-  out.push_back({static_cast<int32_t>(d::number(m[1].str())), static_cast<int32_t>(d::number(m[2].str())),
-                 d::number(m[3].str())});
+  const std::vector<std::string> w = words(cell);
+  if (w.size() != 3 || w[0].rfind("KPI ", 0) != 0 || w[1].rfind("KPS ", 0) != 0 || w[2].rfind("WPK ", 0) != 0)
+    throw std::runtime_error("settings: " + cell);
+  out.push_back({static_cast<int32_t>(d::number(w[0].substr(4))), static_cast<int32_t>(d::number(w[1].substr(4))),
+                 d::number(w[2].substr(4))});
   return out;
 }
 

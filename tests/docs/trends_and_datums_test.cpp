@@ -9,7 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,17 +112,16 @@ TEST(DocsTrends, CoefficientLayout) {
 // The named codes of the fits, from their header.
 std::map<int, std::string> named_codes() {
   const std::string text = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/transform/trend.h");
+  // The lines after the comment, up to the next blank line: "inline constexpr int kName = 1;".
   std::map<int, std::string> out;
-  static const std::regex constant(R"(inline constexpr int (k\w+) = (\d+);)");
-  bool inside = false;
-  for (const std::string& line : d::split_lines(text)) {
-    if (line.find("// Error codes of the fits") != std::string::npos) {
-      inside = true;
-      continue;
-    }
-    if (inside && d::trim(line).empty()) break;
-    std::smatch m;
-    if (inside && std::regex_search(line, m, constant)) out[std::stoi(m[2])] = m[1];
+  const std::vector<std::string> lines = d::split_lines(text);
+  auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("// Error codes of the fits") != std::string::npos;
+  });
+  for (++line; line < lines.end() && !d::trim(*line).empty(); ++line) {
+    const size_t name = line->find(" k"), eq = line->find(" = ");
+    if (name == std::string::npos || eq == std::string::npos) continue;
+    out[std::stoi(line->substr(eq + 3))] = line->substr(name + 1, eq - name - 1);
   }
   return out;
 }
@@ -165,12 +163,12 @@ TEST(DocsTrends, PolynomialLimits) {
   for (const auto& row : page().rows("polynomial-limits")) {
     const std::string a = row["abscissae"];
     SCOPED_TRACE(a + ", M " + row["M"]);
-    static const std::regex range(R"((\d+)\.\.(\d+)(?: minus (\S+))?)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(a, m, range));
-    const double shift = m[3].matched ? d::number(m[3].str()) : 0.0;
+    // "FIRST..LAST", then " minus SHIFT" or " (N = n)".
+    const size_t dots = a.find(".."), minus = a.find(" minus ");
+    ASSERT_NE(dots, std::string::npos);
+    const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
     std::vector<double> y, u;
-    for (int t = std::stoi(m[1]); t <= std::stoi(m[2]); ++t) {
+    for (int t = std::stoi(a.substr(0, dots)); t <= std::stoi(a.substr(dots + 2)); ++t) {
       y.push_back(t - shift);
       u.push_back(1 + 0.5 * (t - 100));  // samples of a line
     }
