@@ -697,6 +697,63 @@ TEST(DocsTransformations, CallsThatDoNotInterrupt) {
   }
 }
 
+TEST(DocsTransformations, AnalysisOutputs) {
+  // A similarity from four points with errors of a few millimetres (FG 4).
+  const double src[4][2] = {{0, 0}, {100, 0}, {0, 100}, {60, 70}};
+  const double err[4][2] = {{0.003, -0.002}, {-0.004, 0.001}, {0.002, 0.005}, {-0.001, -0.004}};
+  std::array<double, 4> X, Y;
+  for (int k = 0; k < 4; ++k) {
+    X[k] = 5 + src[k][0] + err[k][0];
+    Y[k] = 7 + src[k][1] + err[k][1];
+  }
+  SolveOut r;
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_EQ(kPlane.start(pass == 0 ? 4 : -1), 0);
+    for (int k = 0; k < 4; ++k) {
+      double p = 1;
+      int32_t ierr = kUnwrittenInt;
+      TR2AVA(&src[k][0], &src[k][1], &X[k], &Y[k], &p, &p, &ierr);
+      ASSERT_EQ(ierr, 0);
+    }
+    r = kPlane.solve();
+    ASSERT_EQ(r.ierr, 0);
+  }
+  double sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    for (double py : {1.0, 0.0}) {
+      double px = 1, v[2], rr[2], nv[2], g[2];
+      int32_t ierr = kUnwrittenInt;
+      TR2ANA(&src[k][0], &src[k][1], &X[k], &Y[k], &px, &py, &v[0], &v[1], &rr[0], &rr[1], &nv[0], &nv[1], &g[0],
+             &g[1], &ierr);
+      EXPECT_EQ(ierr, py == 1.0 ? 0 : 16);
+      // Residuals: transformed source minus target.
+      double t[2];
+      int32_t one = 1, umperr = kUnwrittenInt;
+      TR2UMP(&one, &src[k][0], &src[k][1], &t[0], &t[1], &umperr);
+      EXPECT_NEAR(v[0], t[0] - X[k], 1e-12);
+      EXPECT_NEAR(v[1], t[1] - Y[k], 1e-12);
+      if (py == 1.0) {
+        sum += rr[0] + rr[1];
+        for (int i = 0; i < 2; ++i) {
+          EXPECT_GT(rr[i], 0.0);
+          EXPECT_LT(rr[i], 1.0);
+          EXPECT_NEAR(nv[i], std::fabs(v[i]) / std::sqrt(rr[i]), 1e-15);
+          EXPECT_NEAR(g[i], -v[i] / rr[i], 1e-15);
+        }
+      } else {
+        // A weight below the limit: redundancy numbers 1, that component not normalised.
+        EXPECT_EQ(rr[0], 1.0);
+        EXPECT_EQ(rr[1], 1.0);
+        EXPECT_EQ(g[0], -v[0]);
+        EXPECT_EQ(g[1], -v[1]);
+        EXPECT_EQ(nv[0], std::fabs(v[0]));
+        EXPECT_EQ(nv[1], 0.0);
+      }
+    }
+  }
+  EXPECT_NEAR(sum, r.fg, 1e-12);  // the redundancy numbers add up to FG
+}
+
 // ---- parameters, model types, settings --------------------------------------------------------
 
 // Points of an affine transformation close to the identity, exact, for one solve from the
