@@ -290,52 +290,70 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
 /* ---- 2D transformation ----------------------------------------------------------------------- */
 
 /* Parameters, always in this order: tx, ty (m), eps1, eps2 (rad), m1, m2:
- *   X = tx + m1 cos(eps1) x + m2 sin(eps2) y,  Y = ty - m1 sin(eps1) x + m2 cos(eps2) y.
+ *   X = tx + m1 cos(eps1) x + m2 sin(eps2) y,  Y = ty - m1 sin(eps1) x + m2 cos(eps2) y,
+ * so a positive rotation moves the point (1, 0) towards -Y. Calling order: TR2INI, TR2AVA per
+ * point, TR2LOE, TR2EDU; TR2INI(-1) and the points again until the shifts are small; then TR2ANA
+ * and TR2UMP any number of times.
  * Error codes of the 2D and 3D families: 1 model type, 2 parameter number, 3 parameter status,
  * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
  * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
  * before a solution, 14 mode, 15 not invertible, 16 weight below 1e-20, 19 no convergence,
- * 20 points cannot give start values. Codes 1 to 15 are stored in the family's state: every
- * later routine of the family that checks the state returns the code until a start with a
- * model type. Two are returned without being stored: 14 from TRFUMP, TRRUMP and TRRUMPAPR,
- * which keep no state (TR2UMP and TR3UMP do store it), and 11 from an analysis refused because
- * another user of the least-squares kernel (a trend fit, or a start or restart of the other
- * family) has started since the solve; the solution then stays usable for transforming points,
- * for the shifts of the last corrections and for a restart. 16, 19 and 20 are never stored. */
+ * 20 points cannot give start values; 12, 17, 18 are not used. Codes 1 to 15 are stored in the
+ * family's state: every later routine of the family that checks the state returns the code until
+ * a start with a model type. Two are returned without being stored: 14 from TRFUMP, TRRUMP and
+ * TRRUMPAPR, which keep no state (TR2UMP and TR3UMP do store it), and 11 from an analysis refused
+ * because another user of the least-squares engine has started since the solve. Such a user (a
+ * trend fit, a multiquadric set-up, an undulation load of support points, a start or restart of
+ * the other family) interrupts an open adjustment: a later point returns 6, a solve 9 (both
+ * stored), while solved parameters stay usable for transforming points, for the shifts of the
+ * last corrections and for a restart. 16, 19 and 20 are never stored.
+ * See docs/transformations.md for the tables of states, codes and settings. */
 
 /* Starts an adjustment of type ITYP (4 similarity, 5 five-parameter, 6 affine) with NP
- * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK), or
- * restarts the solved one (ITYP -1; NP, KPI, KPS and WPK are then not read). */
+ * settings (parameter KPI, status KPS 0 estimate, 1 estimate from WPK, 2 fix at WPK, 3 and 4
+ * ignored), or restarts the solved one (ITYP -1; NP, KPI, KPS and WPK are then not read).
+ * IERR 1..5 or a stored code. */
 PALVEK_API void TR2INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
-/* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates. */
+/* Adds identical point (X1, Y1) -> (X2, Y2) with the weights PX, PY of its target coordinates.
+ * IERR 6 out of order or interrupted, 16 a weight below 1e-20 (the point is not added). */
 PALVEK_API void TR2AVA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
                        const double* py, int32_t* ierr);
-/* Solves: statuses, corrections, parameters, standard deviations, inverse parameters (6 each),
- * v'Pv, standard deviation of unit weight, redundancy; ISING only with IERR 9. */
+/* Solves: statuses KPS (1 estimated, 2 fixed, 3, 4 tied), corrections DPK, parameters WPK (m1
+ * made positive, rotations in [-pi, pi)), standard deviations FPK, inverse parameters WPZ (row
+ * form, as TR2UMP modes 3 and 4 use them; the form of TRFUMP's PAR only for a similarity), v'Pv
+ * VTPV, standard deviation of unit weight S0, redundancy FG; ISING only with IERR 9.
+ * IERR 7, 8 (FG written), 9, 15 (all but WPZ written; the solution is not kept). */
 PALVEK_API void TR2LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* wpz, double* vtpv, double* s0,
                        int32_t* fg, int32_t* ierr, int32_t* ising);
-/* Shift of the transformed point (X, Y) caused by the corrections of the last solve. */
+/* Shift (DX, DY) of the transformed point (X, Y) caused by the corrections of the last solve: the
+ * convergence measure. IERR 10 before a solve. */
 PALVEK_API void TR2EDU(const double* x, const double* y, double* dx, double* dy, int32_t* ierr);
-/* Similarity through two points: source point k (X1(k), Y1(k)), target point k (X2(k), Y2(k)). */
+/* Similarity through two points as start values PAR: source point k (X1(k), Y1(k)), target point
+ * k (X2(k), Y2(k)). IERR 20: the points closer than 1e-4 m in either system (PAR not written). */
 PALVEK_API void TR2NAE(const double* x1, const double* y1, const double* x2, const double* y2, double* par,
                        int32_t* ierr);
-/* Whole iteration over NP points with one weight P; IKRIT 1 tests the translation corrections,
- * otherwise the point shifts, against TOL (m). */
+/* Whole iteration (ITYP 5, 6, otherwise 4) over NP points (XSS, YSS) -> (XSZ, YSZ) with one weight
+ * P; IKRIT 1 tests the translation corrections, otherwise the point shifts, against TOL (m).
+ * KPS, WPK, FPK, VTPV, S0, FG as the last TR2LOE wrote them. IERR 16 P below 1e-20, 19 not
+ * converged after 100 solves (the last solve stays usable), or a code of TR2LOE. */
 PALVEK_API void TR2PAR(const int32_t* ityp, const int32_t* np, const double* xss, const double* yss,
                        const double* xsz, const double* ysz, const double* p, const int32_t* ikrit,
                        const double* tol, int32_t* kps, double* wpk, double* fpk, double* vtpv, double* s0,
                        int32_t* fg, int32_t* ierr);
-/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+/* Residuals VX, VY (transformed source minus target), redundancy numbers RX, RY, normalised
+ * residuals NVX, NVY (without the unit-weight factor) and gross-error estimates GX, GY of a point
+ * with weights PX, PY. IERR 11 before a solve or after an interruption, 16 a weight below 1e-20
+ * (all written, redundancy numbers 1). */
 PALVEK_API void TR2ANA(const double* x1, const double* y1, const double* x2, const double* y2, const double* px,
                        const double* py, double* vx, double* vy, double* rx, double* ry, double* nvx, double* nvy,
                        double* gx, double* gy, int32_t* ierr);
 /* Transforms a point with the solution: IART 1 forward, 2 forward without translation, 3 inverse,
- * 4 inverse without translation. */
+ * 4 inverse without translation. IERR 13 before a solve, 14 another mode (stored). */
 PALVEK_API void TR2UMP(const int32_t* iart, const double* x, const double* y, double* xt, double* yt,
                        int32_t* ierr);
 /* Transforms a point with the six parameters PAR: IART 1 forward, 2 without translation; any
- * other mode gives 14 without PAR being read. */
+ * other mode gives 14 without PAR being read. No state. */
 PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, const double* y, double* xt,
                        double* yt, int32_t* ierr);
 
@@ -343,23 +361,29 @@ PALVEK_API void TRFUMP(const int32_t* iart, const double* par, const double* x, 
 
 /* Least-squares straight line u = TC(1) + TC(2) y through N points (YST, UST), unit weights;
  * standard deviations SD and of unit weight S0. IERR 1: fewer than 2 points or singular
- * (nothing else written). */
+ * (nothing else written); N <= 0 writes zeros. Every fit restarts the least-squares engine and
+ * so interrupts an open 2D or 3D adjustment. See docs/trends-and-datums.md. */
 PALVEK_API void TRGLOE(const int32_t* n, const double* yst, const double* ust, double* tc, double* sd, double* s0,
                        int32_t* ierr);
-/* Least-squares plane u = TC(1) + TC(2) x + TC(3) y. IERR 1: fewer than 3 points or singular. */
+/* Least-squares plane u = TC(1) + TC(2) x + TC(3) y. IERR 1: fewer than 3 points, or points on
+ * one line. Reduce coordinates to a local origin: S0 and SD lose digits in large ones. */
 PALVEK_API void TRSLOE(const int32_t* n, const double* xst, const double* yst, const double* ust, double* tc,
                        double* sd, double* s0, int32_t* ierr);
-/* Least-squares polynomial u = sum UGS(k) y^(k-1), k = 1..M. IERR 1: singular; 2: M > 10 or
- * M > N (nothing else written). */
+/* Least-squares polynomial u = sum UGS(k) y^(k-1), k = 1..M, standard deviations SGS. IERR 1:
+ * singular (abscissae far from 0 for their spread: centre them); 2: M > 10 or M > N (nothing
+ * else written, the least-squares engine untouched). */
 PALVEK_API void TRPLOE(const int32_t* n, const double* yst, const double* ust, const int32_t* m, double* ugs,
                        double* sgs, double* s0, int32_t* ierr);
-/* Values of the line, the plane and the polynomial at a point. */
+/* VALUE at Y (and X) of the line TC(1..2), the plane TC(1..3) and the polynomial UGS(1..M). */
 PALVEK_API void TRGPUN(const double* y, double* value, const double* tc);
 PALVEK_API void TRSPUN(const double* x, const double* y, double* value, const double* tc);
 PALVEK_API void TRPPUN(const double* y, double* value, const int32_t* m, const double* ugs);
 
 /* Fixed datum formulas on latitude PHI and longitude LAM in degrees: (PHI1, LAM1) in the first
- * datum of the name, (PHI2, LAM2) out in the second; the pairs may be the same variables. */
+ * datum of the name, (PHI2, LAM2) out in the second; the pairs may be the same variables. ETRS89
+ * and DHDN: scaled affine formulas about 50 degrees north, there and back within 0.0011" over
+ * Germany; ED50 and DHDN: a constant shift of +1.9" in latitude and -1.2" in longitude. No error
+ * argument. See docs/trends-and-datums.md. */
 PALVEK_API void ETRS2DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
 PALVEK_API void DHDN2ETRS_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
 PALVEK_API void ED502DHDN_N(const double* phi1, const double* lam1, double* phi2, double* lam2);
@@ -368,46 +392,63 @@ PALVEK_API void DHDN2ED50_N(const double* phi1, const double* lam1, double* phi2
 /* ---- 3D similarity transformation ------------------------------------------------------------ */
 
 /* Parameters, always in this order: tx, ty, tz (m), a1, a2, a3 (rad), m:
- *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1.  Error codes as for the 2D transformation. */
+ *   X2 = T + m Rz(a3) Ry(a2) Rx(a1) X1,
+ * the point turned about the first axis first and about the third last, each angle positive
+ * anticlockwise seen from the positive end of its axis: a3 = +1e-5 moves (R, 0, 0) to
+ * (R, +R 1e-5, 0). This is the position-vector convention (EPSG methods 1033, 9606); negate the
+ * rotations of coordinate-frame parameters (1032, 9607). Calling order and error codes as for the
+ * 2D transformation, with ITYP 1. See docs/transformations.md. */
 
 /* Starts an adjustment (ITYP 1) with NP settings (parameter KPI, status KPS 0 estimate,
  * 1 estimate from WPK, 2 fix at WPK), or restarts the solved one (ITYP -1; NP, KPI, KPS and
- * WPK are then not read). */
+ * WPK are then not read). IERR 1..5 or a stored code. */
 PALVEK_API void TR3INI(const int32_t* ityp, const int32_t* np, const int32_t* kpi, const int32_t* kps,
                        const double* wpk, int32_t* ierr);
-/* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights of its target coordinates. */
+/* Adds identical point (X1, Y1, Z1) -> (X2, Y2, Z2) with the weights PX, PY, PZ of its target
+ * coordinates. IERR 6 out of order or interrupted, 16 a weight below 1e-20 (not added). */
 PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
                        const double* z2, const double* px, const double* py, const double* pz, int32_t* ierr);
-/* Solves: statuses, corrections, parameters, standard deviations (7 each), v'Pv, standard
- * deviation of unit weight, redundancy; ISING only with IERR 9. */
+/* Solves: statuses KPS (1 estimated, 2 fixed), corrections DPK, parameters WPK (rotations in
+ * [-pi, pi)), standard deviations FPK (7 each; radians and factor), v'Pv VTPV, standard deviation
+ * of unit weight S0, redundancy FG; ISING only with IERR 9. IERR 7, 8 (FG written), 9. */
 PALVEK_API void TR3LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* vtpv, double* s0, int32_t* fg,
                        int32_t* ierr, int32_t* ising);
 /* Linearised observation rows of a point at the current parameters: misclosures W(3), number of
  * unknowns NU, KKF(1..NU), FKI(3, 1..NU); rotation and scale unknowns in units of 1e-6. */
 PALVEK_API void TR3FGK(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
                        const double* z2, double* w, int32_t* nu, int32_t* kkf, double* fki);
-/* Similarity through three points: source point k (X1(k), Y1(k), Z1(k)), target point k
- * (X2(k), Y2(k), Z2(k)). */
+/* Similarity through three points as start values PAR: source point k (X1(k), Y1(k), Z1(k)),
+ * target point k (X2(k), Y2(k), Z2(k)). IERR 20: the points coincide (nothing written) or lie on
+ * one line (only PAR(7) written). */
 PALVEK_API void TR3NAE(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
                        const double* z2, double* par, int32_t* ierr);
-/* Residuals, redundancy numbers, normalised residuals and gross-error estimates of a point. */
+/* Residuals VX, VY, VZ (transformed source minus target), redundancy numbers RX, RY, RZ,
+ * normalised residuals NVX, NVY, NVZ and gross-error estimates GX, GY, GZ of a point with weights
+ * PX, PY, PZ. IERR 11 before a solve or after an interruption, 16 a weight below 1e-20. */
 PALVEK_API void TR3ANA(const double* x1, const double* y1, const double* z1, const double* x2, const double* y2,
                        const double* z2, const double* px, const double* py, const double* pz, double* vx,
                        double* vy, double* vz, double* rx, double* ry, double* rz, double* nvx, double* nvy,
                        double* nvz, double* gx, double* gy, double* gz, int32_t* ierr);
-/* Shift of the transformed point (X, Y, Z) caused by the corrections of the last solve. */
+/* Shift (DX, DY, DZ) of the transformed point (X, Y, Z) caused by the corrections of the last
+ * solve. IERR 10 before a solve. */
 PALVEK_API void TR3EDU(const double* x, const double* y, const double* z, double* dx, double* dy, double* dz,
                        int32_t* ierr);
-/* Transforms a point with the solution: IART 1 with, 2 without translation. */
+/* Transforms a point with the solution, rotations in the position-vector convention above: IART 1
+ * with, 2 without translation; no inverse mode. IERR 13 before a solve, 14 another mode (stored). */
 PALVEK_API void TR3UMP(const int32_t* iart, const double* x, const double* y, const double* z, double* xt,
                        double* yt, double* zt, int32_t* ierr);
-/* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation): the
- * rigorous rotation, and its small-angle form. Any other mode gives 14 without PAR being read. */
+/* Transforms a point with the seven parameters PAR (IART 1 with, 2 without translation) in the
+ * position-vector convention above: TRRUMP with the rigorous rotation Rz(a3) Ry(a2) Rx(a1),
+ * TRRUMPAPR with its small-angle form ((1, -a3, a2), (a3, 1, -a1), (-a2, a1, 1)). Any other mode
+ * gives 14 without PAR being read. */
 PALVEK_API void TRRUMP(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                        double* xt, double* yt, double* zt, int32_t* ierr);
 PALVEK_API void TRRUMPAPR(const int32_t* iart, const double* par, const double* x, const double* y, const double* z,
                           double* xt, double* yt, double* zt, int32_t* ierr);
-/* East, north and up components of the vector (DX, DY, DZ) at the point (X, Y, Z). */
+/* East, north and up components DE, DN, DU of the vector (DX, DY, DZ) at the point (X, Y, Z), in
+ * the frame of the point's longitude and its spherical (geocentric) latitude atan2(Z, sqrt(X^2 +
+ * Y^2)), not the ellipsoid normal: north and up differ from the ellipsoid's frame by up to 3.4 mm
+ * per metre (11.5' at 45 degrees); east is the same. */
 PALVEK_API void TR3HOR(const double* x, const double* y, const double* z, const double* dx, const double* dy,
                        const double* dz, double* de, double* dn, double* du);
 

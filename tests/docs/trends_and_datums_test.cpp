@@ -1,0 +1,326 @@
+// docs/trends-and-datums.md held to the library: the coefficient layout of the trend fits, their
+// codes (against the named codes in the sources, each provoked), the limits of the polynomial,
+// what large coordinates do to the deviations, and the datum formulas: their constants as the
+// page writes them, the stated points, the round trip and the ED50 shift.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "palvek.h"
+#include "support/doc_pages.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+
+constexpr double kUnwritten = -777.25;
+
+const d::Page& page() {
+  static const d::Page p = d::Page::named("trends-and-datums.md");
+  return p;
+}
+
+std::vector<std::string> comma_words(const std::string& cell) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = cell.find(',', start);
+    out.push_back(d::trim(cell.substr(start, comma - start)));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
+  }
+}
+
+// ---- trend fits -------------------------------------------------------------------------------
+
+// A basis function of the layout table at (x, y).
+double basis(const std::string& f, double x, double y) {
+  if (f == "1") return 1;
+  if (f == "x") return x;
+  if (f == "y") return y;
+  if (f == "y²") return y * y;
+  if (f == "y³") return y * y * y;
+  throw std::runtime_error("basis function " + f);
+}
+
+struct Fit {
+  int32_t ierr = -777;
+  std::vector<double> coefficients, deviations;
+  double s0 = kUnwritten;
+};
+
+// Fits with the routine a cell names; m is the polynomial's number of coefficients.
+Fit fit(const std::string& which, const std::vector<double>& x, const std::vector<double>& y,
+        const std::vector<double>& u, int32_t m = 0) {
+  const int32_t n = static_cast<int32_t>(u.size());
+  Fit f;
+  if (which.find("TRGLOE") != std::string::npos) {
+    f.coefficients.assign(2, kUnwritten);
+    f.deviations.assign(2, kUnwritten);
+    TRGLOE(&n, y.data(), u.data(), f.coefficients.data(), f.deviations.data(), &f.s0, &f.ierr);
+  } else if (which.find("TRSLOE") != std::string::npos) {
+    f.coefficients.assign(3, kUnwritten);
+    f.deviations.assign(3, kUnwritten);
+    TRSLOE(&n, x.data(), y.data(), u.data(), f.coefficients.data(), f.deviations.data(), &f.s0, &f.ierr);
+  } else if (which.find("TRPLOE") != std::string::npos) {
+    f.coefficients.assign(static_cast<size_t>(std::max(m, 1)), kUnwritten);
+    f.deviations.assign(static_cast<size_t>(std::max(m, 1)), kUnwritten);
+    TRPLOE(&n, y.data(), u.data(), &m, f.coefficients.data(), f.deviations.data(), &f.s0, &f.ierr);
+  } else {
+    throw std::runtime_error("no fit in " + which);
+  }
+  return f;
+}
+
+bool untouched(const Fit& f) {
+  for (double v : f.coefficients)
+    if (v != kUnwritten) return false;
+  for (double v : f.deviations)
+    if (v != kUnwritten) return false;
+  return f.s0 == kUnwritten;
+}
+
+TEST(DocsTrends, CoefficientLayout) {
+  const std::vector<double> x = {0, 1, 3, -1, 2, 5}, y = {-2, -1, 0, 1, 2, 3};
+  for (const auto& row : page().rows("trend-layout")) {
+    SCOPED_TRACE(row["fit"]);
+    const std::vector<std::string> functions = comma_words(row["basis"]);
+    const std::vector<std::string> given = comma_words(row["give back"]);
+    ASSERT_EQ(functions.size(), given.size());
+    // Exact samples of the sum of coefficient times basis function.
+    std::vector<double> u;
+    for (size_t i = 0; i < y.size(); ++i) {
+      double v = 0;
+      for (size_t k = 0; k < functions.size(); ++k) v += d::number(given[k]) * basis(functions[k], x[i], y[i]);
+      u.push_back(v);
+    }
+    const Fit f = fit(row["fit"], x, y, u, static_cast<int32_t>(functions.size()));
+    ASSERT_EQ(f.ierr, 0);
+    ASSERT_EQ(f.coefficients.size(), given.size());
+    for (size_t k = 0; k < given.size(); ++k) EXPECT_NEAR(f.coefficients[k], d::number(given[k]), 1e-9) << k;
+    EXPECT_LT(f.s0, 1e-5);  // exact samples: only the rounding of v'v
+  }
+}
+
+// The named codes of the fits, from their header.
+std::map<int, std::string> named_codes() {
+  const std::string text = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/transform/trend.h");
+  // The lines after the comment, up to the next blank line: "inline constexpr int kName = 1;".
+  std::map<int, std::string> out;
+  const std::vector<std::string> lines = d::split_lines(text);
+  auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("// Error codes of the fits") != std::string::npos;
+  });
+  for (++line; line < lines.end() && !d::trim(*line).empty(); ++line) {
+    const size_t name = line->find(" k"), eq = line->find(" = ");
+    if (name == std::string::npos || eq == std::string::npos) continue;
+    out[std::stoi(line->substr(eq + 3))] = line->substr(name + 1, eq - name - 1);
+  }
+  return out;
+}
+
+TEST(DocsTrends, CodesOfTheFits) {
+  const std::map<int, std::string> named = named_codes();
+  ASSERT_FALSE(named.empty());
+  // How each code comes from each routine.
+  const std::vector<double> one = {0}, line = {0, 1, 2}, many = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+  const std::map<std::pair<int, std::string>, std::function<Fit()>> provoked = {
+      {{1, "TRGLOE"}, [&] { return fit("TRGLOE", one, one, one); }},
+      {{1, "TRSLOE"}, [&] { return fit("TRSLOE", line, line, line); }},  // three points on one line
+      {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 6); }},
+      {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
+  };
+  std::set<int> listed;
+  std::set<std::pair<int, std::string>> reached;
+  for (const auto& row : page().rows("trend-codes")) {
+    const int code = static_cast<int>(d::number(row["IERR"]));
+    SCOPED_TRACE("IERR " + row["IERR"]);
+    listed.insert(code);
+    EXPECT_TRUE(named.count(code)) << "no such code in the sources";
+    EXPECT_EQ(row["what is written"], "nothing");
+    for (const std::string r : {"TRGLOE", "TRSLOE", "TRPLOE"}) {
+      if (row["routines"].find(r) == std::string::npos) continue;
+      SCOPED_TRACE(r);
+      ASSERT_TRUE(provoked.count({code, r})) << "the page names a routine no test provokes";
+      const Fit f = provoked.at({code, r})();
+      EXPECT_EQ(f.ierr, code);
+      EXPECT_TRUE(untouched(f));
+      reached.insert({code, r});
+    }
+  }
+  for (const auto& [code, name] : named) EXPECT_TRUE(listed.count(code)) << name << " is not on the page";
+  for (const auto& [key, run] : provoked) EXPECT_TRUE(reached.count(key)) << key.second << " " << key.first;
+}
+
+TEST(DocsTrends, PolynomialLimits) {
+  for (const auto& row : page().rows("polynomial-limits")) {
+    const std::string a = row["abscissae"];
+    SCOPED_TRACE(a + ", M " + row["M"]);
+    // "FIRST..LAST", then " minus SHIFT" or " (N = n)".
+    const size_t dots = a.find(".."), minus = a.find(" minus ");
+    ASSERT_NE(dots, std::string::npos);
+    const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
+    std::vector<double> y, u;
+    for (int t = std::stoi(a.substr(0, dots)); t <= std::stoi(a.substr(dots + 2)); ++t) {
+      y.push_back(t - shift);
+      u.push_back(1 + 0.5 * (t - 100));  // samples of a line
+    }
+    const Fit f = fit("TRPLOE", y, y, u, static_cast<int32_t>(d::number(row["M"])));
+    EXPECT_EQ(f.ierr, static_cast<int32_t>(d::number(row["IERR"])));
+  }
+}
+
+TEST(DocsTrends, LargeCoordinatesSpoilOnlyTheDeviations) {
+  // An exact plane through five points, as given and a thousand kilometres away.
+  const double bx[5] = {0, 2000, 0, 2000, 1000}, by[5] = {0, 0, 2000, 2000, 1000};
+  for (double offset : {0.0, 1e6}) {
+    SCOPED_TRACE(offset);
+    std::vector<double> x, y, u;
+    for (int i = 0; i < 5; ++i) {
+      x.push_back(bx[i] + offset);
+      y.push_back(by[i] + offset);
+      u.push_back(47.0 + 2e-5 * bx[i] - 3e-5 * by[i]);
+    }
+    const Fit f = fit("TRSLOE", x, y, u);
+    ASSERT_EQ(f.ierr, 0);
+    EXPECT_NEAR(f.coefficients[1], 2e-5, 1e-12);
+    EXPECT_NEAR(f.coefficients[2], -3e-5, 1e-12);
+    EXPECT_NEAR(f.coefficients[0] + f.coefficients[1] * offset + f.coefficients[2] * offset, 47.0, 1e-6);
+    if (offset == 0) {
+      EXPECT_LT(f.s0, 1e-5);  // about a micrometre
+      EXPECT_LT(f.deviations[0], 1e-5);
+    } else {
+      EXPECT_GT(f.s0, 1e-4);  // millimetres
+      EXPECT_LT(f.s0, 1e-1);
+      EXPECT_GT(f.deviations[0], 0.1);  // metres
+    }
+  }
+}
+
+TEST(DocsTrends, NoSamplesAndNoCoefficients) {
+  const std::vector<double> none;
+  for (const char* r : {"TRGLOE", "TRSLOE"}) {
+    SCOPED_TRACE(r);
+    const Fit f = fit(r, none, none, none);
+    EXPECT_EQ(f.ierr, 0);
+    for (double v : f.coefficients) EXPECT_EQ(v, 0.0);
+    for (double v : f.deviations) EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(f.s0, 0.0);
+  }
+  // M <= 0: only S0, the root of the sum of squared values over N - M.
+  const std::vector<double> y = {0, 1, 2, 3}, u = {1, -2, 2, 4};
+  for (int32_t m : {0, -2}) {
+    SCOPED_TRACE(m);
+    const Fit f = fit("TRPLOE", y, y, u, m);
+    EXPECT_EQ(f.ierr, 0);
+    EXPECT_EQ(f.coefficients[0], kUnwritten);
+    EXPECT_NEAR(f.s0, std::sqrt((1.0 + 4 + 4 + 16) / (4 - m)), 1e-15);
+    double value = kUnwritten;
+    TRPPUN(&y[1], &value, &m, u.data());
+    EXPECT_EQ(value, 0.0);
+  }
+}
+
+// ---- datum formulas ---------------------------------------------------------------------------
+
+using Datum = void (*)(const double*, const double*, double*, double*);
+
+Datum routine(const std::string& cell) {
+  if (cell.find("ETRS2DHDN_N") != std::string::npos) return ETRS2DHDN_N;
+  if (cell.find("DHDN2ETRS_N") != std::string::npos) return DHDN2ETRS_N;
+  if (cell.find("ED502DHDN_N") != std::string::npos) return ED502DHDN_N;
+  if (cell.find("DHDN2ED50_N") != std::string::npos) return DHDN2ED50_N;
+  throw std::runtime_error("no datum routine in " + cell);
+}
+
+std::array<double, 2> convert(Datum f, double phi, double lam) {
+  std::array<double, 2> out = {kUnwritten, kUnwritten};
+  f(&phi, &lam, &out[0], &out[1]);
+  return out;
+}
+
+TEST(DocsDatums, FormulasAsThePageWritesThem) {
+  const auto rows = page().rows("etrs-dhdn-formulas");
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row["routine"]);
+    const double kphi = d::number(row["kφ"]), klam = d::number(row["kλ"]);
+    const double cphi = d::number(row["cφ"]), clam = d::number(row["cλ"]), mix = d::number(row["mix"]);
+    for (double phi = 46.5; phi <= 55.5; phi += 0.75) {
+      for (double lam = 4.5; lam <= 16.5; lam += 1.5) {
+        const double a = kphi * (phi - 50), b = klam * lam;
+        const std::array<double, 2> got = convert(routine(row["routine"]), phi, lam);
+        EXPECT_EQ(got[0], (a + cphi) - b * mix) << phi << " " << lam;
+        EXPECT_EQ(got[1], (a * mix + clam) + b) << phi << " " << lam;
+      }
+    }
+  }
+}
+
+// Rounded correctly to the digits the cell shows, without the slack of agrees(): the formulas
+// give the same bits in every build, and at nine decimals of 50 degrees that slack would let
+// a neighbouring last digit pass.
+bool rounds_to(double value, const std::string& cell) {
+  const d::Stated s = d::stated(cell);
+  return std::fabs(value - s.value) <= s.half_unit;
+}
+
+TEST(DocsDatums, StatedPoints) {
+  for (const auto& row : page().rows("datum-points")) {
+    SCOPED_TRACE(row["routine"] + " " + row["PHI1"] + " " + row["LAM1"]);
+    const std::array<double, 2> got = convert(routine(row["routine"]), d::number(row["PHI1"]), d::number(row["LAM1"]));
+    EXPECT_TRUE(rounds_to(got[0], row["PHI2"])) << got[0];
+    EXPECT_TRUE(rounds_to(got[1], row["LAM2"])) << got[1];
+  }
+}
+
+TEST(DocsDatums, EtrsRoundTripOverGermany) {
+  double dphi = 0, dlam = 0;
+  for (int i = 0; i <= 80; ++i) {
+    for (int j = 0; j <= 110; ++j) {
+      const double phi = 47 + 0.1 * i, lam = 5 + 0.1 * j;
+      const std::array<double, 2> dhdn = convert(ETRS2DHDN_N, phi, lam);
+      const std::array<double, 2> back = convert(DHDN2ETRS_N, dhdn[0], dhdn[1]);
+      dphi = std::max(dphi, std::fabs(back[0] - phi) * 3600);
+      dlam = std::max(dlam, std::fabs(back[1] - lam) * 3600);
+    }
+  }
+  const auto rows = page().rows("etrs-round-trip");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(d::agrees(dphi, rows[0]["largest |Δφ| (″)"])) << dphi;
+  EXPECT_TRUE(d::agrees(dlam, rows[0]["largest |Δλ| (″)"])) << dlam;
+}
+
+TEST(DocsDatums, Ed50ShiftIsConstantAndReversed) {
+  for (const auto& row : page().rows("ed50-dhdn")) {
+    SCOPED_TRACE(row["routine"]);
+    const Datum f = routine(row["routine"]), back = f == ED502DHDN_N ? DHDN2ED50_N : ED502DHDN_N;
+    for (const auto& [phi, lam] : {std::pair{47.0, 5.0}, std::pair{52.0, 13.0}, std::pair{55.0, 16.0}}) {
+      const std::array<double, 2> got = convert(f, phi, lam);
+      EXPECT_NEAR((got[0] - phi) * 3600, d::number(row["added to the latitude (″)"]), 1e-9);
+      EXPECT_NEAR((got[1] - lam) * 3600, d::number(row["added to the longitude (″)"]), 1e-9);
+      const std::array<double, 2> again = convert(back, got[0], got[1]);
+      EXPECT_NEAR(again[0], phi, 1e-13);
+      EXPECT_NEAR(again[1], lam, 1e-13);
+    }
+  }
+}
+
+TEST(DocsDatums, OutputMayBeTheInputVariables) {
+  for (Datum f : {ETRS2DHDN_N, DHDN2ETRS_N, ED502DHDN_N, DHDN2ED50_N}) {
+    const std::array<double, 2> separate = convert(f, 51.25, 9.75);
+    double phi = 51.25, lam = 9.75;
+    f(&phi, &lam, &phi, &lam);
+    EXPECT_EQ(phi, separate[0]);
+    EXPECT_EQ(lam, separate[1]);
+  }
+}
+
+}  // namespace
