@@ -648,8 +648,9 @@ PALVEK_API void UNDLES(const int32_t* model, const char* file, palvek_len file_l
                        int32_t* ierr);
 /* Next message of the last UNDLES: record number KD (0 for the call as a whole; -1 when none is
  * left, and then KF and CMEL are not written), code KF (0 information, else the load code) and the
- * German text CMEL, 100 characters in ISO 8859-1, blank-padded (only as many as CMEL holds). At
- * most 20 messages, each handed out once; every UNDLES starts a new list. See docs/geoid.md. */
+ * German text CMEL, 100 characters in ISO 8859-1, blank-padded (no more than CMEL holds; a longer
+ * CMEL keeps its characters after the 100th). At most 20 messages, each handed out once; every
+ * UNDLES starts a new list. See docs/geoid.md. */
 PALVEK_API void UNDINF(int32_t* kd, int32_t* kf, char* cmel, palvek_len cmel_len);
 /* Undulation U (m) of the model in slot MODEL at the full easting Y and northing X of the host's
  * system NSYSU of the load. IERR 0; 1 outside the support points' boundary (U written); 2 a missing

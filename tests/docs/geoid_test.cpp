@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -606,6 +605,7 @@ TEST_F(DocsGeoid, SharingTheHostSystemNumberReplacesIt) {
     r.load.kstr = kstr;
     r.load.file = write_file(file, page_file(file));
     r.load.run();
+    r.messages = palvek_test::read_messages();
   };
   define(kReference, 1, 1);  // Gauss-Krueger on Bessel, the system of points.und
   const Grid gauss_krueger = geggko(kReference, 52.0, 10.0, 2);
@@ -916,11 +916,20 @@ TEST_F(DocsGeoid, UndinfHandsOutEachMessageOnce) {
   EXPECT_EQ(std::string(text, 40), r.messages.at(0).text.substr(0, 40));
   EXPECT_EQ(std::string(text + 40, sizeof text - 40), std::string(sizeof text - 40, '#'));
 
-  // A file of 25 comments: the first 20 are kept, in order.
-  Lines lines;
-  for (int i = 1; i <= 25; ++i) lines.push_back("KOMM " + std::to_string(i));
+  // A host text of 120 characters receives the second message's 100 and keeps the rest.
+  char wide[120];
+  std::string(sizeof wide, '#').copy(wide, sizeof wide);
+  UNDINF(&kd, &kf, wide, sizeof wide);
+  EXPECT_EQ(kd, 2);
+  EXPECT_EQ(std::string(wide, 100), r.messages.at(1).text);
+  EXPECT_EQ(std::string(wide + 100, 20), std::string(20, '#'));
+
+  // points.und behind 25 comments: the first 20 messages are kept, in order, the rest dropped.
+  Lines lines = page_lines("points.und");
+  for (int i = 25; i >= 1; --i) lines.insert(lines.begin(), "KOMM " + std::to_string(i));
   Loaded many;
   load(many, "comments.und", joined(lines), 3, "0");
+  EXPECT_EQ(many.load.ierr, 0);
   ASSERT_EQ(many.messages.size(), 20u);
   for (std::size_t i = 0; i < many.messages.size(); ++i) {
     EXPECT_EQ(many.messages[i].kd, static_cast<int32_t>(i + 1));
