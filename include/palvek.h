@@ -781,23 +781,32 @@ PALVEK_API void NNEINEXS(const int32_t* ip, const double* yst, const double* xst
 
 /* ---- Geoid undulation models ----------------------------------------------------------------- */
 
-/* Loads the undulation file FILE (opened on unit LUN) into slot MODEL: support points into the
- * host's system NSYSU, zone KSTR (YSU, XSU, USU, surface RSU, boundary PY, PX of NHULL vertices,
- * N points; NPMAX reduced so that an N by N matrix fits into HRA), or a grid into HRA (NWORK
- * elements, N values); the file's system is defined in NSYSD; CTRAN selects a "TRAN" record ("0"
- * or blank none). IERR 0, or a load code; the messages come from UNDINF. */
+/* Loads the undulation file FILE, opened on unit LUN, into model slot MODEL (1..10). Support points
+ * go into zone KSTR of the host's system NSYSU: YSU, XSU (full easting, northing), USU (undulations,
+ * m), RSU (NPMAX + 3: the N surface coefficients, then the plane), PY, PX (the NHULL corners of the
+ * boundary polygon), N points. NPMAX is the capacity of these arrays; it is reduced to the whole part
+ * of sqrt(NWORK), so that the N by N work matrix fits into HRA (NWORK floats). A grid goes into HRA,
+ * N counting its values. CTRAN: the number of the "TRAN" record to apply, "0" or blank for none.
+ * FILE and CTRAN are each followed by their length. IERR 0 or a load code; a model may be loaded
+ * also with a record code (5, 11..18), and the messages come from UNDINF. WARNING: the file's
+ * reference system is defined in system NSYSD, anew at every load, so NSYSD = NSYSU replaces the
+ * host's own system: reserve a number for it. Keep the arrays unchanged for UNDPUN. See
+ * docs/geoid.md. */
 PALVEK_API void UNDLES(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                        const int32_t* nsysd, const int32_t* nsysu, const int32_t* kstr, const char* ctran,
                        palvek_len ctran_len, int32_t* npmax, double* ysu, double* xsu, double* usu, double* rsu,
                        double* py, double* px, const int32_t* nwork, float* hra, int32_t* n, int32_t* nhull,
                        int32_t* ierr);
-/* Next message of the last undulation load: record number KD (-1 when none is left; KF and
- * CMEL are then not written), code KF (0 information) and its 100-character text. */
+/* Next message of the last UNDLES: record number KD (0 for the call as a whole; -1 when none is
+ * left, and then KF and CMEL are not written), code KF (0 information, else the load code) and the
+ * German text CMEL, 100 characters in ISO 8859-1, blank-padded (no more than CMEL holds; a longer
+ * CMEL keeps its characters after the 100th). At most 20 messages, each handed out once; every
+ * UNDLES starts a new list. See docs/geoid.md. */
 PALVEK_API void UNDINF(int32_t* kd, int32_t* kf, char* cmel, palvek_len cmel_len);
 /* Undulation U (m) of the model in slot MODEL at the full easting Y and northing X of the host's
- * system. IERR 0; 1 outside the support points' boundary (U written); 2 a missing grid node (U
- * is the no-data value rounded to 32 bits); 3 outside the grid or the point cannot be
- * converted; 20 no model in the slot; 22, 32, 33 the slot's grid is unusable. */
+ * system NSYSU of the load. IERR 0; 1 outside the support points' boundary (U written); 2 a missing
+ * grid node (U is the no-data value rounded to 32 bits); 3 outside the grid or the point cannot be
+ * converted; 20 no model in the slot; 22, 32, 33 the slot's grid is unusable. See docs/geoid.md. */
 PALVEK_API void UNDPUN(const int32_t* model, const double* y, const double* x, double* u, int32_t* ierr);
 
 #ifdef __cplusplus
