@@ -94,6 +94,25 @@ TEST(DocsTransverseMercator, ZoneOfALongitudeAndTheFullEasting) {
   }
 }
 
+// HW = kN x + FN - G0: with an origin latitude of 50 degrees and a scale of 0.9996 the origin
+// lies (1 - 0.9996) G(50) south of the false northing.
+TEST(DocsTransverseMercator, TheNorthingOfAnOriginOffTheEquator) {
+  t::UserTm u;  // Bessel, 3-degree zones from 3 degrees east, no window
+  u.phi0 = 50;
+  u.fn = 1000;
+  u.mx = u.my = 0.9996;
+  t::define_user_system(kUndefined, u);
+  const int32_t nell = kUndefined - 1;
+  const double phi0 = 50 / t::kRho;
+  double g0 = 0;
+  MERBOG(&nell, &phi0, &g0);
+  const t::Grid origin = t::geggko(kUndefined, 50, 3, 1, 3);
+  EXPECT_EQ(origin.ierr, 0);
+  EXPECT_NEAR(origin.hw, 1000 - (1 - 0.9996) * g0, 1e-6);
+  EXPECT_NEAR(origin.rw, 1e6 + 5e5, 1e-6);
+  palvek_test::clear_tm_system(kUndefined);
+}
+
 // ---- Codes --------------------------------------------------------------------------------
 
 TEST(DocsTransverseMercator, CodeTableIsTheLibrarys) {
