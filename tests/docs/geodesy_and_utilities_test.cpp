@@ -48,7 +48,8 @@ void define_systems() {
 
 // A text cell: the characters between its backticks, a middle dot standing for a blank.
 std::string text_cell(const std::string& cell) {
-  std::string s = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`' ? cell.substr(1, cell.size() - 2) : cell;
+  const bool quoted = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
+  std::string s = quoted ? cell.substr(1, cell.size() - 2) : cell;
   for (size_t i; (i = s.find("\xC2\xB7")) != std::string::npos;) s.replace(i, 2, " ");
   return s;
 }
@@ -342,7 +343,7 @@ TEST(DocsGeodesy, DegreeModesWriteWhatTheTableSays) {
   for (const auto& row : page().rows("degree-modes")) {
     for (const int32_t mode : modes(row["MODE"])) {
       SCOPED_TRACE(mode);
-      // Parts to convert (read by modes 1 and 3), and decimal angles (read by 2 and 4);
+      // Sexagesimal values to convert (read by modes 1 and 3), and decimal angles (read by 2 and 4);
       // the outputs of the mode are then neither markers nor these.
       DegreeArgs in;
       in.phi = 52.5163;
@@ -523,7 +524,8 @@ TEST(DocsUtilities, BerdatDays) {
     int day = 0, year = 0;
     std::string month_name;
     words >> day >> month_name >> year;
-    const int month = static_cast<int>(std::find(month_names.begin(), month_names.end(), month_name) - month_names.begin()) + 1;
+    const auto named_month = std::find(month_names.begin(), month_names.end(), month_name);
+    const int month = static_cast<int>(named_month - month_names.begin()) + 1;
     ASSERT_LE(month, 12);
     const int32_t ntag = integer(row["NTAG"]);
     EXPECT_EQ(ntag, day_number(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
@@ -573,7 +575,9 @@ TEST(DocsUtilities, VersionText) {
   const std::string version(text, 16);
   EXPECT_EQ(std::string(text + 16, 4), "----");
   bool stated = false;
-  for (const std::string& line : page().section("VERSKO")) stated = stated || line.find("`" + version + "`") != std::string::npos;
+  for (const std::string& line : page().section("VERSKO")) {
+    stated = stated || line.find("`" + version + "`") != std::string::npos;
+  }
   EXPECT_TRUE(stated) << version;
 }
 

@@ -43,7 +43,8 @@ void define_systems() {
 
 // A text cell: the characters between its backticks, a middle dot standing for a blank.
 std::string text_cell(const std::string& cell) {
-  std::string s = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`' ? cell.substr(1, cell.size() - 2) : cell;
+  const bool quoted = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
+  std::string s = quoted ? cell.substr(1, cell.size() - 2) : cell;
   for (size_t i; (i = s.find("\xC2\xB7")) != std::string::npos;) s.replace(i, 2, " ");
   return s;
 }
@@ -420,7 +421,8 @@ TEST(DocsTransverseMercator, ReductionsAreAddedToAzimuthAndLength) {
           GKSRED(&kGk, &rw1, &hw1, &rw2, &hw2, &s, &ds, &e4);
           ASSERT_EQ(e1 + e2 + e3 + e4, 0);
           const double grid_bearing = std::atan2(rw2 - rw1, hw2 - hw1);
-          bearing = std::max(bearing, std::fabs(std::remainder(grid_bearing - (az12 / t::kRho + red_m + red_r), 2 * std::numbers::pi)));
+          const double reduced = az12 / t::kRho + red_m + red_r;
+          bearing = std::max(bearing, std::fabs(std::remainder(grid_bearing - reduced, 2 * std::numbers::pi)));
           part = std::max(part, std::fabs(s + ds - std::hypot(rw2 - rw1, hw2 - hw1)) / length);
         }
       }
@@ -522,7 +524,8 @@ TEST(DocsTransverseMercator, GridReferencesAsStated) {
       EXPECT_EQ(encode(r.easting, r.northing, ref[band], digits), ref);
       const std::string bands = "CDEFGHJKLMNPQRSTUVWX";
       const double square = std::floor(r.northing / 1e5) * 1e5;
-      const t::Geo south_edge = t::gkogeg(kUtm, r.easting, square), north_edge = t::gkogeg(kUtm, r.easting, square + 1e5);
+      const t::Geo south_edge = t::gkogeg(kUtm, r.easting, square);
+      const t::Geo north_edge = t::gkogeg(kUtm, r.easting, square + 1e5);
       ASSERT_EQ(south_edge.ierr + north_edge.ierr, 0);
       const double band_south = -80 + 8.0 * static_cast<double>(bands.find(ref[band]));
       EXPECT_TRUE(south_edge.phi < band_south + 8 && north_edge.phi > band_south) << south_edge.phi;
@@ -609,7 +612,8 @@ TEST(DocsTransverseMercator, EverySheetNumberLeadsBackToItsSheet) {
         continue;
       }
       const Corner c = tk252bl(tk);
-      ASSERT_TRUE(c.phi <= phi && phi < c.phi + 6 && c.lam <= lam && lam < c.lam + 10) << tk << " " << phi << " " << lam;
+      ASSERT_TRUE(c.phi <= phi && phi < c.phi + 6 && c.lam <= lam && lam < c.lam + 10)
+          << tk << " " << phi << " " << lam;
     }
   }
 }
