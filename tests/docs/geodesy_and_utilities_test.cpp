@@ -46,13 +46,7 @@ void define_systems() {
   ASSERT_EQ(ierr, 0);
 }
 
-// A text cell: the characters between its backticks, a middle dot standing for a blank.
-std::string text_cell(const std::string& cell) {
-  const bool quoted = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
-  std::string s = quoted ? cell.substr(1, cell.size() - 2) : cell;
-  for (size_t i; (i = s.find("\xC2\xB7")) != std::string::npos;) s.replace(i, 2, " ");
-  return s;
-}
+using palvek_test::docs::text_cell;
 
 int32_t integer(const std::string& cell) { return static_cast<int32_t>(std::lround(d::number(cell))); }
 
