@@ -94,16 +94,24 @@ PALVEK_API int32_t ISTSYSTEM(const int32_t* nr);
 
 /* ---- Text helpers -------------------------------------------------------------------------- */
 
-/* Kind of characters 1..N of ZEIL: 2 integer (also empty), 1 real, 0 not a number. */
+/* Kind of the number in characters 1..N of ZEIL (characters beyond its length count as blanks):
+ * 2 integer (also an empty or blank field), 1 real, 0 not a number. See docs/geodesy-and-utilities.md. */
 PALVEK_API int32_t ITSZAL(const char* zeil, palvek_len zeil_len, const int32_t* n);
-/* ZE2(i) = upper case of ZE1(i) for i = 1..N (arrays of single characters; may be the same). */
+/* ZE2(i) = ZE1(i) with a..z in upper case, for i = 1..N. ZE1 and ZE2 are arrays of N single
+ * characters (they may be the same array): the two lengths are ignored, the host makes sure both
+ * hold N characters. See docs/geodesy-and-utilities.md. */
 PALVEK_API void UPPCAS(const char* ze1, palvek_len ze1_len, char* ze2, palvek_len ze2_len,
                        const int32_t* n);
 
 /* ---- Degrees, minutes and seconds ---------------------------------------------------------- */
 
+/* Latitude PHI and longitude LAM between decimal degrees and degrees IGB/IGL, minutes IMB/IML and
+ * seconds SB/SL with sign flags IVB/IVL (-1 negative, 1 positive). MODE <= 1 parts to decimal,
+ * 2 decimal to parts, 3 parts to decimal with LAM in 0..360, 4 decimal to parts with the longitude
+ * in 0..360 (IVL not written), >= 5 nothing. No error argument. See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEODIM(double* phi, double* lam, int32_t* igb, int32_t* imb, double* sb, int32_t* igl,
                        int32_t* iml, double* sl, const int32_t* mode, int32_t* ivb, int32_t* ivl);
+/* As GEODIM, with degrees IGB/IGL and decimal minutes RMB/RML. See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int32_t* igl, double* rml,
                        const int32_t* mode, int32_t* ivb, int32_t* ivl);
 
@@ -115,52 +123,60 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
  * easting (results complete); 6 the same for the result, for GKOMER also a result outside the
  * window (results complete); 8 a given point outside the window, a zone number that cannot be
  * formed or a footpoint beyond a pole (nothing written), for GEGGKO a result outside the window
- * (written). */
+ * (written). Modes, codes and examples: docs/transverse-mercator.md. */
 
-/* RW, HW to latitude and longitude, the zone taken from RW. */
+/* RW, HW to latitude PHI and longitude LAM, the zone taken from RW's prefix. IERR 0, 1, 5, 8. */
 PALVEK_API void GKOGEG(const int32_t* nr, const double* rw, const double* hw, double* phi, double* lam, int32_t* ierr);
-/* Latitude and longitude to RW, HW: MODE 2 in the zone of the longitude (returned in IZONE),
- * MODE 3 in the zone IZONE. */
+/* Latitude PHI and longitude LAM to RW, HW: MODE 2 in the zone of the longitude (returned in
+ * IZONE), MODE 3 in the zone IZONE. IERR 0, 1, 4, 6, 8. */
 PALVEK_API void GEGGKO(const int32_t* nr, const double* phi, const double* lam, int32_t* izone, double* rw, double* hw,
                        const int32_t* mode, int32_t* ierr);
-/* RW, HW to latitude and longitude: MODE -1 zone from RW (returned in IZONE), MODE 0 about the
- * central meridian of zone IZONE. */
+/* RW, HW to latitude PHI and longitude LAM: MODE -1 zone from RW (returned in IZONE), MODE 0
+ * about the central meridian of zone IZONE, whatever RW's prefix. IERR 0, 1, 4, 5, 8. */
 PALVEK_API void GKGGEG(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* phi, double* lam,
                        const int32_t* mode, int32_t* ierr);
-/* Zone change of RW, HW into RW2, HW2: MODE -1 western, 1 eastern neighbour, 0 only the source
- * zone (IZONE), 2 the zone that contains the point (IZONE), 3 the zone IZONE. */
+/* Zone change of RW, HW into RW2, HW2: MODE -1 western, 1 eastern neighbour (IZONE returns the
+ * source zone), 0 only the source zone in IZONE, 2 the zone that contains the point (returned in
+ * IZONE), 3 the zone IZONE. A point that stays in its zone is copied. IERR 0, 1, 4, 6, 8. */
 PALVEK_API void GKOMER(const int32_t* nr, const double* rw, const double* hw, int32_t* izone, double* rw2, double* hw2,
                        const int32_t* mode, int32_t* ierr);
-/* Meridian convergence GAMMA (degrees) and point scale SCALE at RW, HW. */
+/* Meridian convergence GAMMA (degrees, grid north clockwise from true north) and point scale
+ * SCALE (the system's scale factor included) at RW, HW. IERR 0, 1, 5, 8. */
 PALVEK_API void GKOMEM(const int32_t* nr, const double* rw, const double* hw, double* gamma, double* scale, int32_t* ierr);
-/* Convergence reduction RED (radians) at RW, HW. */
+/* Convergence reduction RED (radians, -GAMMA) at RW, HW: azimuth + RED = grid bearing. The
+ * reductions give IERR 0, 1 or 8 and write their result on 0 only. */
 PALVEK_API void GKMRED(const int32_t* nr, const double* rw, const double* hw, double* red, int32_t* ierr);
-/* Direction (arc-to-chord) reduction RED (radians) of the line from point 1 to point 2. */
+/* Direction (arc-to-chord) reduction RED (radians) of the line from point 1 (RW1, HW1) to point 2
+ * (RW2, HW2): grid bearing of the chord = azimuth at point 1 + GKMRED(point 1) + RED. */
 PALVEK_API void GKRRED(const int32_t* nr, const double* rw1, const double* hw1, const double* rw2, const double* hw2,
                        double* red, int32_t* ierr);
-/* Distance reduction DS (m) of the line from point 1 to point 2 of ellipsoidal length S: S + DS
- * is its length in the plane. */
+/* Distance reduction DS (m) of the line from point 1 (RW1, HW1) to point 2 (RW2, HW2) of
+ * ellipsoidal length S: S + DS is the length of the chord on the grid. */
 PALVEK_API void GKSRED(const int32_t* nr, const double* rw1, const double* hw1, const double* rw2, const double* hw2,
                        const double* s, double* ds, int32_t* ierr);
 
 /* ---- Geocentric coordinates and geodetic problems -------------------------------------------- */
 
 /* Geographic (PHI, LAM degrees, H metres) to geocentric X, Y, Z (metres) on the ellipsoid of
- * system NR (1..10). IERR 1: NR outside or its ellipsoid not defined; nothing written. */
+ * transverse Mercator system NR (1..10). IERR 1: NR outside or its ellipsoid not defined;
+ * nothing written. See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEGGEZ(const int32_t* nr, const double* phi, const double* lam, const double* h, double* x,
                        double* y, double* z, int32_t* ierr);
-/* Geocentric to geographic. IERR 1 as GEGGEZ; IERR 7: point within 1 mm of the centre, only
- * LAM written. On the polar axis PHI = +-90 (sign of Z), LAM = 0, H = |Z| - b. */
+/* Geocentric X, Y, Z to geographic PHI, LAM, H. IERR 1 as GEGGEZ; IERR 7: point within 1 mm of
+ * the centre, only LAM written. On the polar axis PHI = +-90 (sign of Z), LAM = 0, H = |Z| - b.
+ * See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEZGEG(const int32_t* nr, const double* x, const double* y, const double* z, double* phi,
                        double* lam, double* h, int32_t* ierr);
-/* Direct geodetic problem: from point 1, azimuth AZ12 and distance S (metres) to point 2 and
- * the azimuth AZ21 at point 2 towards point 1 (degrees; LAM2 not normalised, AZ21 in
- * [-180, 180]). IERR 1 as GEGGEZ; nothing else written. */
+/* Direct geodetic problem: from point 1 (PHI1, LAM1), azimuth AZ12 and distance S (metres) to
+ * point 2 (PHI2, LAM2) and the azimuth AZ21 at point 2 back towards point 1 (degrees clockwise
+ * from north; LAM2 not normalised, AZ21 in [-180, 180]). IERR 1 as GEGGEZ; nothing else
+ * written. See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEOHA1(const int32_t* nr, const double* phi1, const double* lam1, const double* az12,
                        const double* s, double* phi2, double* lam2, double* az21, int32_t* ierr);
-/* Inverse geodetic problem: azimuths AZ12, AZ21 (degrees, in [-180, 180]) and distance S
- * (metres) between two points. IERR 1 as GEGGEZ; IERR 2: the iteration did not converge
- * (nearly antipodal points); on both nothing else written. */
+/* Inverse geodetic problem: azimuths AZ12 at point 1 towards point 2 and AZ21 at point 2 back
+ * towards point 1 (degrees clockwise from north, in [-180, 180]) and distance S (metres) between
+ * (PHI1, LAM1) and (PHI2, LAM2). IERR 1 as GEGGEZ; IERR 2: the iteration did not converge
+ * (nearly antipodal points); on both nothing else written. See docs/geodesy-and-utilities.md. */
 PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1, const double* phi2,
                        const double* lam2, double* az12, double* az21, double* s, int32_t* ierr);
 
@@ -261,29 +277,34 @@ PALVEK_API void PRKDEK(const int32_t* mode, char* cyde, palvek_len cyde_len, cha
 
 /* ---- Military grid references and map sheets ------------------------------------------------- */
 
-/* Military grid reference (e.g. 32UNU0000033000) to a UTM easting with the zone in front
- * (zone 1 000 000 + easting) and a northing, negative in the southern bands. IERR 11 no zone
- * digits, 12 zone outside 1..60, 13 band, 14 column letter, 15 row letter or band, 16 digits;
- * both outputs are 0 after an error. */
+/* Military grid reference CMEL (e.g. 32UNU0000033000) to a UTM EASTING with the zone in front
+ * (zone 1 000 000 + easting) and a NORTHING; southern bands are read as the mirror of the
+ * northern ones, with a negative northing (not a UTM south northing). IERR 11 no zone digits,
+ * 12 zone outside 1..60, 13 band, 14 column letter, 15 row letter or band, 16 digits; both
+ * outputs are 0 after an error. See docs/transverse-mercator.md. */
 PALVEK_API void MELUTM(const char* cmel, palvek_len cmel_len, double* easting, double* northing, int32_t* ierr);
 /* Number RRCC of the 1:25 000 sheet holding latitude PHI, longitude LAM (minutes of arc), or
- * "....", into the first four characters of TK. */
+ * "...." outside the sheet area, into the first four characters of TK. See
+ * docs/transverse-mercator.md. */
 PALVEK_API void BL2TK25(const double* phi, const double* lam, char* tk, palvek_len tk_len);
-/* South-west corner (minutes of arc) of the sheet numbered by the first four characters of TK;
- * -99 for what the number does not determine. */
+/* South-west corner PHI, LAM (minutes of arc) of the sheet numbered by the first four characters
+ * of TK; -99 for what the number does not determine. See docs/transverse-mercator.md. */
 PALVEK_API void TK252BL(const char* tk, palvek_len tk_len, double* phi, double* lam);
 
 /* ---- Dates, version text and number formatting ----------------------------------------------- */
 
-/* Dates: MODE 1 packed IDAT (DDMMYY or DDMMYYYY) to year, month, day and day number NTAG
- * (1 January 1200 = 1); 2 NTAG to the date and IDAT (DDMMYY); 3 the date to NTAG and IDAT;
- * 4 the date to the day of the year. IERR 1 for an invalid date. */
+/* Dates: MODE 1 packed IDAT (DDMMYY or DDMMYYYY) to year IJAHR, month IMON, day ITAG and day
+ * number NTAG (1 January 1200 = 1); 2 NTAG to the date and IDAT (DDMMYY); 3 the date to NTAG and
+ * IDAT; 4 the date to the day of the year in NTAG; other modes nothing. IERR 1 for an invalid
+ * date, with the markers 99, -99, 999999 or 999. See docs/geodesy-and-utilities.md. */
 PALVEK_API void BERDAT(int32_t* idat, int32_t* ijahr, int32_t* imon, int32_t* itag, int32_t* ntag,
                        const int32_t* mode, int32_t* ierr);
-/* The version text "06.11.2014 10:00" into the first 16 characters of VDAT. */
+/* The version text "06.11.2014 10:00" into the first 16 characters of VDAT; the rest is left as
+ * it was. See docs/geodesy-and-utilities.md. */
 PALVEK_API void VERSKO(char* vdat, palvek_len vdat_len);
-/* X written under the format FORM (e.g. "(F10.3)") into WRITESTRING; a format
- * that cannot be read gives a blank text. */
+/* X written under the format FORM, Fortran edit descriptors F, E, D, ES, EN, G with X, quoted
+ * texts, P, SP/SS, BN/BZ, groups (e.g. "(F10.3,' m')"), into WRITESTRING, blank after the
+ * output; a format that cannot be read gives a blank text. See docs/geodesy-and-utilities.md. */
 PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x, char* writestring,
                           palvek_len writestring_len);
 

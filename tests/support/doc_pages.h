@@ -269,6 +269,16 @@ inline Stated stated(std::string_view cell) {
 
 inline double number(std::string_view cell) { return stated(cell).value; }
 
+// A cell that states a text: the characters between its backticks (the whole cell without
+// them), each middle dot standing for a blank, so that a table can show leading and trailing
+// blanks.
+inline std::string text_cell(std::string_view cell) {
+  const bool quoted = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
+  std::string s(quoted ? cell.substr(1, cell.size() - 2) : cell);
+  for (size_t i; (i = s.find("\xC2\xB7")) != std::string::npos;) s.replace(i, 2, " ");
+  return s;
+}
+
 // True when VALUE rounds to what CELL states.
 inline bool agrees(double value, std::string_view cell) {
   const Stated s = stated(cell);
