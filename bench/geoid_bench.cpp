@@ -5,8 +5,8 @@
 // grid query's road alone: the inverse conversion GKOGEG, the geocentric round trip with the
 // inverse datum step, and the spline grid query BISPPUN1.
 //
-// No loader reads a file yet, so the models are saved into their slots the way the loader will
-// save them; the program links the library's objects for that.
+// The models are saved into their slots as a load leaves them, so that the query is timed alone
+// without writing files of this size; the program links the library's objects for that.
 //
 // Usage: palvek_geoid_bench [--benchmark_min_time=SECONDS] [other Google Benchmark options]
 #include <benchmark/benchmark.h>

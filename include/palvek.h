@@ -9,6 +9,10 @@
  *    as a pointer-width signed integer; texts are blank-padded, never NUL-terminated;
  *  - angles are decimal degrees and lengths metres unless a routine says otherwise;
  *  - IERR = 0 is success; outputs a failing call does not produce keep their values.
+ *
+ * The comment of each routine names its reference page, docs/<page>.md: the docs folder of the
+ * source tree, installed as share/doc/palvek. The pages give every argument, code, built-in
+ * table and file format.
  */
 #ifndef PALVEK_H
 #define PALVEK_H
@@ -579,8 +583,8 @@ PALVEK_API void BINTALES(const int32_t* model, const int32_t* nmax, float* hrv, 
  * rewrites the listing "tcdg.lis" in the current directory. XMIN, YMIN, XMAX, YMAX, DX, DY (grid 1's,
  * in the file's units) and NANZ = NX*NY are written once grid 1's header is read; ZMOD, the model
  * name (32 characters, then blanks to 64), with IERR 0 only. IERR 0 or a grid code (1 MODEL,
- * 2 cannot open, 7 and 10 to 14 the file's content); IREC the item that failed, left as it was with
- * IERR 0. */
+ * 2 cannot open, 7 and 10 to 14 the file's content); IREC the item that failed (the title check
+ * reports 2, grid 1's count checks 14 and 15), left as it was with IERR 0. */
 PALVEK_API void BITCDANA(const int32_t* model, const char* file, palvek_len file_len, const int32_t* lun,
                          double* xmin, double* ymin, double* xmax, double* ymax, double* dx, double* dy,
                          int32_t* nanz, char* zmod, palvek_len zmod_len, int32_t* ierr, int32_t* irec);
@@ -696,7 +700,8 @@ PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
 PALVEK_API void NATNPEIN(const int32_t* ip, const double* yst, const double* xst, int32_t* kst,
                          const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,
                          double* bth, int32_t* ierr, int32_t* idup);
-/* Builds the structure from points 1..N, skipping the NDUP points within 0.001 of an earlier one.
+/* Builds the structure from points 1..N, skipping the NDUP points within 0.001 of an earlier one in
+ * both coordinates.
  * IERR 1 edge list full (rebuild larger). */
 PALVEK_API void NATNAEIN(const int32_t* n, const double* yst, const double* xst, int32_t* kst,
                          const int32_t* nthmax, int32_t* nth, int32_t* kti, int32_t* ktj, double* sth, double* ath,

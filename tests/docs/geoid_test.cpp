@@ -497,8 +497,14 @@ TEST_F(DocsGeoid, ScrambledExampleIsThePlainFileScrambled) {
   }
   EXPECT_EQ(scrambled, coded);
 
+  // The pattern the page states is the library's, its lines joined.
+  std::string pattern;
+  for (const std::string& line : page_lines("scramble-pattern")) pattern += line;
+  ASSERT_EQ(pattern.size(), 255u);
+  EXPECT_EQ(pattern, geoid::ZMUS());
+
   // The rule as the page words it: after "CODE", column i of a point line holds (c + p_i) mod
-  // 256 up to its last non-blank column.
+  // 256 up to its last non-blank column, p_i from the page's pattern.
   const Lines plain = page_lines("coded-plain.und");
   const Lines bytes = d::split_lines(coded);
   ASSERT_EQ(plain.size(), bytes.size());
@@ -509,7 +515,7 @@ TEST_F(DocsGeoid, ScrambledExampleIsThePlainFileScrambled) {
     if (after_code && key != "ENDE" && key != "KOMM") {
       for (std::size_t i = 0; i < expected.size(); ++i)
         expected[i] = static_cast<char>((static_cast<unsigned char>(expected[i]) +
-                                         static_cast<unsigned char>(geoid::ZMUS()[i])) % 256);
+                                         static_cast<unsigned char>(pattern[i])) % 256);
     }
     after_code = after_code || key == "CODE";
     EXPECT_EQ(bytes[k], expected) << "line " << k + 1;
