@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 namespace {
 
 namespace d = palvek_test::docs;
+using d::words;
 using palvek_test::joined;
 using palvek_test::kGridUnwritten;
 using palvek_test::kGridUnwrittenInt;
@@ -101,13 +101,6 @@ std::string binary_example(const std::string& name) {
 }
 
 std::vector<std::string> lines_of(const std::string& text) { return d::split_lines(text); }
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
 
 template <class T>
 T at(const std::string& bytes, std::size_t offset) {
