@@ -14,9 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,12 +30,18 @@
 #include "support/geoid.h"
 #include "support/registry.h"
 #include "support/slot_table.h"
+#include "support/tm.h"
 #include "support/undulation_fixtures.h"
 
 namespace {
 
 namespace d = palvek_test::docs;
 namespace geoid = palvek::geoid;
+using d::words;
+using palvek_test::undpun;
+using palvek_test::UndQuery;
+using palvek_test::undulation_text;
+using palvek_test::tmerc::define_system;
 using Lines = std::vector<std::string>;
 
 const d::Page& page() {
@@ -108,17 +112,6 @@ std::string page_file(const std::string& name) {
 
 Lines page_lines(const std::string& name) { return d::split_lines(page().text_file(name)); }
 
-std::string joined(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
-}
-
 // A number word as a point line reads it: three implied decimals when it has no decimal point.
 double point_number(const std::string& word) {
   const double v = d::number(word);
@@ -135,12 +128,6 @@ std::string write_file(const std::string& name, const std::string& bytes) {
   const std::string path = (dir / (std::to_string(++serial) + "_" + name)).string();
   palvek_test::write_undulation_file(path, bytes);
   return path;
-}
-
-void define(int32_t nr, int32_t iell, int32_t iabb) {
-  int32_t ierr = -1;
-  DEFSYSTEM(&nr, &iell, &iabb, &ierr);
-  ASSERT_EQ(ierr, 0);
 }
 
 struct Loaded {
@@ -171,19 +158,8 @@ const d::Page::Row& load_row(const std::string& file) {
 // An example file loaded as the page's table of loads says.
 void load_example(Loaded& r, const std::string& file) {
   const d::Page::Row& row = load_row(file);
-  define(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+  define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
   load(r, file, page_file(file), integer(row["KSTR"]), row["CTRAN"]);
-}
-
-struct Query {
-  double u = -777.0;
-  int32_t ierr = -7;
-};
-
-Query undpun(int32_t model, double y, double x) {
-  Query q;
-  UNDPUN(&model, &y, &x, &q.u, &q.ierr);
-  return q;
 }
 
 struct Geographic {
@@ -240,7 +216,7 @@ void expect_queries(const std::string& table) {
   SCOPED_TRACE(table);
   for (const d::Page::Row& row : page().rows(table)) {
     SCOPED_TRACE(row["point"]);
-    const Query q = undpun(kModel, d::number(row["Y (m)"]), d::number(row["X (m)"]));
+    const UndQuery q = undpun(kModel, d::number(row["Y (m)"]), d::number(row["X (m)"]));
     EXPECT_EQ(q.ierr, integer(row["IERR"]));
     if (row["U (m)"] == "not written") {
       EXPECT_EQ(q.u, -777.0);
@@ -286,10 +262,7 @@ TEST_F(DocsGeoid, ExampleFilesLoadAsStated) {
 // The surface of points.und worked out by the test in double precision: the least-squares
 // plane, and the distance coefficients that make the surface pass through every support value.
 TEST_F(DocsGeoid, SupportPointSurfaceWorkedOutIndependently) {
-  struct Point {
-    double y, x, u;
-  };
-  std::vector<Point> pts;
+  std::vector<palvek_test::FilePoint> pts;
   bool in_block = false;
   for (const std::string& line : page_lines("points.und")) {
     const std::vector<std::string> w = words(line);
@@ -302,30 +275,13 @@ TEST_F(DocsGeoid, SupportPointSurfaceWorkedOutIndependently) {
   const std::size_t n = pts.size();
 
   // The plane about the centroid, by its normal equations.
-  double ym = 0, xm = 0, um = 0;
-  for (const Point& p : pts) {
-    ym += p.y / static_cast<double>(n);
-    xm += p.x / static_cast<double>(n);
-    um += p.u / static_cast<double>(n);
-  }
-  double syy = 0, sxx = 0, syx = 0, syu = 0, sxu = 0;
-  for (const Point& p : pts) {
-    const double dy = p.y - ym, dx = p.x - xm, du = p.u - um;
-    syy += dy * dy;
-    sxx += dx * dx;
-    syx += dy * dx;
-    syu += dy * du;
-    sxu += dx * du;
-  }
-  const double det = syy * sxx - syx * syx;
-  const double a1 = (syu * sxx - sxu * syx) / det, a2 = (sxu * syy - syu * syx) / det;
-  auto plane = [&](double y, double x) { return um + a1 * (y - ym) + a2 * (x - xm); };
+  const palvek_test::CentroidPlane plane = palvek_test::centroid_plane(pts);
 
   // The distance system D c = u - plane, by Gaussian elimination with row pivoting.
   std::vector<std::vector<double>> m(n, std::vector<double>(n + 1));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) m[i][j] = std::hypot(pts[i].y - pts[j].y, pts[i].x - pts[j].x);
-    m[i][n] = pts[i].u - plane(pts[i].y, pts[i].x);
+    m[i][n] = pts[i].u - plane.at(pts[i].y, pts[i].x);
   }
   for (std::size_t k = 0; k < n; ++k) {
     std::size_t p = k;
@@ -344,7 +300,7 @@ TEST_F(DocsGeoid, SupportPointSurfaceWorkedOutIndependently) {
     c[i] = s / m[i][i];
   }
   auto surface = [&](double y, double x) {
-    double s = plane(y, x);
+    double s = plane.at(y, x);
     for (std::size_t i = 0; i < n; ++i) s += c[i] * std::hypot(y - pts[i].y, x - pts[i].x);
     return s;
   };
@@ -398,7 +354,7 @@ TEST_F(DocsGeoid, DatumExampleFollowsTheSevenParameterStep) {
   Loaded r;
   load_example(r, "datum.und");
   ASSERT_EQ(r.load.n, static_cast<int32_t>(stored.size()));
-  define(kReference, 1, 1);  // Bessel: the ellipsoid of the file
+  define_system(kReference, 1, 1);  // Bessel: the ellipsoid of the file
   const int32_t zone = integer(load_row("datum.und")["KSTR"]);
   for (std::size_t i = 0; i < point_lines.size(); ++i) {
     const std::vector<std::string>& w = point_lines[i];
@@ -553,15 +509,16 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
     SCOPED_TRACE(row["ELLI"]);
     if (row["a (m)"].empty()) continue;  // -1: the list's axes, as user.und shows
     Loaded r;
-    define(kHost, 1, 1);
-    load(r, "elli.und", joined(with_line("points.und", 3, "ELLI " + std::to_string(integer(row["ELLI"])))), 3, "0");
+    define_system(kHost, 1, 1);
+    const Lines lines = with_line("points.und", 3, "ELLI " + std::to_string(integer(row["ELLI"])));
+    load(r, "elli.und", undulation_text(lines), 3, "0");
     ASSERT_EQ(r.load.ierr, 0);
     double a = 0, b = 0, ra = 0, rb = 0;
     int32_t ierr = -1, nr = kFileSystem, ref = kReference;
     GIBELLPAR(&nr, &a, &b, &ierr);
     EXPECT_TRUE(d::agrees(a, row["a (m)"])) << a;
     EXPECT_TRUE(d::agrees(b, row["b (m)"])) << b;
-    define(kReference, integer(row["IELL"]), 1);
+    define_system(kReference, integer(row["IELL"]), 1);
     GIBELLPAR(&ref, &ra, &rb, &ierr);
     EXPECT_EQ(a, ra);
     EXPECT_EQ(b, rb);
@@ -574,14 +531,14 @@ TEST_F(DocsGeoid, ProjectionCodesDefineTheStatedProjection) {
     const int32_t code = integer(row["ABBI"]), iabb = integer(row["IABB"]);
     SCOPED_TRACE(code);
     Loaded r;
-    define(kHost, 1, 1);
+    define_system(kHost, 1, 1);
     if (code == -1) {
       load_example(r, "user.und");  // written out as Gauss-Krueger on Bessel
     } else if (code == 9) {
-      define(kFileSystem, 1, 1);  // a defined projection, to see what the load leaves of it
+      define_system(kFileSystem, 1, 1);  // a defined projection, to see what the load leaves of it
       load(r, "abbi9.und", page_file("datum.und"), 3, "0");
     } else {
-      load(r, "abbi.und", joined(with_line("points.und", 2, "ABBI " + std::to_string(code))), 3, "0");
+      load(r, "abbi.und", undulation_text(with_line("points.und", 2, "ABBI " + std::to_string(code))), 3, "0");
     }
     ASSERT_EQ(r.load.ierr, 0);
     if (code == 9) {
@@ -593,7 +550,7 @@ TEST_F(DocsGeoid, ProjectionCodesDefineTheStatedProjection) {
     }
     // The file's system converts as the library's system of projection code IABB on Bessel
     // (for -1, with b rounded to the millimetre).
-    define(kReference, 1, code == -1 ? 1 : iabb);
+    define_system(kReference, 1, code == -1 ? 1 : iabb);
     for (const Geographic p : {Geographic{50.5, 9.4}, Geographic{-33.0, 151.0}}) {
       const Grid f = geggko(kFileSystem, p.phi, p.lam, 2), g = geggko(kReference, p.phi, p.lam, 2);
       EXPECT_NEAR(f.rw, g.rw, code == -1 ? 1e-3 : 0.0);
@@ -613,11 +570,11 @@ TEST_F(DocsGeoid, SharingTheHostSystemNumberReplacesIt) {
     r.load.run();
     r.messages = palvek_test::read_messages();
   };
-  define(kReference, 1, 1);  // Gauss-Krueger on Bessel, the system of points.und
+  define_system(kReference, 1, 1);  // Gauss-Krueger on Bessel, the system of points.und
   const Grid gauss_krueger = geggko(kReference, 52.0, 10.0, 2);
 
   // A UTM host on GRS 80 loads points.und: IERR 0, and its system is gone.
-  define(kHost, 4, 2);
+  define_system(kHost, 4, 2);
   const Grid utm = geggko(kHost, 52.0, 10.0, 2);
   Loaded r;
   load_shared(r, "points.und", 32);
@@ -629,11 +586,11 @@ TEST_F(DocsGeoid, SharingTheHostSystemNumberReplacesIt) {
 
   // A geographic file leaves the host's system with scale 0: support points fail with 28, a
   // grid loads and its queries give 3.
-  define(kHost, 1, 1);
+  define_system(kHost, 1, 1);
   Loaded points;
   load_shared(points, "datum.und", 3);
   EXPECT_EQ(points.load.ierr, geoid::kSingularPlane);
-  define(kHost, 1, 1);
+  define_system(kHost, 1, 1);
   Loaded grid;
   load_shared(grid, "grid.und", 3);
   EXPECT_EQ(grid.load.ierr, 0);
@@ -641,7 +598,7 @@ TEST_F(DocsGeoid, SharingTheHostSystemNumberReplacesIt) {
   EXPECT_EQ(undpun(kModel, d::number(inside["Y (m)"]), d::number(inside["X (m)"])).ierr, geoid::kOutsideModel);
 
   // With a number of its own for the file, the host's system stays.
-  define(kHost, 4, 2);
+  define_system(kHost, 4, 2);
   Loaded ok;
   load(ok, "points.und", page_file("points.und"), 32, "0");
   EXPECT_EQ(ok.load.ierr, 0);
@@ -730,7 +687,7 @@ TEST_F(DocsGeoid, UndpunCodeTableIsTheLibrarys) {
   int32_t nval = 0;
   BISPLES1(&model, &nmax, &node, &nval, &ierr, &nzeil);
   ASSERT_NE(ierr, 0);
-  const Query q = undpun(kModel, d::number(inside["Y (m)"]), d::number(inside["X (m)"]));
+  const UndQuery q = undpun(kModel, d::number(inside["Y (m)"]), d::number(inside["X (m)"]));
   EXPECT_EQ(q.ierr, geoid::kGridUnusable);
   EXPECT_EQ(q.u, -777.0);
 }
@@ -804,18 +761,18 @@ TEST_F(DocsGeoid, LoadCodesArise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const d::Page::Row& row = load_row(c.file);
-    define(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
     // A model in the slot first: every load that reaches the slot must replace it.
     Loaded before;
     load_example(before, "points.und");
     ASSERT_EQ(undpun(kModel, 3600000, 5740000).ierr, 0);
-    define(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
 
     Lines lines = page_lines(c.file);
     c.change(lines);
     Loaded r;
     r.load.model = kModel;
-    r.load.file = write_file(c.file, joined(lines));
+    r.load.file = write_file(c.file, undulation_text(lines));
     r.load.lun = kUnit;
     r.load.nsysd = kFileSystem;
     r.load.nsysu = kHost;
@@ -836,7 +793,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     EXPECT_EQ(errors, c.errors);
 
     // The slot: a model, or empty.
-    const Query q = undpun(kModel, 3600000, 5740000);
+    const UndQuery q = undpun(kModel, 3600000, 5740000);
     const bool holds_model = q.ierr != geoid::kNoModelInSlot;
     EXPECT_EQ(holds_model, c.model);
 
@@ -873,7 +830,8 @@ TEST_F(DocsGeoid, LoadCodesArise) {
       // code replaces it.
       Lines faulty = lines;
       faulty.insert(faulty.begin(), "XYZ 1");
-      if (std::filesystem::exists(r.load.file)) palvek_test::write_undulation_file(r.load.file, joined(faulty));
+      if (std::filesystem::exists(r.load.file))
+        palvek_test::write_undulation_file(r.load.file, undulation_text(faulty));
       r.load.run();
       EXPECT_EQ(r.load.ierr, reading == "record" ? geoid::kRecordKeyFault : c.ierr);
       palvek_test::read_messages();
@@ -892,7 +850,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
 TEST_F(DocsGeoid, LoadReducesNpmaxToTheRootOfNwork) {
   // The grid variant of the table above leaves NPMAX at the whole part of the root of 11.
   Loaded r;
-  define(kHost, 1, 1);
+  define_system(kHost, 1, 1);
   r.load.nwork = 11;
   load(r, "grid.und", page_file("grid.und"), 3, "0");
   EXPECT_EQ(r.load.ierr, geoid::kTooManyNodes);
@@ -934,7 +892,7 @@ TEST_F(DocsGeoid, UndinfHandsOutEachMessageOnce) {
   Lines lines = page_lines("points.und");
   for (int i = 25; i >= 1; --i) lines.insert(lines.begin(), "KOMM " + std::to_string(i));
   Loaded many;
-  load(many, "comments.und", joined(lines), 3, "0");
+  load(many, "comments.und", undulation_text(lines), 3, "0");
   EXPECT_EQ(many.load.ierr, 0);
   ASSERT_EQ(many.messages.size(), 20u);
   for (std::size_t i = 0; i < many.messages.size(); ++i) {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,14 @@
 namespace {
 
 namespace d = palvek_test::docs;
+using d::words;
+using palvek_test::joined;
 using palvek_test::kGridUnwritten;
 using palvek_test::kGridUnwrittenInt;
-using palvek_test::joined;
+using palvek_test::LatticeScan;
+using palvek_test::Ntv2Scan;
+using palvek_test::TextGridScan;
+using Slot = palvek_test::SlotPar;
 
 const d::Page& page() {
   static const d::Page p = d::Page::named("grid-files.md");
@@ -98,13 +102,6 @@ std::string binary_example(const std::string& name) {
 
 std::vector<std::string> lines_of(const std::string& text) { return d::split_lines(text); }
 
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
-  return w;
-}
-
 template <class T>
 T at(const std::string& bytes, std::size_t offset) {
   T v;
@@ -114,17 +111,18 @@ T at(const std::string& bytes, std::size_t offset) {
 
 // ---- calls --------------------------------------------------------------------------------
 
-struct Slot {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt, ierr = kGridUnwrittenInt;
-};
+// The calls with the slot and unit of the examples.
+Slot bisppar(int32_t model = kModel) { return palvek_test::bisppar(model); }
 
-Slot bisppar(int32_t model = kModel) {
-  Slot s;
-  BISPPAR(&model, &s.xmin, &s.ymin, &s.xmax, &s.ymax, &s.dx, &s.dy, &s.nx, &s.ny, &s.ierr);
-  return s;
+TextGridScan bispana(int values, const std::string& file, double nodata1, double nodata2) {
+  return palvek_test::text_grid_scan(values, kModel, file, kLun, nodata1, nodata2);
 }
+
+Ntv2Scan ntv2_scan(bool binary, const std::string& file) { return palvek_test::ntv2_scan(binary, kModel, file, kLun); }
+
+LatticeScan combined_scan(const std::string& file) { return palvek_test::combined_scan(kModel, file, kLun); }
+
+LatticeScan raster_scan(const std::string& file) { return palvek_test::raster_scan(kModel, file, kLun); }
 
 // The columns XMIN to DY of a row.
 void expect_extents(const d::Page::Row& r, double xmin, double ymin, double xmax, double ymax, double dx, double dy) {
@@ -145,22 +143,6 @@ void check_slot(const std::string& table, const Slot& s) {
   EXPECT_EQ(s.ny, whole(r["NY"]));
 }
 
-struct TextScan {
-  int32_t nanz = kGridUnwrittenInt, ierr = kGridUnwrittenInt, nzeil = kGridUnwrittenInt;
-};
-
-TextScan bispana(int values, const std::string& file, double nodata1, double nodata2, int32_t model = kModel) {
-  TextScan s;
-  const int32_t lun = kLun;
-  const auto len = static_cast<palvek_len>(file.size());
-  if (values == 1) {
-    BISPANA1(&model, file.data(), len, &lun, &nodata1, &s.nanz, &s.ierr, &s.nzeil);
-  } else {
-    BISPANA2(&model, file.data(), len, &lun, &nodata1, &nodata2, &s.nanz, &s.ierr, &s.nzeil);
-  }
-  return s;
-}
-
 struct TextRead {
   int32_t nval = kGridUnwrittenInt, ierr = kGridUnwrittenInt, nzeil = kGridUnwrittenInt;
 };
@@ -175,53 +157,6 @@ TextRead bisples(int values, std::vector<float>& v, std::vector<float>& w, int32
     BISPLES2(&model, &nmax, v.data(), w.data(), &r.nval, &r.ierr, &r.nzeil);
   }
   return r;
-}
-
-struct Ntv2Scan {
-  double slat = kGridUnwritten, wlon = kGridUnwritten, nlat = kGridUnwritten, elon = kGridUnwritten;
-  double dlat = kGridUnwritten, dlon = kGridUnwritten;
-  int32_t nanz = kGridUnwrittenInt;
-  double majf = kGridUnwritten, minf = kGridUnwritten, majt = kGridUnwritten, mint = kGridUnwritten;
-  char zebs[8], zebz[8];
-  int32_t ierr = kGridUnwrittenInt, irec = kGridUnwrittenInt;
-  Ntv2Scan() {
-    std::memset(zebs, '#', sizeof zebs);
-    std::memset(zebz, '#', sizeof zebz);
-  }
-};
-
-Ntv2Scan ntv2_scan(bool binary, const std::string& file) {
-  Ntv2Scan s;
-  const int32_t model = kModel, lun = kLun;
-  auto scan = binary ? BINTBANA : BINTAANA;
-  scan(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.slat, &s.wlon, &s.nlat, &s.elon, &s.dlat,
-       &s.dlon, &s.nanz, &s.majf, &s.minf, &s.majt, &s.mint, s.zebs, 8, s.zebz, 8, &s.ierr, &s.irec);
-  return s;
-}
-
-struct LatticeScan {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nanz = kGridUnwrittenInt;
-  char zmod[64];
-  int32_t ivtyp = kGridUnwrittenInt, ierr = kGridUnwrittenInt, detail = kGridUnwrittenInt;
-  LatticeScan() { std::memset(zmod, '#', sizeof zmod); }
-};
-
-LatticeScan combined_scan(const std::string& file) {
-  LatticeScan s;
-  const int32_t model = kModel, lun = kLun;
-  BITCDANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
-           &s.dx, &s.dy, &s.nanz, s.zmod, 64, &s.ierr, &s.detail);
-  return s;
-}
-
-LatticeScan raster_scan(const std::string& file) {
-  LatticeScan s;
-  const int32_t model = kModel, lun = kLun;
-  BILSKANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
-           &s.dx, &s.dy, &s.nanz, s.zmod, 64, &s.ivtyp, &s.ierr, &s.detail);
-  return s;
 }
 
 // The read routines of the two-component binary and NTv2 forms share one argument list.
@@ -428,7 +363,7 @@ TEST_F(DocsGridFiles, TextGrids) {
     SCOPED_TRACE(x.file);
     const std::string file = text_example(x.file + ".txt");
     palvek_test::write_file(x.file + ".txt", file);
-    const TextScan scan = bispana(x.values, x.file + ".txt", kTextNoData, kTextNoData);
+    const TextGridScan scan = bispana(x.values, x.file + ".txt", kTextNoData, kTextNoData);
     ASSERT_EQ(scan.ierr, 0) << "line " << scan.nzeil;
     std::vector<float> v = host_array(scan.nanz), w = host_array(scan.nanz);
     const TextRead read = bisples(x.values, v, w, scan.nanz);
@@ -477,7 +412,7 @@ TEST_F(DocsGridFiles, TextGridFaults) {
       {"the file missing", [](const std::string&) { return std::string(); }},
   };
   check_faults("heights-faults", "NZEIL", changes, file, [](const std::string& name) {
-    const TextScan scan = bispana(1, name, kTextNoData, kTextNoData);
+    const TextGridScan scan = bispana(1, name, kTextNoData, kTextNoData);
     EXPECT_EQ(scan.nanz, kGridUnwrittenInt);
     return std::make_pair(scan.ierr, scan.nzeil);
   });
@@ -489,7 +424,7 @@ TEST_F(DocsGridFiles, TextGridNumbers) {
     const std::string word = unquoted(r["word"]);
     SCOPED_TRACE(word);
     palvek_test::write_file("numbers.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
-    const TextScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
+    const TextGridScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
     if (r["read as"] == "refused") {
       EXPECT_EQ(scan.ierr, 7);
       EXPECT_EQ(scan.nzeil, 1);

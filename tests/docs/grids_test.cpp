@@ -24,9 +24,11 @@ namespace {
 
 namespace d = palvek_test::docs;
 namespace gr = palvek::grids;
+using palvek_test::bisppar;
 using palvek_test::GridDef;
 using palvek_test::kGridUnwritten;
 using palvek_test::kGridUnwrittenInt;
+using palvek_test::SlotPar;
 using palvek_test::Val1;
 using palvek_test::Val2;
 
@@ -106,23 +108,11 @@ class DocsGridsSlots : public testing::Test {
   std::array<std::intptr_t, gr::kTableEntries> imo_{};
 };
 
-struct Par {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt, ierr = kGridUnwrittenInt;
-};
-
-Par bisppar(int32_t model) {
-  Par p;
-  BISPPAR(&model, &p.xmin, &p.ymin, &p.xmax, &p.ymax, &p.dx, &p.dy, &p.nx, &p.ny, &p.ierr);
-  return p;
-}
-
 // What BISPPAR and the five queries answer for a slot in a given state; every one of them must
 // give `code` and, unless it is 0, write nothing.
 void expect_every_call_answers(int32_t model, int32_t code) {
   const std::vector<float> nodes(4, 1.0f);
-  const Par p = bisppar(model);
+  const SlotPar p = bisppar(model);
   EXPECT_EQ(p.ierr, code) << "BISPPAR";
   const Val1 b1 = palvek_test::bilipun1(model, nodes, 0.5, 0.5), s1 = palvek_test::bisppun1(model, nodes, 0.5, 0.5);
   const Val2 b2 = palvek_test::bilipun2(model, nodes, nodes, 0.5, 0.5);
@@ -163,7 +153,7 @@ TEST_F(DocsGridsSlots, SlotStatesAndWhatTheSlotAnswers) {
   ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
   EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateReady);
   ASSERT_EQ(integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
-  const Par p = bisppar(kSlot);
+  const SlotPar p = bisppar(kSlot);
   EXPECT_EQ(p.ierr, 0);
   EXPECT_EQ(p.xmax, g.xmax);
   EXPECT_EQ(p.ny, g.ny);

@@ -31,6 +31,8 @@ using palvek_test::kUndFile;
 using palvek_test::kUndHost;
 using palvek_test::kUndHostGrs80;
 using palvek_test::kUndZone;
+using palvek_test::undpun;
+using palvek_test::UndQuery;
 using palvek_test::UndulationLoad;
 using Lines = std::vector<std::string>;
 
@@ -77,17 +79,6 @@ void load_into(Loaded& r, const std::string& bytes) {
   palvek_test::write_undulation_file(r.load.file, bytes);
   r.load.run();
   r.messages = read_messages();
-}
-
-struct Query {
-  double u = -777.0;
-  int32_t ierr = -7;
-};
-
-Query undpun(int32_t model, double y, double x) {
-  Query q;
-  UNDPUN(&model, &y, &x, &q.u, &q.ierr);
-  return q;
 }
 
 struct HostPoint {
@@ -175,37 +166,22 @@ TEST_F(Loader, SupportPointsProjected) {
     EXPECT_TRUE(corner);
   }
 
-  // The trend behind the coefficients is the least-squares plane of the five points: with the
-  // centroid removed, the slopes solve the 2 by 2 normal equations.
-  double ym = 0, xm = 0, um = 0;
-  for (int i = 0; i < 5; ++i) {
-    ym += l.ysu[static_cast<std::size_t>(i)] / 5;
-    xm += l.xsu[static_cast<std::size_t>(i)] / 5;
-    um += l.usu[static_cast<std::size_t>(i)] / 5;
-  }
-  double syy = 0, sxx = 0, syx = 0, syu = 0, sxu = 0;
-  for (std::size_t i = 0; i < 5; ++i) {
-    const double dy = l.ysu[i] - ym, dx = l.xsu[i] - xm, du = l.usu[i] - um;
-    syy += dy * dy;
-    sxx += dx * dx;
-    syx += dy * dx;
-    syu += dy * du;
-    sxu += dx * du;
-  }
-  const double det = syy * sxx - syx * syx;
-  const double a1 = (syu * sxx - sxu * syx) / det, a2 = (sxu * syy - syu * syx) / det;
-  EXPECT_NEAR(l.rsu[6], a1, 1e-7 * std::abs(a1));
-  EXPECT_NEAR(l.rsu[7], a2, 1e-7 * std::abs(a2));
-  EXPECT_NEAR((l.rsu[5] + l.rsu[6] * ym) + l.rsu[7] * xm, um, 1e-7);
+  // The trend behind the coefficients is the least-squares plane of the five stored points.
+  std::vector<FilePoint> stored;
+  for (std::size_t i = 0; i < 5; ++i) stored.push_back({l.ysu[i], l.xsu[i], l.usu[i]});
+  const palvek_test::CentroidPlane plane = palvek_test::centroid_plane(stored);
+  EXPECT_NEAR(l.rsu[6], plane.a1, 1e-7 * std::abs(plane.a1));
+  EXPECT_NEAR(l.rsu[7], plane.a2, 1e-7 * std::abs(plane.a2));
+  EXPECT_NEAR((l.rsu[5] + l.rsu[6] * plane.ym) + l.rsu[7] * plane.xm, plane.um, 1e-7);
 
   // Queries: the inner point, a vertex, a point outside.
-  const Query inner = undpun(l.model, l.ysu[4], l.xsu[4]);
+  const UndQuery inner = undpun(l.model, l.ysu[4], l.xsu[4]);
   EXPECT_EQ(inner.ierr, 0);
   EXPECT_NEAR(inner.u, 47.41, 1e-4);
-  const Query vertex = undpun(l.model, l.ysu[2], l.xsu[2]);
+  const UndQuery vertex = undpun(l.model, l.ysu[2], l.xsu[2]);
   EXPECT_EQ(vertex.ierr, 0);
   EXPECT_NEAR(vertex.u, 47.8, 1e-4);
-  const Query outside = undpun(l.model, 3530000.0, 5530000.0);
+  const UndQuery outside = undpun(l.model, 3530000.0, 5530000.0);
   EXPECT_EQ(outside.ierr, 1);
   EXPECT_NEAR(outside.u, surface_value(l, 3530000.0, 5530000.0), 1e-6);
 }
@@ -242,7 +218,7 @@ TEST_F(Loader, IdentityDatumStepGivesTheSameModel) {
   EXPECT_EQ(r.messages[4].code, 0);
   EXPECT_EQ(r.messages[4].text, kIdentityEcho);
   EXPECT_EQ(r.messages[5].text, kPseudo99);
-  const Query q = undpun(2, plain.load.ysu[4], plain.load.xsu[4]);
+  const UndQuery q = undpun(2, plain.load.ysu[4], plain.load.xsu[4]);
   EXPECT_EQ(q.ierr, 0);
   EXPECT_NEAR(q.u, 47.41, 2e-4);
 }
@@ -276,7 +252,7 @@ TEST_F(Loader, RealisticDatumStepMatchesTheTestsOwnComputation) {
     const HostPoint hp = to_host(kUndHostGrs80, phi2, lam2);
     EXPECT_NEAR(l.ysu[i], hp.y, 1e-6);
     EXPECT_NEAR(l.xsu[i], hp.x, 1e-6);
-    const Query q = undpun(l.model, l.ysu[i], l.xsu[i]);
+    const UndQuery q = undpun(l.model, l.ysu[i], l.xsu[i]);
     EXPECT_LE(q.ierr, 1);
     EXPECT_NEAR(q.u, h, 1e-4);
   }
@@ -386,14 +362,14 @@ TEST_F(Loader, GeographicGrid) {
 
   // The middle of the first cell: the mean of its four corners as 32-bit values.
   const HostPoint c = to_host(kUndHost, 47.25, 9.25);
-  const Query q = undpun(l.model, c.y, c.x);
+  const UndQuery q = undpun(l.model, c.y, c.x);
   EXPECT_EQ(q.ierr, 0);
   const double mean = (static_cast<double>(47.0F) + 47.2F + 47.4F + 47.6F) / 4;
   EXPECT_NEAR(q.u, mean, 1e-9);
   EXPECT_NEAR(q.u, 47.3000002, 1e-7);
 
   const HostPoint corner = to_host(kUndHost, 47.75, 9.75);  // the cell of the missing node
-  const Query m = undpun(l.model, corner.y, corner.x);
+  const UndQuery m = undpun(l.model, corner.y, corner.x);
   EXPECT_EQ(m.ierr, 2);
   EXPECT_EQ(m.u, 999999.0);
   const HostPoint away = to_host(kUndHost, 46.5, 9.25);
@@ -442,7 +418,7 @@ TEST_F(Loader, LargerGeographicGridAgreesWithBilinearAndSplineValues) {
                  s * t * value(i + 1, j + 1);
     }
     const HostPoint p = to_host(kUndHost, c.phi, c.lam);
-    const Query q = undpun(r.load.model, p.y, p.x);
+    const UndQuery q = undpun(r.load.model, p.y, p.x);
     EXPECT_EQ(q.ierr, 0);
     EXPECT_NEAR(q.u, expected, 1e-6);
   }
@@ -493,7 +469,7 @@ TEST_F(Loader, ProjectedGridWithUserProjection) {
   EXPECT_EQ(r.messages[0].text, "Abbildungssystem: Gauss-Krueger, eigene Parameter");
   EXPECT_EQ(r.messages[1].text, "  3.0    3.0  1000000.   500000.        0. 1.00000");
   // The query projects into the model's zone: zone 4 would miss the grid.
-  const Query q = undpun(r.load.model, 3500500.0, 5500500.0);
+  const UndQuery q = undpun(r.load.model, 3500500.0, 5500500.0);
   EXPECT_EQ(q.ierr, 0);
   EXPECT_NEAR(q.u, 46.5, 1e-6);
 }
@@ -647,7 +623,7 @@ TEST_F(Loader, EdgeCases) {
       EXPECT_TRUE(found) << c.text;
     }
     if (c.model_no >= 1 && c.model_no <= 10) {
-      const Query q = undpun(c.model_no, 3510000.0, 5508000.0);
+      const UndQuery q = undpun(c.model_no, 3510000.0, 5508000.0);
       if (c.model) {
         EXPECT_LE(q.ierr, 1);
         EXPECT_NEAR(q.u, 47.41, 1e-3);
@@ -764,7 +740,7 @@ TEST_F(Loader, ReservedSystemNumber) {
   load_into(same, palvek_test::undulation_text(fixture()));
   EXPECT_EQ(same.load.ierr, 0);
   EXPECT_EQ(same.load.n, 5);
-  const Query q = undpun(same.load.model, same.load.ysu[4], same.load.xsu[4]);
+  const UndQuery q = undpun(same.load.model, same.load.ysu[4], same.load.xsu[4]);
   EXPECT_EQ(q.ierr, 0);
   EXPECT_NEAR(q.u, 47.41, 1e-4);
 }

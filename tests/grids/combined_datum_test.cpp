@@ -25,22 +25,6 @@ using namespace palvek_test;
 
 constexpr int kN = 6;  // nodes of the small grid
 
-struct Scan {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nanz = kGridUnwrittenInt;
-  char zmod[80];
-  int32_t ierr = kGridUnwrittenInt, irec = kGridUnwrittenInt;
-  Scan() { std::memset(zmod, '#', sizeof zmod); }
-};
-
-Scan scan(int32_t model, const std::string& file, int32_t lun, palvek_len zmod_len = 64) {
-  Scan s;
-  BITCDANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
-           &s.dx, &s.dy, &s.nanz, s.zmod, zmod_len, &s.ierr, &s.irec);
-  return s;
-}
-
 int32_t read(int32_t model, int32_t nmax, std::vector<float>& hrv, std::vector<float>& hrw) {
   int32_t ierr = kGridUnwrittenInt;
   BITCDLES(&model, &nmax, hrv.data(), hrw.data(), &ierr);
@@ -75,9 +59,9 @@ TEST_F(Combined, LoadsTheSmallGridInItsNodeOrder) {
   const CombinedGrid g = small_combined_grid();
   const std::string bytes = combined_file(g);
   ASSERT_EQ(bytes.size(), 541u + 8 * kN);
-  const Scan s = scan(3, write(bytes), 21, 70);
+  const LatticeScan s = combined_scan(3, write(bytes), 21, 70);
   ASSERT_EQ(s.ierr, 0);
-  EXPECT_EQ(s.irec, kGridUnwrittenInt);  // left alone on success
+  EXPECT_EQ(s.detail, kGridUnwrittenInt);  // left alone on success
   EXPECT_EQ(s.xmin, 10.0);
   EXPECT_EQ(s.ymin, 50.0);  // argument order XMIN, YMIN, XMAX, YMAX; file order XMIN, XMAX, YMIN
   EXPECT_EQ(s.xmax, 11.0);
@@ -112,14 +96,14 @@ TEST_F(Combined, ModelNameByteForByteAndShortTexts) {
   g.name = std::string("\x01\xff name\ttab\0zero", 16) + std::string("0123456789abcdef");
   ASSERT_EQ(g.name.size(), 32u);
   const std::string p = write(combined_file(g));
-  const Scan s = scan(2, p, 22);
+  const LatticeScan s = combined_scan(2, p, 22);
   ASSERT_EQ(s.ierr, 0);
   EXPECT_EQ(std::string(s.zmod, 80), g.name + std::string(32, ' ') + std::string(16, '#'));
   // A text of 40 characters gets 40 of the 64; the call is not refused.
-  const Scan t = scan(2, p, 22, 40);
+  const LatticeScan t = combined_scan(2, p, 22, 40);
   ASSERT_EQ(t.ierr, 0);
   EXPECT_EQ(std::string(t.zmod, 80), g.name + std::string(8, ' ') + std::string(40, '#'));
-  const Scan u = scan(2, p, 22, 10);
+  const LatticeScan u = combined_scan(2, p, 22, 10);
   ASSERT_EQ(u.ierr, 0);
   EXPECT_EQ(std::string(u.zmod, 80), g.name.substr(0, 10) + std::string(70, '#'));
 }
@@ -201,9 +185,9 @@ TEST_F(Combined, CorruptionTable) {
     c.edit_grid(g);
     std::string bytes = combined_file(g);
     c.edit_bytes(bytes);
-    const Scan s = scan(5, write(bytes), 23);
+    const LatticeScan s = combined_scan(5, write(bytes), 23);
     EXPECT_EQ(s.ierr, c.ierr);
-    EXPECT_EQ(s.irec, c.irec);
+    EXPECT_EQ(s.detail, c.irec);
     EXPECT_EQ(s.zmod[0], '#');  // only on success
     if (c.lattice_written) {
       EXPECT_TRUE(same_bits(s.xmin, g.g1.xmin)) << "written although a later check failed";
@@ -249,7 +233,7 @@ TEST_F(Combined, AcceptedVariants) {
     SCOPED_TRACE(c.name);
     CombinedGrid g = small_combined_grid();
     c.edit(g);
-    const Scan s = scan(6, write(combined_file(g)), 24);
+    const LatticeScan s = combined_scan(6, write(combined_file(g)), 24);
     EXPECT_EQ(s.ierr, 0);
     EXPECT_EQ(s.xmax, g.g1.xmax);  // grid 1's lattice, in the file's units
     std::vector<float> hrv(kN), hrw(kN);
@@ -267,9 +251,9 @@ TEST_F(Combined, ReversedHeaderNeverReachesTheArrays) {
   g.g1.ymax = 49.0;  // nint(-2/0.5) + 1 = -3
   g.g1.nx = g.g2.nx = -2;
   g.g1.ny = g.g2.ny = -3;
-  const Scan s = scan(2, write(combined_file(g)), 25);
+  const LatticeScan s = combined_scan(2, write(combined_file(g)), 25);
   EXPECT_EQ(s.ierr, 11);
-  EXPECT_EQ(s.irec, 15);
+  EXPECT_EQ(s.detail, 15);
   EXPECT_EQ(s.nanz, 6);
   std::vector<float> hrv(6, 2.0f), hrw(6, 2.0f);
   EXPECT_EQ(read(2, 6, hrv, hrw), 11);
@@ -333,9 +317,9 @@ TEST_F(Combined, Grid1RunningBackwardsIsRefused) {
     CombinedGrid g = small_combined_grid();
     c.edit(g);
     const auto n = static_cast<int32_t>(g.v1.size());
-    const Scan s = scan(2, write(combined_file(g)), 25);
+    const LatticeScan s = combined_scan(2, write(combined_file(g)), 25);
     EXPECT_EQ(s.ierr, 11);
-    EXPECT_EQ(s.irec, c.irec);
+    EXPECT_EQ(s.detail, c.irec);
     EXPECT_EQ(s.xmin, g.g1.xmin);  // the lattice is returned as the header holds it
     EXPECT_EQ(s.dx, g.g1.dx);
     EXPECT_EQ(s.dy, g.g1.dy);
@@ -349,7 +333,7 @@ TEST_F(Combined, Grid1RunningBackwardsIsRefused) {
 
     // The same lattice running forwards loads, so the counts above were right.
     g.g1 = forwards(g.g1);
-    EXPECT_EQ(scan(2, write(combined_file(g)), 25).ierr, 0);
+    EXPECT_EQ(combined_scan(2, write(combined_file(g)), 25).ierr, 0);
     EXPECT_EQ(read(2, n, hrv, hrw), 0);
   }
 }
@@ -358,7 +342,7 @@ TEST_F(Combined, NodeOfGrid1HoldingItsNoDataValueIsMissing) {
   CombinedGrid g = small_combined_grid();
   g.v1[0] = -9999.0f;  // node (2, 1)
   g.v2[5] = -8888.0f;  // node (1, 3): grid 2's no-data value
-  ASSERT_EQ(scan(4, write(combined_file(g)), 26).ierr, 0);
+  ASSERT_EQ(combined_scan(4, write(combined_file(g)), 26).ierr, 0);
   std::vector<float> hrv(kN), hrw(kN);
   ASSERT_EQ(read(4, kN, hrv, hrw), 0);
   EXPECT_EQ(bilipun2(4, hrv, hrw, 10.5, 50.25).ierr, 8);  // cell with node (2, 1)
@@ -366,13 +350,13 @@ TEST_F(Combined, NodeOfGrid1HoldingItsNoDataValueIsMissing) {
   // With grid 1's value negated, 9999 would count as missing and -9999 as a shift.
   g.v1[0] = 9999.0f;
   g.v2[5] = 1.0f;
-  ASSERT_EQ(scan(4, write(combined_file(g)), 26).ierr, 0);
+  ASSERT_EQ(combined_scan(4, write(combined_file(g)), 26).ierr, 0);
   ASSERT_EQ(read(4, kN, hrv, hrw), 0);
   EXPECT_EQ(bilipun2(4, hrv, hrw, 10.5, 50.25).ierr, 0);
 }
 
 TEST_F(Combined, ReadWithOneElementTooFew) {
-  ASSERT_EQ(scan(7, write(combined_file(small_combined_grid())), 27).ierr, 0);
+  ASSERT_EQ(combined_scan(7, write(combined_file(small_combined_grid())), 27).ierr, 0);
   std::vector<float> hrv(kN, 1.5f), hrw(kN, 1.5f);
   EXPECT_EQ(read(7, kN - 1, hrv, hrw), 4);
   EXPECT_EQ(hrv, std::vector<float>(kN, 1.5f));
@@ -380,7 +364,7 @@ TEST_F(Combined, ReadWithOneElementTooFew) {
 }
 
 TEST_F(Combined, Unit200IsAnOrdinaryUnit) {
-  ASSERT_EQ(scan(7, write(combined_file(small_combined_grid())), 200).ierr, 0);
+  ASSERT_EQ(combined_scan(7, write(combined_file(small_combined_grid())), 200).ierr, 0);
   EXPECT_EQ(listing_lines().size(), 28u + 2 * kN);
   std::vector<float> hrv(kN), hrw(kN);
   EXPECT_EQ(read(7, kN, hrv, hrw), 0);
@@ -389,7 +373,7 @@ TEST_F(Combined, Unit200IsAnOrdinaryUnit) {
 
 TEST_F(Combined, FileChangedBetweenScanAndRead) {
   const std::string p = write(combined_file(small_combined_grid()));
-  ASSERT_EQ(scan(8, p, 28).ierr, 0);
+  ASSERT_EQ(combined_scan(8, p, 28).ierr, 0);
   fs::resize_file(p, 379 + 4 * kN + 146 + 10);  // inside grid 2's values
   std::vector<float> hrv(kN), hrw(kN);
   EXPECT_EQ(read(8, kN, hrv, hrw), 13);
@@ -404,7 +388,7 @@ TEST_F(Combined, ListingOfAGoodFile) {
   g.g1.xmin = 10.1;  // a value without a short decimal form
   g.g1.xmax = 11.1;
   g.v1[2] = 0.5f;
-  ASSERT_EQ(scan(3, write(combined_file(g)), 21).ierr, 0);
+  ASSERT_EQ(combined_scan(3, write(combined_file(g)), 21).ierr, 0);
   const std::vector<std::string> l = listing_lines();
   ASSERT_EQ(l.size(), 28u + 2 * kN);
   EXPECT_EQ(l[0], " -12");
@@ -459,7 +443,7 @@ TEST_F(Combined, ListingStopsWhereTheScanStops) {
     SCOPED_TRACE(c.name);
     std::string bytes = combined_file(small_combined_grid());
     c.edit(bytes);
-    EXPECT_NE(scan(3, write(bytes), 21).ierr, 0);
+    EXPECT_NE(combined_scan(3, write(bytes), 21).ierr, 0);
     const std::vector<std::string> l = listing_lines();
     ASSERT_EQ(l.size(), c.lines);
     for (const auto& [line, text] : c.expect) EXPECT_EQ(l[static_cast<std::size_t>(line - 1)], text) << line;
@@ -470,15 +454,15 @@ TEST_F(Combined, ListingOnlyForAValidSlot) {
   write_file("tcdg.lis", "an earlier listing\n");
   const std::string p = write(combined_file(small_combined_grid()));
   for (int32_t model : {0, 11}) {
-    const Scan s = scan(model, p, 29);
+    const LatticeScan s = combined_scan(model, p, 29);
     EXPECT_EQ(s.ierr, 1);
-    EXPECT_EQ(s.irec, 0);
+    EXPECT_EQ(s.detail, 0);
     EXPECT_EQ(file_text("tcdg.lis"), "an earlier listing\n");
   }
   // A missing file: 2 and 0, and the listing is rewritten with its 28 lines of fields not read.
-  const Scan s = scan(3, "no such file", 29);
+  const LatticeScan s = combined_scan(3, "no such file", 29);
   EXPECT_EQ(s.ierr, 2);
-  EXPECT_EQ(s.irec, 0);
+  EXPECT_EQ(s.detail, 0);
   const std::vector<std::string> l = listing_lines();
   ASSERT_EQ(l.size(), 28u);
   EXPECT_EQ(l[0], " 0");
@@ -508,7 +492,7 @@ TEST_F(Combined, ListingIsNeverWrittenThroughALink) {
     fs::remove("tcdg.lis");
     c.plant();
     const bool existed = fs::exists(outside);
-    const Scan s = scan(3, p, 30);
+    const LatticeScan s = combined_scan(3, p, 30);
     EXPECT_EQ(s.ierr, 0);  // the scan does not depend on the listing
     EXPECT_EQ(fs::exists(outside), existed);
     if (existed) {
@@ -521,13 +505,13 @@ TEST_F(Combined, ListingIsNeverWrittenThroughALink) {
   fs::remove(outside);
   // A directory of that name: the listing is skipped and the scan goes on.
   fs::create_directory("tcdg.lis");
-  EXPECT_EQ(scan(3, p, 30).ierr, 0);
+  EXPECT_EQ(combined_scan(3, p, 30).ierr, 0);
   EXPECT_TRUE(fs::is_directory("tcdg.lis"));
 }
 
 TEST_F(Combined, ListingReplacesALongerFile) {
   write_file("tcdg.lis", std::string(10000, 'z'));
-  ASSERT_EQ(scan(3, write(combined_file(small_combined_grid())), 21).ierr, 0);
+  ASSERT_EQ(combined_scan(3, write(combined_file(small_combined_grid())), 21).ierr, 0);
   const std::vector<std::string> l = listing_lines();
   ASSERT_EQ(l.size(), 28u + 2 * kN);
   EXPECT_EQ(l.back(), " 1.6000000000000000E+01");

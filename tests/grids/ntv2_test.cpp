@@ -35,26 +35,9 @@ std::string temp_path(const std::string& name) {
   return (dir / name).string();
 }
 
-struct Scan {
-  double slat = kGridUnwritten, wlon = kGridUnwritten, nlat = kGridUnwritten, elon = kGridUnwritten;
-  double dlat = kGridUnwritten, dlon = kGridUnwritten;
-  int32_t nanz = kGridUnwrittenInt;
-  double majf = kGridUnwritten, minf = kGridUnwritten, majt = kGridUnwritten, mint = kGridUnwritten;
-  char zebs[10], zebz[10];
-  int32_t ierr = kGridUnwrittenInt, irec = kGridUnwrittenInt;
-  Scan() {
-    std::memset(zebs, '#', sizeof zebs);
-    std::memset(zebz, '#', sizeof zebz);
-  }
-};
-
-// Scans file with the routine of form; the system names get texts of zeb_len characters.
-Scan scan(Form form, int32_t model, const std::string& file, int32_t lun, palvek_len zeb_len = 8) {
-  Scan s;
-  auto fn = form == Form::kBinary ? BINTBANA : BINTAANA;
-  fn(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.slat, &s.wlon, &s.nlat, &s.elon, &s.dlat,
-     &s.dlon, &s.nanz, &s.majf, &s.minf, &s.majt, &s.mint, s.zebs, zeb_len, s.zebz, zeb_len, &s.ierr, &s.irec);
-  return s;
+// Scans file with the routine of form.
+Ntv2Scan scan(Form form, int32_t model, const std::string& file, int32_t lun) {
+  return ntv2_scan(form == Form::kBinary, model, file, lun);
 }
 
 int32_t read(Form form, int32_t model, int32_t nmax, std::vector<float>& hrv, std::vector<float>& hrw) {
@@ -87,7 +70,7 @@ TEST(Ntv2, BothFormsLoadTheSameGrid) {
   for (Form form : kForms) {
     SCOPED_TRACE(form_name(form));
     const std::string p = write_grid(form, g, "small");
-    const Scan s = scan(form, 3, p, 21);
+    const Ntv2Scan s = scan(form, 3, p, 21);
     ASSERT_EQ(s.ierr, 0);
     EXPECT_EQ(s.irec, 0);
     EXPECT_EQ(s.slat, 50.0);
@@ -334,7 +317,7 @@ TEST(Ntv2, CorruptionTableOfTheScans) {
     }
     const std::string p = temp_path("corrupt");
     write_file(p, bytes);
-    const Scan s = scan(c.form, 5, p, 23);
+    const Ntv2Scan s = scan(c.form, 5, p, 23);
     EXPECT_EQ(s.ierr, c.ierr);
     EXPECT_EQ(s.irec, c.irec);
     // The read reports the scan's code and marks the slot with it.
@@ -360,7 +343,7 @@ TEST(Ntv2, FailedScanLeavesTheValuesItReachedInSeconds) {
     }
     const std::string p = temp_path("seconds");
     write_file(p, bytes);
-    const Scan s = scan(form, 5, p, 23);
+    const Ntv2Scan s = scan(form, 5, p, 23);
     ASSERT_EQ(s.ierr, 13);
     EXPECT_EQ(s.slat, 180000.0);
     EXPECT_EQ(s.wlon, -36000.0);  // negated, still seconds
@@ -372,7 +355,7 @@ TEST(Ntv2, FailedScanLeavesTheValuesItReachedInSeconds) {
   l[18] = "W_LONG  x";
   const std::string p = temp_path("partial.txt");
   write_file(p, joined(l));
-  const Scan s = scan(Form::kText, 5, p, 23);
+  const Ntv2Scan s = scan(Form::kText, 5, p, 23);
   ASSERT_EQ(s.ierr, 11);
   EXPECT_EQ(s.irec, 19);
   EXPECT_EQ(s.elon, -30600.0);
@@ -409,7 +392,7 @@ TEST(Ntv2Text, ColumnRules) {
     c.edit(l);
     const std::string p = temp_path("columns.txt");
     write_file(p, joined(l));
-    const Scan s = scan(Form::kText, 6, p, 24);
+    const Ntv2Scan s = scan(Form::kText, 6, p, 24);
     EXPECT_EQ(s.ierr, 0);
     EXPECT_EQ(s.majf, 6378137.0);  // columns 21 to 23 are not part of an axis
     std::vector<float> hrv(12), hrw(12);
@@ -470,7 +453,7 @@ TEST(Ntv2Text, WindowsLineEnds) {
   const Ntv2Grid g = small_ntv2_grid();
   const std::string p = temp_path("crlf.txt");
   write_file(p, joined(ntv2_text_lines(g), "\r\n"));
-  const Scan s = scan(Form::kText, 6, p, 24);
+  const Ntv2Scan s = scan(Form::kText, 6, p, 24);
   ASSERT_EQ(s.ierr, 0);
   EXPECT_EQ(s.nanz, 12);
   std::vector<float> hrv(12), hrw(12);
@@ -494,7 +477,7 @@ TEST(GridLoad, ProtocolCases) {
     // A scan with MODEL 0 or 11 returns 1 and leaves a pending scan intact.
     ASSERT_EQ(scan(form, 7, a, 31).ierr, 0);
     for (int32_t bad : {0, 11}) {
-      const Scan s = scan(form, bad, b, 31);
+      const Ntv2Scan s = scan(form, bad, b, 31);
       EXPECT_EQ(s.ierr, 1);
       EXPECT_EQ(s.irec, 0);
       EXPECT_EQ(s.nanz, kGridUnwrittenInt);
@@ -507,7 +490,7 @@ TEST(GridLoad, ProtocolCases) {
     EXPECT_EQ(bilipun2(7, hrv, hrw, 50.2, -9.7).ierr, 5);
 
     // A missing file: 2; its read returns 2 and marks the slot 52.
-    const Scan missing = scan(form, 7, temp_path("no such file"), 31);
+    const Ntv2Scan missing = scan(form, 7, temp_path("no such file"), 31);
     EXPECT_EQ(missing.ierr, 2);
     EXPECT_EQ(missing.irec, 0);
     EXPECT_EQ(read(form, 7, 12, hrv, hrw), 2);
@@ -594,7 +577,7 @@ TEST(GridLoad, FilesThatAreNotRegularOrNamesWithNul) {
   for (Form form : kForms)
     for (const auto& [name, file] : cases) {
       SCOPED_TRACE(std::string(form_name(form)) + ": " + name);
-      const Scan s = scan(form, 2, file, 36);
+      const Ntv2Scan s = scan(form, 2, file, 36);
       EXPECT_EQ(s.ierr, 2);
       EXPECT_EQ(s.irec, 0);
       std::vector<float> hrv(12), hrw(12);
@@ -617,7 +600,7 @@ TEST(Ntv2, ReversedHeaderIsRefusedBeforeAnyWrite) {
   for (int k = 0; k < 6; ++k) g.nodes.push_back({"1.0", "1.0"});
   for (Form form : kForms) {
     SCOPED_TRACE(form_name(form));
-    const Scan s = scan(form, 2, write_grid(form, g, "reversed"), 37);
+    const Ntv2Scan s = scan(form, 2, write_grid(form, g, "reversed"), 37);
     EXPECT_EQ(s.ierr, 11);
     EXPECT_EQ(s.irec, 22);
     std::vector<float> hrv(6, 4.0f), hrw(6, 4.0f);
@@ -686,7 +669,7 @@ TEST(Ntv2, HeadersRunningBackwardsAreRefused) {
       Ntv2Grid g = small_ntv2_grid();
       c.edit(g);
       const auto n = static_cast<int32_t>(g.nodes.size());
-      const Scan s = scan(form, 4, write_grid(form, g, "backwards"), 43);
+      const Ntv2Scan s = scan(form, 4, write_grid(form, g, "backwards"), 43);
       EXPECT_EQ(s.ierr, 11);
       EXPECT_EQ(s.irec, 22);
       EXPECT_EQ(s.dlat, g.lat_inc);  // reached, in seconds as in the file
@@ -776,7 +759,7 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
     int departing = 0;
     for (int r = 1; r <= 22 && departing == 0; ++r)
       if (b.compare(16 * (r - 1), 8, kNtv2Keys[r - 1]) != 0) departing = r;
-    const Scan s = scan(Form::kBinary, 8, p.string(), 40);
+    const Ntv2Scan s = scan(Form::kBinary, 8, p.string(), 40);
     if (departing != 0) {
       EXPECT_EQ(s.ierr, 10);
       EXPECT_EQ(s.irec, departing);
@@ -822,7 +805,7 @@ TEST(Ntv2RealFiles, ProjDataGrids) {
         g.nodes.push_back({ntv2_field("%.6f", f32_at(b, at)), ntv2_field("%.6f", f32_at(b, at + 4)),
                            ntv2_field("%.6f", f32_at(b, at + 8)), ntv2_field("%.6f", f32_at(b, at + 12))});
       }
-      const Scan t = scan(Form::kText, 8, write_grid(Form::kText, g, "real"), 40);
+      const Ntv2Scan t = scan(Form::kText, 8, write_grid(Form::kText, g, "real"), 40);
       ASSERT_EQ(t.ierr, 0);
       EXPECT_EQ(std::string(t.zebs, 8), g.system_f);
       std::vector<float> tv(hrv.size()), tw(hrw.size());

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,22 +19,6 @@ using namespace palvek_test;
 
 constexpr int kN = 6;
 constexpr double kDeg = 57.2957795130823;  // degrees per radian of this form
-
-struct Scan {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nanz = kGridUnwrittenInt;
-  char zmod[72];
-  int32_t ivtyp = kGridUnwrittenInt, ierr = kGridUnwrittenInt, idet = kGridUnwrittenInt;
-  Scan() { std::memset(zmod, '#', sizeof zmod); }
-};
-
-Scan scan(int32_t model, const std::string& file, int32_t lun, palvek_len zmod_len = 64) {
-  Scan s;
-  BILSKANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
-           &s.dx, &s.dy, &s.nanz, s.zmod, zmod_len, &s.ivtyp, &s.ierr, &s.idet);
-  return s;
-}
 
 int32_t read(int32_t model, int32_t nmax, std::vector<float>& hrv, std::vector<float>& hrw) {
   int32_t ierr = kGridUnwrittenInt;
@@ -56,9 +39,9 @@ TEST_F(Raster, LoadsTheSmallGridInItsNodeOrder) {
   const RasterGrid g = small_raster_grid();
   const std::string bytes = raster_file(g);
   ASSERT_EQ(bytes.size(), 274u + 5 + 8 * kN);
-  const Scan s = scan(3, write(bytes), 41, 72);
+  const LatticeScan s = raster_scan(3, write(bytes), 41, 72);
   ASSERT_EQ(s.ierr, 0);
-  EXPECT_EQ(s.idet, kGridUnwrittenInt);
+  EXPECT_EQ(s.detail, kGridUnwrittenInt);
   EXPECT_EQ(s.xmin, 0.1 * kDeg);
   EXPECT_EQ(s.ymin, 0.2 * kDeg);
   EXPECT_EQ(s.xmax, 0.11 * kDeg);
@@ -88,7 +71,7 @@ TEST_F(Raster, ExtentsOfTheStatedExample) {
   g.dx = 0.1;
   g.nx = 6;
   g.records.resize(18);
-  const Scan s = scan(2, write(raster_file(g)), 42);
+  const LatticeScan s = raster_scan(2, write(raster_file(g)), 42);
   ASSERT_EQ(s.ierr, 0);
   EXPECT_EQ(s.xmin, 0.0);
   EXPECT_EQ(s.xmax, 0.5 * 57.2957795130823);
@@ -118,7 +101,7 @@ TEST_F(Raster, NameLengthsAndValueTypes) {
     g.value_type = c.value_type;
     const std::string bytes = raster_file(g);
     ASSERT_EQ(bytes.size(), c.header + 8 * kN + 4);
-    const Scan s = scan(4, write(bytes), 43);
+    const LatticeScan s = raster_scan(4, write(bytes), 43);
     ASSERT_EQ(s.ierr, 0);
     EXPECT_EQ(s.ivtyp, c.ivtyp);
     EXPECT_EQ(std::string(s.zmod, 31), g.model);
@@ -195,9 +178,9 @@ TEST_F(Raster, CorruptionTable) {
     c.edit_grid(g);
     std::string bytes = raster_file(g);
     c.edit_bytes(bytes);
-    const Scan s = scan(5, write(bytes), 44);
+    const LatticeScan s = raster_scan(5, write(bytes), 44);
     EXPECT_EQ(s.ierr, c.ierr);
-    EXPECT_EQ(s.idet, c.idet);
+    EXPECT_EQ(s.detail, c.idet);
     EXPECT_EQ(s.zmod[0], '#');
     EXPECT_EQ(s.ivtyp, kGridUnwrittenInt);
     if (c.lattice_written) {
@@ -269,9 +252,9 @@ TEST_F(Raster, AxesRunningBackwardsAreRefused) {
     RasterGrid g = small_raster_grid();
     c.edit(g);
     const auto n = static_cast<int32_t>(g.records.size());
-    const Scan s = scan(2, write(raster_file(g)), 47);
+    const LatticeScan s = raster_scan(2, write(raster_file(g)), 47);
     EXPECT_EQ(s.ierr, 11);
-    EXPECT_EQ(s.idet, c.idet);
+    EXPECT_EQ(s.detail, c.idet);
     EXPECT_EQ(s.xmin, g.xmin * kDeg);  // the lattice is returned as the header holds it, in degrees
     EXPECT_EQ(s.dx, g.dx * kDeg);
     EXPECT_EQ(s.dy, g.dy * kDeg);
@@ -284,7 +267,7 @@ TEST_F(Raster, AxesRunningBackwardsAreRefused) {
     EXPECT_EQ(bilipun2(2, hrv, hrw, g.xmax * kDeg, g.ymin * kDeg).ierr, 11);
 
     // The same lattice running forwards loads, so the counts above were right.
-    EXPECT_EQ(scan(2, write(raster_file(forwards(g))), 47).ierr, 0);
+    EXPECT_EQ(raster_scan(2, write(raster_file(forwards(g))), 47).ierr, 0);
     EXPECT_EQ(read(2, n, hrv, hrw), 0);
   }
 }
@@ -294,7 +277,7 @@ TEST_F(Raster, OnlyTheSingle1E20IsMissing) {
   g.records[0].second = 1.0E20f;   // node (1, 1) of HRV
   g.records[5].first = -1.0E20f;   // node (2, 3) of HRW: a value
   g.records[4].first = 1.0E19f;    // node (2, 2): a value
-  ASSERT_EQ(scan(6, write(raster_file(g)), 45).ierr, 0);
+  ASSERT_EQ(raster_scan(6, write(raster_file(g)), 45).ierr, 0);
   std::vector<float> hrv(kN), hrw(kN);
   ASSERT_EQ(read(6, kN, hrv, hrw), 0);
   const double x = 0.105 * kDeg;
@@ -305,7 +288,7 @@ TEST_F(Raster, OnlyTheSingle1E20IsMissing) {
 }
 
 TEST_F(Raster, ReadWithOneElementTooFew) {
-  ASSERT_EQ(scan(7, write(raster_file(small_raster_grid())), 46).ierr, 0);
+  ASSERT_EQ(raster_scan(7, write(raster_file(small_raster_grid())), 46).ierr, 0);
   std::vector<float> hrv(kN, 1.5f), hrw(kN, 1.5f);
   EXPECT_EQ(read(7, kN - 1, hrv, hrw), 4);
   EXPECT_EQ(hrv, std::vector<float>(kN, 1.5f));
@@ -313,7 +296,7 @@ TEST_F(Raster, ReadWithOneElementTooFew) {
 }
 
 TEST_F(Raster, ReadOfTheOtherBinaryFormIsRefused) {
-  ASSERT_EQ(scan(7, write(raster_file(small_raster_grid())), 47).ierr, 0);
+  ASSERT_EQ(raster_scan(7, write(raster_file(small_raster_grid())), 47).ierr, 0);
   std::vector<float> hrv(kN, 1.5f), hrw(kN, 1.5f);
   int32_t model = 7, nmax = kN, ierr = 0;
   BITCDLES(&model, &nmax, hrv.data(), hrw.data(), &ierr);
@@ -322,7 +305,7 @@ TEST_F(Raster, ReadOfTheOtherBinaryFormIsRefused) {
 }
 
 TEST_F(Raster, NoListing) {
-  ASSERT_EQ(scan(7, write(raster_file(small_raster_grid())), 48).ierr, 0);
+  ASSERT_EQ(raster_scan(7, write(raster_file(small_raster_grid())), 48).ierr, 0);
   EXPECT_FALSE(fs::exists("tcdg.lis"));
 }
 

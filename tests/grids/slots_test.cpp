@@ -14,20 +14,7 @@ namespace {
 using namespace palvek_test;
 namespace gr = palvek::grids;
 
-struct Par {
-  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
-  double dx = kGridUnwritten, dy = kGridUnwritten;
-  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt;
-  int32_t ierr = kGridUnwrittenInt;
-};
-
-Par bisppar(int32_t model) {
-  Par p;
-  BISPPAR(&model, &p.xmin, &p.ymin, &p.xmax, &p.ymax, &p.dx, &p.dy, &p.nx, &p.ny, &p.ierr);
-  return p;
-}
-
-void expect_unwritten(const Par& p) {
+void expect_unwritten(const SlotPar& p) {
   EXPECT_EQ(p.xmin, kGridUnwritten);
   EXPECT_EQ(p.ymax, kGridUnwritten);
   EXPECT_EQ(p.dx, kGridUnwritten);
@@ -55,7 +42,7 @@ TEST(GridSlots, BispiniStoresWhatItIsGivenAndBispparReturnsIt) {
   const int32_t unit_before = gr::kmo(3, gr::kmo_entry::kUnit);
   gr::kmo(3, gr::kmo_entry::kUnit) = 77;
   ASSERT_EQ(define_grid(3, d), 0);
-  const Par p = bisppar(3);
+  const SlotPar p = bisppar(3);
   EXPECT_EQ(p.ierr, 0);
   EXPECT_EQ(p.xmin, d.xmin);
   EXPECT_EQ(p.ymin, d.ymin);
@@ -100,14 +87,14 @@ TEST(GridSlots, BispparCodes) {
   for (const Case& c : {Case{"slot 0", 0, 1}, Case{"slot 11", 11, 1}, Case{"never used", 10, 1},
                         Case{"failed read", 9, 4}, Case{"number word, state 0", 8, 5}}) {
     SCOPED_TRACE(c.name);
-    const Par p = bisppar(c.model);
+    const SlotPar p = bisppar(c.model);
     EXPECT_EQ(p.ierr, c.code);
     expect_unwritten(p);
   }
   // Defining the failed slot makes it ready again, with exactly the values given.
   const GridDef d = regular_grid(10.125, -4.5, 0.25, 0.5, 7, 9);
   ASSERT_EQ(define_grid(9, d), 0);
-  const Par p = bisppar(9);
+  const SlotPar p = bisppar(9);
   EXPECT_EQ(p.ierr, 0);
   EXPECT_EQ(p.xmax, d.xmax);
   EXPECT_EQ(p.ny, 9);

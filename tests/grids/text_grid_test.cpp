@@ -16,8 +16,13 @@
 #include <vector>
 
 #include "palvek.h"
+#include "support/grids.h"
 
 namespace {
+
+using palvek_test::bisppar;
+using palvek_test::SlotPar;
+using Scan = palvek_test::TextGridScan;
 
 constexpr int32_t kUnwritten = -777;
 constexpr float kUnwrittenNode = -555.5f;
@@ -39,20 +44,9 @@ std::string lines(const std::vector<std::string>& ls, const char* end = "\n") {
   return s;
 }
 
-struct Scan {
-  int32_t ierr = kUnwritten, nzeil = kUnwritten, nanz = kUnwritten;
-};
-
 Scan scan(int values, const std::string& path, int32_t model = 1, double nodata1 = -9999.0,
           double nodata2 = -8888.0, int32_t lun = kLun) {
-  Scan s;
-  const palvek_len len = static_cast<palvek_len>(path.size());
-  if (values == 1) {
-    BISPANA1(&model, path.data(), len, &lun, &nodata1, &s.nanz, &s.ierr, &s.nzeil);
-  } else {
-    BISPANA2(&model, path.data(), len, &lun, &nodata1, &nodata2, &s.nanz, &s.ierr, &s.nzeil);
-  }
-  return s;
+  return palvek_test::text_grid_scan(values, model, path, lun, nodata1, nodata2);
 }
 
 struct Read {
@@ -72,17 +66,6 @@ Read read(int values, int32_t nmax, int32_t model = 1) {
     BISPLES2(&model, &nmax, r.v.data(), r.w.data(), &r.nval, &r.ierr, &r.nzeil);
   }
   return r;
-}
-
-struct Geometry {
-  int32_t ierr = kUnwritten, nx = 0, ny = 0;
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0, dx = 0, dy = 0;
-};
-
-Geometry geometry(int32_t model) {
-  Geometry g;
-  BISPPAR(&model, &g.xmin, &g.ymin, &g.xmax, &g.ymax, &g.dx, &g.dy, &g.nx, &g.ny, &g.ierr);
-  return g;
 }
 
 // ---- scan --------------------------------------------------------------------------------
@@ -163,14 +146,14 @@ TEST(TextGridScan, LinesWordsAndLattice) {
       EXPECT_EQ(r.ierr, c.ierr);
       EXPECT_EQ(r.nzeil, kUnwritten);
       EXPECT_EQ(r.nval, 0);
-      EXPECT_EQ(geometry(2).ierr, c.ierr);
+      EXPECT_EQ(bisppar(2).ierr, c.ierr);
       continue;
     }
     EXPECT_EQ(s.nanz, c.nx * c.ny);
     const Read r = read(c.values, s.nanz, 2);
     EXPECT_EQ(r.ierr, 0);
     EXPECT_EQ(r.nzeil, 0);
-    const Geometry g = geometry(2);
+    const SlotPar g = bisppar(2);
     ASSERT_EQ(g.ierr, 0);
     EXPECT_EQ(g.nx, c.nx);
     EXPECT_EQ(g.ny, c.ny);
@@ -205,7 +188,7 @@ TEST(TextGridScan, MissingFile) {
     EXPECT_EQ(s.nanz, kUnwritten);
     const Read r = read(values, 100, 3);
     EXPECT_EQ(r.ierr, 2);
-    EXPECT_EQ(geometry(3).ierr, 2);
+    EXPECT_EQ(bisppar(3).ierr, 2);
   }
 }
 
@@ -217,12 +200,12 @@ TEST(TextGridScan, LeavesTheSlotTableAloneUntilTheRead) {
   ASSERT_EQ(ierr, 0);
   const Scan s = scan(1, write_fixture("untouched", lines({"0 0 1", "10 10 1"})), model);
   ASSERT_EQ(s.ierr, 0);
-  Geometry g = geometry(model);
+  SlotPar g = bisppar(model);
   EXPECT_EQ(g.ierr, 0);
   EXPECT_EQ(g.nx, 3);
   EXPECT_EQ(g.xmin, 100);
   ASSERT_EQ(read(1, s.nanz, model).ierr, 0);
-  g = geometry(model);
+  g = bisppar(model);
   EXPECT_EQ(g.nx, 2);
   EXPECT_EQ(g.xmin, 0);
 }
@@ -359,7 +342,7 @@ TEST(TextGridRead, ArraySizes) {
   EXPECT_EQ(r.nzeil, kUnwritten);
   for (float v : r.v) EXPECT_EQ(v, kUnwrittenNode);
   EXPECT_EQ(read(1, 4, 8).ierr, 4);
-  EXPECT_EQ(geometry(8).ierr, 4);
+  EXPECT_EQ(bisppar(8).ierr, 4);
   // A negative count is refused the same way.
   ASSERT_EQ(scan(1, path, 8).ierr, 0);
   EXPECT_EQ(read(1, -1, 8).ierr, 4);
@@ -379,7 +362,7 @@ TEST(TextGridRead, ASecondReadMarksTheSlot) {
   EXPECT_EQ(r.nval, 0);
   EXPECT_EQ(r.nzeil, kUnwritten);
   for (float v : r.v) EXPECT_EQ(v, kUnwrittenNode);
-  EXPECT_EQ(geometry(9).ierr, 5);
+  EXPECT_EQ(bisppar(9).ierr, 5);
 }
 
 TEST(TextGridRead, ReadForAnotherSlotChangesNothing) {
@@ -423,7 +406,7 @@ TEST(TextGridRead, FileChangedAfterItsScan) {
     EXPECT_EQ(r.ierr, 7);
     EXPECT_EQ(r.nzeil, c.nzeil);
     EXPECT_EQ(r.v, c.nodes);
-    const Geometry g = geometry(10);
+    const SlotPar g = bisppar(10);
     EXPECT_EQ(g.ierr, 7);
   }
 }
@@ -488,7 +471,7 @@ TEST(TextGridRead, GeneratedGridOfRealisticSize) {
   const Read r = read(1, s.nanz, 1);
   ASSERT_EQ(r.ierr, 0);
   EXPECT_EQ(r.nval, named + duplicates);
-  const Geometry g = geometry(1);
+  const SlotPar g = bisppar(1);
   EXPECT_EQ(g.nx, nx);
   EXPECT_EQ(g.ny, ny);
   EXPECT_EQ(g.dx, d);

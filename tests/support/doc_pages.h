@@ -61,6 +61,14 @@ inline std::string trim(std::string_view s) {
 
 inline bool is_fence(const std::string& line) { return trim(line).rfind("```", 0) == 0; }
 
+// The words of a line: its runs of characters other than white space.
+inline std::vector<std::string> words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
 // One page of docs/, by its file name ("grids.md"), or any Markdown file by its path.
 class Page {
  public:

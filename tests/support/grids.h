@@ -1,9 +1,11 @@
 #pragma once
-// Test support for the grid family: slot definition through BISPINI and node arrays in the
-// host's layout.
+// Test support for the grid family: slot definition through BISPINI, node arrays in the host's
+// layout, and the slot query and file scans called as a host calls them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,90 @@ inline Val2 biliinv2(int32_t model, const std::vector<float>& hrv, const std::ve
   Val2 r;
   BILIINV2(&model, hrv.data(), hrw.data(), &fak, &eps, &x, &y, &r.val1, &r.val2, &r.ierr);
   return r;
+}
+
+// The outputs of BISPPAR, preset to kGridUnwritten.
+struct SlotPar {
+  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
+  double dx = kGridUnwritten, dy = kGridUnwritten;
+  int32_t nx = kGridUnwrittenInt, ny = kGridUnwrittenInt, ierr = kGridUnwrittenInt;
+};
+
+inline SlotPar bisppar(int32_t model) {
+  SlotPar p;
+  BISPPAR(&model, &p.xmin, &p.ymin, &p.xmax, &p.ymax, &p.dx, &p.dy, &p.nx, &p.ny, &p.ierr);
+  return p;
+}
+
+// The outputs of BISPANA1 and BISPANA2, preset to kGridUnwrittenInt.
+struct TextGridScan {
+  int32_t nanz = kGridUnwrittenInt, ierr = kGridUnwrittenInt, nzeil = kGridUnwrittenInt;
+};
+
+// Scans FILE for slot MODEL with BISPANA1 (VALUES 1, NODATA1) or BISPANA2 (VALUES 2, both).
+inline TextGridScan text_grid_scan(int values, int32_t model, const std::string& file, int32_t lun, double nodata1,
+                                   double nodata2) {
+  TextGridScan s;
+  const auto len = static_cast<palvek_len>(file.size());
+  if (values == 1) {
+    BISPANA1(&model, file.data(), len, &lun, &nodata1, &s.nanz, &s.ierr, &s.nzeil);
+  } else {
+    BISPANA2(&model, file.data(), len, &lun, &nodata1, &nodata2, &s.nanz, &s.ierr, &s.nzeil);
+  }
+  return s;
+}
+
+// The outputs of BINTBANA and BINTAANA, preset to kGridUnwritten; the system name texts are
+// longer than a scan is told and start as '#', so that what it leaves alone shows.
+struct Ntv2Scan {
+  double slat = kGridUnwritten, wlon = kGridUnwritten, nlat = kGridUnwritten, elon = kGridUnwritten;
+  double dlat = kGridUnwritten, dlon = kGridUnwritten;
+  int32_t nanz = kGridUnwrittenInt;
+  double majf = kGridUnwritten, minf = kGridUnwritten, majt = kGridUnwritten, mint = kGridUnwritten;
+  char zebs[10], zebz[10];
+  int32_t ierr = kGridUnwrittenInt, irec = kGridUnwrittenInt;
+  Ntv2Scan() {
+    std::memset(zebs, '#', sizeof zebs);
+    std::memset(zebz, '#', sizeof zebz);
+  }
+};
+
+// Scans FILE for slot MODEL with BINTBANA (BINARY) or BINTAANA; the system names get texts of
+// 8 characters.
+inline Ntv2Scan ntv2_scan(bool binary, int32_t model, const std::string& file, int32_t lun) {
+  Ntv2Scan s;
+  auto scan = binary ? BINTBANA : BINTAANA;
+  scan(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.slat, &s.wlon, &s.nlat, &s.elon, &s.dlat,
+       &s.dlon, &s.nanz, &s.majf, &s.minf, &s.majt, &s.mint, s.zebs, 8, s.zebz, 8, &s.ierr, &s.irec);
+  return s;
+}
+
+// The outputs of the lattice scans BITCDANA and BILSKANA, preset to kGridUnwritten: DETAIL is
+// the combined scan's IREC or the raster scan's IDET, IVTYP the raster scan's alone. The model
+// name text is longer than a scan is told (ZMOD_LEN) and starts as '#'.
+struct LatticeScan {
+  double xmin = kGridUnwritten, ymin = kGridUnwritten, xmax = kGridUnwritten, ymax = kGridUnwritten;
+  double dx = kGridUnwritten, dy = kGridUnwritten;
+  int32_t nanz = kGridUnwrittenInt;
+  char zmod[80];
+  int32_t ivtyp = kGridUnwrittenInt, ierr = kGridUnwrittenInt, detail = kGridUnwrittenInt;
+  LatticeScan() { std::memset(zmod, '#', sizeof zmod); }
+};
+
+// Scans a combined datum grid file for slot MODEL with BITCDANA (ZMOD_LEN at most 80).
+inline LatticeScan combined_scan(int32_t model, const std::string& file, int32_t lun, palvek_len zmod_len = 64) {
+  LatticeScan s;
+  BITCDANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
+           &s.dx, &s.dy, &s.nanz, s.zmod, zmod_len, &s.ierr, &s.detail);
+  return s;
+}
+
+// Scans a binary raster grid file for slot MODEL with BILSKANA (ZMOD_LEN at most 80).
+inline LatticeScan raster_scan(int32_t model, const std::string& file, int32_t lun, palvek_len zmod_len = 64) {
+  LatticeScan s;
+  BILSKANA(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &s.xmin, &s.ymin, &s.xmax, &s.ymax,
+           &s.dx, &s.dy, &s.nanz, s.zmod, zmod_len, &s.ivtyp, &s.ierr, &s.detail);
+  return s;
 }
 
 // 1.0E20 rounded once to a 32-bit real and widened back.
