@@ -84,24 +84,11 @@ Geographic gezgeg(int32_t nr, double x, double y, double z) {
   GEZGEG(&nr, &x, &y, &z, &g.phi, &g.lam, &g.h, &g.ierr);
   return g;
 }
-struct Inverse {
-  double az12 = kUntouched, az21 = kUntouched, s = kUntouched;
-  int32_t ierr = -1;
-};
-Inverse geoha2(int32_t nr, double phi1, double lam1, double phi2, double lam2) {
-  Inverse r;
-  GEOHA2(&nr, &phi1, &lam1, &phi2, &lam2, &r.az12, &r.az21, &r.s, &r.ierr);
-  return r;
-}
-struct Direct {
-  double phi2 = kUntouched, lam2 = kUntouched, az21 = kUntouched;
-  int32_t ierr = -1;
-};
-Direct geoha1(int32_t nr, double phi1, double lam1, double az12, double s) {
-  Direct r;
-  GEOHA1(&nr, &phi1, &lam1, &az12, &s, &r.phi2, &r.lam2, &r.az21, &r.ierr);
-  return r;
-}
+using palvek_test::Direct;
+using palvek_test::geoha1;
+using palvek_test::geoha2;
+using palvek_test::Inverse;
+using palvek_test::kProblemUnwritten;
 
 TEST(DocsGeodesy, CodeTableIsTheLibrarys) {
   std::set<int32_t> codes;
@@ -128,18 +115,18 @@ TEST(DocsGeodesy, EachCodeWritesWhatThePageSays) {
     EXPECT_EQ(b.lam, kUntouched);
     const Direct c = geoha1(nr, 50, 10, 30, 1000);
     EXPECT_EQ(c.ierr, 1);
-    EXPECT_EQ(c.phi2, kUntouched);
-    EXPECT_EQ(c.az21, kUntouched);
+    EXPECT_EQ(c.phi2, kProblemUnwritten[0]);
+    EXPECT_EQ(c.az21, kProblemUnwritten[2]);
     const Inverse e = geoha2(nr, 50, 10, 51, 11);
     EXPECT_EQ(e.ierr, 1);
-    EXPECT_EQ(e.s, kUntouched);
+    EXPECT_EQ(e.s, kProblemUnwritten[2]);
   }
   // 2: nearly opposite points.
   const Inverse far = geoha2(kBessel, 0, 0, 0, 179.5);
   EXPECT_EQ(far.ierr, 2);
-  EXPECT_EQ(far.az12, kUntouched);
-  EXPECT_EQ(far.az21, kUntouched);
-  EXPECT_EQ(far.s, kUntouched);
+  EXPECT_EQ(far.az12, kProblemUnwritten[0]);
+  EXPECT_EQ(far.az21, kProblemUnwritten[1]);
+  EXPECT_EQ(far.s, kProblemUnwritten[2]);
   // 7: within 1 mm of the centre, only the longitude.
   const Geographic centre = gezgeg(kBessel, 0.0005, 0.0005, 0.0005);
   EXPECT_EQ(centre.ierr, 7);

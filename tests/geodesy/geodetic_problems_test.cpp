@@ -19,25 +19,10 @@ using palvek_test::kRho;
 
 constexpr int32_t kBessel = 1, kGrs80 = 4;
 
-struct Direct {
-  double phi2 = -11, lam2 = -22, az21 = -33;
-  int32_t ierr = -1;
-};
-Direct direct(int32_t nr, double phi1, double lam1, double az12, double s) {
-  Direct d;
-  GEOHA1(&nr, &phi1, &lam1, &az12, &s, &d.phi2, &d.lam2, &d.az21, &d.ierr);
-  return d;
-}
-
-struct Inverse {
-  double az12 = -11, az21 = -22, s = -33;
-  int32_t ierr = -1;
-};
-Inverse inverse(int32_t nr, double phi1, double lam1, double phi2, double lam2) {
-  Inverse r;
-  GEOHA2(&nr, &phi1, &lam1, &phi2, &lam2, &r.az12, &r.az21, &r.s, &r.ierr);
-  return r;
-}
+using palvek_test::Direct;
+using palvek_test::Inverse;
+constexpr auto direct = palvek_test::geoha1;
+constexpr auto inverse = palvek_test::geoha2;
 
 // Quarter meridian and the meridian arc to 45 degrees, as stated for the two ellipsoids.
 constexpr double kBesselQuarterMeridian = 10000855.764;

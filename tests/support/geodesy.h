@@ -44,6 +44,29 @@ inline void define_only_other_families(int nr) {
   reg::ELLPAR(reg::kStereographicRecords + nr - 1, 4, 0, 0);
 }
 
+// The geodetic problems as a host calls them; outputs a call leaves unwritten keep the markers.
+inline constexpr double kProblemUnwritten[3] = {-11, -22, -33};
+
+struct Direct {
+  double phi2 = kProblemUnwritten[0], lam2 = kProblemUnwritten[1], az21 = kProblemUnwritten[2];
+  int32_t ierr = -1;
+};
+inline Direct geoha1(int32_t nr, double phi1, double lam1, double az12, double s) {
+  Direct d;
+  GEOHA1(&nr, &phi1, &lam1, &az12, &s, &d.phi2, &d.lam2, &d.az21, &d.ierr);
+  return d;
+}
+
+struct Inverse {
+  double az12 = kProblemUnwritten[0], az21 = kProblemUnwritten[1], s = kProblemUnwritten[2];
+  int32_t ierr = -1;
+};
+inline Inverse geoha2(int32_t nr, double phi1, double lam1, double phi2, double lam2) {
+  Inverse r;
+  GEOHA2(&nr, &phi1, &lam1, &phi2, &lam2, &r.az12, &r.az21, &r.s, &r.ierr);
+  return r;
+}
+
 // Difference of two angles in degrees, brought into [-180, 180].
 inline double angle_difference(double x, double y) { return std::remainder(x - y, 360.0); }
 
