@@ -239,11 +239,27 @@ TEST_F(DocsGeoid, ExampleFilesLoadAsStated) {
       {"coded.und", "", "queries-points"},
   };
   std::set<std::string> covered;
+  std::vector<double> points_y, points_x, points_u;  // the support points of points.und
   for (const Example& e : examples) {
     SCOPED_TRACE(e.file);
     covered.insert(e.file);
     Loaded r;
     load_example(r, e.file);
+    if (e.file == "points.und") {
+      points_y.assign(r.load.ysu.begin(), r.load.ysu.begin() + r.load.n);
+      points_x.assign(r.load.xsu.begin(), r.load.xsu.begin() + r.load.n);
+      points_u.assign(r.load.usu.begin(), r.load.usu.begin() + r.load.n);
+    } else if (e.queries == "queries-points") {
+      // The same points: scrambling changes no byte of a position; writing the system out
+      // moves them only by the millimetre its semi-minor axis was rounded to.
+      const double tolerance = e.file == "coded.und" ? 0.0 : 1e-3;
+      ASSERT_EQ(static_cast<size_t>(r.load.n), points_y.size());
+      for (size_t i = 0; i < points_y.size(); ++i) {
+        EXPECT_NEAR(r.load.ysu[i], points_y[i], tolerance) << i;
+        EXPECT_NEAR(r.load.xsu[i], points_x[i], tolerance) << i;
+        EXPECT_EQ(r.load.usu[i], points_u[i]) << i;
+      }
+    }
     const d::Page::Row& row = load_row(e.file);
     EXPECT_EQ(r.load.ierr, integer(row["IERR"]));
     EXPECT_EQ(r.load.n, integer(row["N"]));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,32 @@ bool untouched(const Fit& f) {
   return f.s0 == kUnwritten;
 }
 
+// The coefficient of each basis function in a sum written as the page writes it,
+// "1 + 2·y − 0.5·y² + 0.25·y³": terms joined by " + " or " − ", each a number, or a number, a
+// middle dot and a basis function.
+std::vector<double> coefficients_of(std::string sum, const std::vector<std::string>& functions) {
+  const std::string minus = "\u2212", dot = "\u00b7";
+  for (size_t at; (at = sum.find(minus)) != std::string::npos;) sum.replace(at, minus.size(), "-");
+  std::vector<double> c(functions.size(), 0.0);
+  double sign = 1;
+  size_t start = 0;
+  while (start < sum.size()) {
+    const size_t plus = sum.find(" + ", start), less = sum.find(" - ", start);
+    const size_t end = std::min(plus, less);
+    const std::string term = d::trim(sum.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const size_t mid = term.find(dot);
+    const std::string basis = mid == std::string::npos ? "1" : term.substr(mid + dot.size());
+    const double value = d::number(mid == std::string::npos ? term : term.substr(0, mid));
+    const auto k = std::find(functions.begin(), functions.end(), basis);
+    if (k == functions.end()) throw std::runtime_error("no basis function " + basis);
+    c[static_cast<size_t>(k - functions.begin())] += sign * value;
+    if (end == std::string::npos) break;
+    sign = end == less ? -1 : 1;
+    start = end + 3;
+  }
+  return c;
+}
+
 TEST(DocsTrends, CoefficientLayout) {
   const std::vector<double> x = {0, 1, 3, -1, 2, 5}, y = {-2, -1, 0, 1, 2, 3};
   for (const auto& row : page().rows("trend-layout")) {
@@ -94,11 +121,12 @@ TEST(DocsTrends, CoefficientLayout) {
     const std::vector<std::string> functions = comma_words(row["basis"]);
     const std::vector<std::string> given = comma_words(row["give back"]);
     ASSERT_EQ(functions.size(), given.size());
-    // Exact samples of the sum of coefficient times basis function.
+    // Exact samples of the function the page names, a sum of coefficient times basis function.
+    const std::vector<double> sampled = coefficients_of(row["exact samples of"], functions);
     std::vector<double> u;
     for (size_t i = 0; i < y.size(); ++i) {
       double v = 0;
-      for (size_t k = 0; k < functions.size(); ++k) v += d::number(given[k]) * basis(functions[k], x[i], y[i]);
+      for (size_t k = 0; k < functions.size(); ++k) v += sampled[k] * basis(functions[k], x[i], y[i]);
       u.push_back(v);
     }
     const Fit f = fit(row["fit"], x, y, u, static_cast<int32_t>(functions.size()));
