@@ -5,6 +5,7 @@
 //   NNN.where  the page and line of the block
 //   NNN.out    for a program, the block marked as its output, when one follows it
 // Usage: palvek_docs_snippets <output folder> <page.md>...
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>

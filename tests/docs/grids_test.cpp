@@ -39,27 +39,12 @@ const d::Page& page() {
 
 int32_t integer(const std::string& cell) { return static_cast<int32_t>(d::number(cell)); }
 
-// The named integer constants of src/grids/grid_codes.h, by name: the lines
-// "inline constexpr int kName = value;".
-std::map<std::string, int> named_constants() {
-  const std::string lead = "inline constexpr int ";
-  std::map<std::string, int> out;
-  const std::string header = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/grids/grid_codes.h");
-  for (const std::string& line : d::split_lines(header)) {
-    if (line.rfind(lead, 0) != 0) continue;
-    const std::size_t equals = line.find(" = "), end = line.find(';');
-    if (equals == std::string::npos || end == std::string::npos) continue;
-    out[line.substr(lead.size(), equals - lead.size())] = integer(line.substr(equals + 3, end - equals - 3));
-  }
-  return out;
-}
-
 // The error codes among them: all but the kernels' flag and the slot states.
 std::map<int, std::string> named_codes() {
   std::map<int, std::string> codes;
-  for (const auto& [name, value] : named_constants()) {
-    if (name == "kOutsideBlock" || name.rfind("kState", 0) == 0) continue;
-    EXPECT_TRUE(codes.emplace(value, name).second) << name << " repeats code " << value;
+  for (const d::NamedConstant& c : d::named_constants("src/grids/grid_codes.h")) {
+    if (c.name == "kOutsideBlock" || c.name.rfind("kState", 0) == 0) continue;
+    EXPECT_TRUE(codes.emplace(c.value, c.name).second) << c.name << " repeats code " << c.value;
   }
   return codes;
 }

@@ -338,20 +338,12 @@ struct NamedCode {
   bool stored;
 };
 
-// The named codes of the families, read from their header: stored ones first, then those only
-// returned, up to the base of the state word.
+// The named codes of the families, read from their header: the stored failures, then those
+// only returned.
 std::map<int, NamedCode> named_codes() {
-  const std::string text = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/transform/transform_codes.h");
   std::map<int, NamedCode> out;
-  const std::string head = "inline constexpr int ";  // not int32_t: the state word's values
-  bool stored = true, inside = false;
-  for (const std::string& line : d::split_lines(text)) {
-    if (line.find("// Stored failures") != std::string::npos) inside = true;
-    if (line.find("// Only returned") != std::string::npos) stored = false;
-    if (line.find("kStoredBase") != std::string::npos) break;
-    const size_t at = line.find(head), eq = line.find(" = ");
-    if (!inside || at == std::string::npos || eq == std::string::npos) continue;
-    out[std::stoi(line.substr(eq + 3))] = {line.substr(at + head.size(), eq - at - head.size()), stored};
+  for (const d::NamedConstant& c : d::named_constants("src/transform/transform_codes.h", "// Stored failures")) {
+    out[c.value] = {c.name, c.group.find("// Only returned") == std::string::npos};
   }
   return out;
 }

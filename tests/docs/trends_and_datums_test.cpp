@@ -139,17 +139,9 @@ TEST(DocsTrends, CoefficientLayout) {
 
 // The named codes of the fits, from their header.
 std::map<int, std::string> named_codes() {
-  const std::string text = d::read_file(std::string(PALVEK_SOURCE_DIR) + "/src/transform/trend.h");
-  // The lines after the comment, up to the next blank line: "inline constexpr int kName = 1;".
   std::map<int, std::string> out;
-  const std::vector<std::string> lines = d::split_lines(text);
-  auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("// Error codes of the fits") != std::string::npos;
-  });
-  for (++line; line < lines.end() && !d::trim(*line).empty(); ++line) {
-    const size_t name = line->find(" k"), eq = line->find(" = ");
-    if (name == std::string::npos || eq == std::string::npos) continue;
-    out[std::stoi(line->substr(eq + 3))] = line->substr(name + 1, eq - name - 1);
+  for (const d::NamedConstant& c : d::named_constants("src/transform/trend.h", "// Error codes of the fits")) {
+    out[c.value] = c.name;
   }
   return out;
 }

@@ -10,9 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || { cat "$tmp/install.log"; exit 1; }
-for f in include/palvek.h; do
-  [ -f "$prefix/$f" ] || { echo "not installed: $f"; fail=1; }
-done
+[ -f "$prefix/include/palvek.h" ] || { echo "not installed: include/palvek.h"; fail=1; }
 [ -n "$(find "$prefix" -name "lib$name.so")" ] || { echo "no lib$name.so under the prefix"; exit 1; }
 # Move the installed tree: the pkg-config file finds its prefix from where it lies.
 mv "$prefix" "$tmp/moved"

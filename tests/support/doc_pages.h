@@ -287,6 +287,42 @@ inline std::string text_cell(std::string_view cell) {
   return s;
 }
 
+// What the pages' code tables are compared with: the integer constants of a header of the
+// library's sources, the lines "inline constexpr int kName = value;" (an end-of-line comment
+// allowed), each with the last comment line above it ("// Only returned.").
+struct NamedConstant {
+  std::string name;
+  int value;
+  std::string group;
+};
+
+// The constants of PATH (relative to the source tree): all of them when FROM is empty, else
+// those from the first line that contains FROM up to the next blank line.
+#ifdef PALVEK_SOURCE_DIR
+inline std::vector<NamedConstant> named_constants(const std::string& path, const std::string& from = "") {
+  const std::string lead = "inline constexpr int ";
+  std::vector<NamedConstant> out;
+  bool inside = from.empty();
+  std::string group;
+  for (const std::string& line : split_lines(read_file(std::string(PALVEK_SOURCE_DIR) + "/" + path))) {
+    if (!inside) {
+      inside = line.find(from) != std::string::npos;
+      if (!inside) continue;
+    } else if (!from.empty() && trim(line).empty()) {
+      break;
+    }
+    if (line.rfind("//", 0) == 0) group = line;
+    if (line.rfind(lead, 0) != 0) continue;
+    const size_t equals = line.find(" = "), end = line.find(';');
+    if (equals == std::string::npos || end == std::string::npos) continue;
+    out.push_back({line.substr(lead.size(), equals - lead.size()),
+                   std::stoi(line.substr(equals + 3, end - equals - 3)), group});
+  }
+  if (out.empty()) throw std::runtime_error(path + ": no constants after " + from);
+  return out;
+}
+#endif
+
 // True when VALUE rounds to what CELL states.
 inline bool agrees(double value, std::string_view cell) {
   const Stated s = stated(cell);
