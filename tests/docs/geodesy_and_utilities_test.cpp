@@ -48,7 +48,6 @@ void define_systems() {
 
 using palvek_test::docs::text_cell;
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(std::lround(d::number(cell))); }
 
 // The argument names that a cell lists, out of `names`.
 std::set<std::string> named(const std::string& cell, const std::vector<std::string>& names) {
@@ -93,7 +92,7 @@ using palvek_test::kProblemUnwritten;
 TEST(DocsGeodesy, CodeTableIsTheLibrarys) {
   std::set<int32_t> codes;
   for (const auto& row : page().rows("geodesy-codes")) {
-    if (integer(row["IERR"]) != 0) codes.insert(integer(row["IERR"]));
+    if (d::integer(row["IERR"]) != 0) codes.insert(d::integer(row["IERR"]));
   }
   EXPECT_EQ(codes, (std::set<int32_t>{gd::kUndefinedSystem, gd::kNoConvergence, gd::kNearCentre}));
 }
@@ -311,7 +310,7 @@ DegreeArgs geodig(DegreeArgs x, int32_t mode) {
 
 // The modes a MODE cell stands for: "2", "1 or less", "5 or more".
 std::vector<int32_t> modes(const std::string& cell) {
-  const int32_t m = static_cast<int32_t>(std::stoi(cell));
+  const int32_t m = d::integer(d::words(cell).at(0));
   if (cell.find("or less") != std::string::npos) return {m, m - 1, m - 5};
   if (cell.find("or more") != std::string::npos) return {m, m + 1, m + 40};
   return {m};
@@ -341,10 +340,10 @@ TEST(DocsGeodesy, DegreeSigns) {
   for (const auto& row : page().rows("degree-signs")) {
     SCOPED_TRACE(row["IGB"] + " " + row["IMB"] + " " + row["SB"] + " " + row["IVB"]);
     DegreeArgs in;
-    in.igb = in.igl = integer(row["IGB"]);
-    in.imb = in.iml = integer(row["IMB"]);
+    in.igb = in.igl = d::integer(row["IGB"]);
+    in.imb = in.iml = d::integer(row["IMB"]);
     in.sb = in.sl = d::number(row["SB"]);
-    in.ivb = in.ivl = integer(row["IVB"]);
+    in.ivb = in.ivl = d::integer(row["IVB"]);
     const DegreeArgs out = geodim(in, 1);
     EXPECT_TRUE(d::agrees(out.phi, row["PHI"])) << out.phi;
     EXPECT_EQ(out.lam, out.phi);  // the longitude by the same rules
@@ -358,18 +357,18 @@ TEST(DocsGeodesy, DegreeExamples) {
   for (const bool dim : {true, false}) {
     for (const auto& row : page().rows(dim ? "geodim-examples" : "geodig-examples")) {
       SCOPED_TRACE(row["MODE"] + " " + row["PHI"] + " " + row["LAM"]);
-      const int32_t mode = integer(row["MODE"]);
+      const int32_t mode = d::integer(row["MODE"]);
       DegreeArgs in;
       in.phi = d::number(row["PHI"]);
       in.lam = d::number(row["LAM"]);
       const DegreeArgs out = dim ? geodim(in, mode) : geodig(in, mode);
-      EXPECT_EQ(out.ivb, integer(row["IVB"]));
-      EXPECT_EQ(out.igb, integer(row["IGB"]));
-      EXPECT_EQ(out.igl, integer(row["IGL"]));
+      EXPECT_EQ(out.ivb, d::integer(row["IVB"]));
+      EXPECT_EQ(out.igb, d::integer(row["IGB"]));
+      EXPECT_EQ(out.igl, d::integer(row["IGL"]));
       if (row["IVL"] == "unchanged") {
         EXPECT_EQ(out.ivl, kUntouchedInt);
       } else {
-        EXPECT_EQ(out.ivl, integer(row["IVL"]));
+        EXPECT_EQ(out.ivl, d::integer(row["IVL"]));
       }
       const double lat_minutes = dim ? out.imb + out.sb / 60 : out.rmb;
       const double lon_minutes = dim ? out.iml + out.sl / 60 : out.rml;
@@ -380,8 +379,8 @@ TEST(DocsGeodesy, DegreeExamples) {
         EXPECT_LE(std::fabs(value - x), 1e-10 * std::fabs(x)) << value << " against " << cell;
       };
       if (dim) {
-        EXPECT_EQ(out.imb, integer(row["IMB"]));
-        EXPECT_EQ(out.iml, integer(row["IML"]));
+        EXPECT_EQ(out.imb, d::integer(row["IMB"]));
+        EXPECT_EQ(out.iml, d::integer(row["IML"]));
         as_stated(out.sb, row["SB"]);
         as_stated(out.sl, row["SL"]);
       } else {
@@ -405,7 +404,7 @@ TEST(DocsUtilities, ItszalKinds) {
     const std::string field = row["field"] == "(empty)" ? "" : text_cell(row["field"]);
     SCOPED_TRACE("[" + field + "]");
     const int32_t n = static_cast<int32_t>(field.size());
-    EXPECT_EQ(ITSZAL(field.data(), static_cast<palvek_len>(field.size()), &n), integer(row["ITSZAL"]));
+    EXPECT_EQ(ITSZAL(field.data(), static_cast<palvek_len>(field.size()), &n), d::integer(row["ITSZAL"]));
   }
 }
 
@@ -462,7 +461,7 @@ TEST(DocsUtilities, BerdatModesWriteWhatTheTableSays) {
   const std::vector<std::string> names = {"IDAT", "IJAHR", "IMON", "ITAG", "NTAG"};
   for (const auto& row : page().rows("berdat-modes")) {
     const bool numeric = row["MODE"].find_first_of("0123456789") == 0;
-    for (const int32_t mode : numeric ? std::vector<int32_t>{integer(row["MODE"])} : std::vector<int32_t>{0, 5, -1}) {
+    for (const int32_t mode : numeric ? std::vector<int32_t>{d::integer(row["MODE"])} : std::vector<int32_t>{0, 5, -1}) {
       SCOPED_TRACE(mode);
       // A valid input for every mode, with the outputs' values unlike the inputs'.
       Date valid;
@@ -483,7 +482,7 @@ TEST(DocsUtilities, BerdatModesWriteWhatTheTableSays) {
       std::istringstream cell(row["on an invalid date (IERR 1)"]);
       for (std::string part; std::getline(cell, part, ',');) {
         const size_t eq = part.find('=');
-        markers[d::trim(part.substr(0, eq))] = integer(d::trim(part.substr(eq + 1)));
+        markers[d::trim(part.substr(0, eq))] = d::integer(d::trim(part.substr(eq + 1)));
       }
       for (const auto& [name, v] : bad.values()) {
         if (markers.count(name)) {
@@ -508,22 +507,22 @@ TEST(DocsUtilities, BerdatDays) {
     const auto named_month = std::find(month_names.begin(), month_names.end(), month_name);
     const int month = static_cast<int>(named_month - month_names.begin()) + 1;
     ASSERT_LE(month, 12);
-    const int32_t ntag = integer(row["NTAG"]);
+    const int32_t ntag = d::integer(row["NTAG"]);
     EXPECT_EQ(ntag, day_number(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
     Date in;
     in.year = year, in.month = month, in.day = day;
     const Date by_date = berdat(in, 3);
     EXPECT_EQ(by_date.ntag, ntag);
-    EXPECT_EQ(by_date.idat, integer(row["IDAT"]));
+    EXPECT_EQ(by_date.idat, d::integer(row["IDAT"]));
     Date number;
     number.ntag = ntag;
     const Date by_number = berdat(number, 2);
     EXPECT_EQ(by_number.year, year);
     EXPECT_EQ(by_number.month, month);
     EXPECT_EQ(by_number.day, day);
-    EXPECT_EQ(by_number.idat, integer(row["IDAT"]));
+    EXPECT_EQ(by_number.idat, d::integer(row["IDAT"]));
     const Date of_year = berdat(in, 4);
-    EXPECT_EQ(of_year.ntag, integer(row["day of the year"]));
+    EXPECT_EQ(of_year.ntag, d::integer(row["day of the year"]));
     EXPECT_EQ(of_year.ntag, day_number(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
                                 day_number(year, 1, 1) + 1);
     Date packed;
@@ -535,7 +534,7 @@ TEST(DocsUtilities, BerdatDays) {
 TEST(DocsUtilities, TwoDigitYears) {
   for (const auto& row : page().rows("two-digit-years")) {
     SCOPED_TRACE(row["YY"]);
-    const int32_t yy = integer(row["YY"]), year = integer(row["year"]);
+    const int32_t yy = d::integer(row["YY"]), year = d::integer(row["year"]);
     Date packed;
     packed.idat = 10100 + yy;  // 1 January
     EXPECT_EQ(berdat(packed, 1).year, year);

@@ -93,12 +93,6 @@ std::vector<std::string> spans(const std::string& cell) {
   return out;
 }
 
-int32_t integer(const std::string& cell) {
-  const double v = d::number(cell);
-  if (v != std::floor(v)) throw std::runtime_error("not an integer: " + cell);
-  return static_cast<int32_t>(v);
-}
-
 // An example file of the page as bytes: a text file, or the hex dump of a binary one.
 std::string page_file(const std::string& name) {
   const std::string marker = "<!-- hexfile: " + name + " -->";
@@ -158,8 +152,8 @@ const d::Page::Row& load_row(const std::string& file) {
 // An example file loaded as the page's table of loads says.
 void load_example(Loaded& r, const std::string& file) {
   const d::Page::Row& row = load_row(file);
-  define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
-  load(r, file, page_file(file), integer(row["KSTR"]), row["CTRAN"]);
+  define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+  load(r, file, page_file(file), d::integer(row["KSTR"]), row["CTRAN"]);
 }
 
 struct Geographic {
@@ -203,8 +197,8 @@ void expect_messages(const std::string& table, const std::vector<palvek_test::Lo
   ASSERT_EQ(got.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(got[i].kd, integer(rows[i]["KD"]));
-    EXPECT_EQ(got[i].kf, integer(rows[i]["KF"]));
+    EXPECT_EQ(got[i].kd, d::integer(rows[i]["KD"]));
+    EXPECT_EQ(got[i].kf, d::integer(rows[i]["KF"]));
     const std::vector<std::string> s = spans(rows[i]["CMEL"]);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(utf8(without_trailing_blanks(got[i].text)), s[0]);
@@ -217,7 +211,7 @@ void expect_queries(const std::string& table) {
   for (const d::Page::Row& row : page().rows(table)) {
     SCOPED_TRACE(row["point"]);
     const UndQuery q = undpun(kModel, d::number(row["Y (m)"]), d::number(row["X (m)"]));
-    EXPECT_EQ(q.ierr, integer(row["IERR"]));
+    EXPECT_EQ(q.ierr, d::integer(row["IERR"]));
     if (row["U (m)"] == "not written") {
       EXPECT_EQ(q.u, -777.0);
     } else {
@@ -261,12 +255,12 @@ TEST_F(DocsGeoid, ExampleFilesLoadAsStated) {
       }
     }
     const d::Page::Row& row = load_row(e.file);
-    EXPECT_EQ(r.load.ierr, integer(row["IERR"]));
-    EXPECT_EQ(r.load.n, integer(row["N"]));
+    EXPECT_EQ(r.load.ierr, d::integer(row["IERR"]));
+    EXPECT_EQ(r.load.n, d::integer(row["N"]));
     if (row["NHULL"] == "not written") {
       EXPECT_EQ(r.load.nhull, -7);
     } else {
-      EXPECT_EQ(r.load.nhull, integer(row["NHULL"]));
+      EXPECT_EQ(r.load.nhull, d::integer(row["NHULL"]));
     }
     if (!e.messages.empty()) expect_messages(e.messages, r.messages);
     expect_queries(e.queries);
@@ -371,7 +365,7 @@ TEST_F(DocsGeoid, DatumExampleFollowsTheSevenParameterStep) {
   load_example(r, "datum.und");
   ASSERT_EQ(r.load.n, static_cast<int32_t>(stored.size()));
   define_system(kReference, 1, 1);  // Bessel: the ellipsoid of the file
-  const int32_t zone = integer(load_row("datum.und")["KSTR"]);
+  const int32_t zone = d::integer(load_row("datum.und")["KSTR"]);
   for (std::size_t i = 0; i < point_lines.size(); ++i) {
     const std::vector<std::string>& w = point_lines[i];
     SCOPED_TRACE(w[0]);
@@ -443,7 +437,7 @@ TEST_F(DocsGeoid, GridExampleIsItsLinearField) {
     const Geographic g = gkogeg(kHost, d::number(row["Y (m)"]), d::number(row["X (m)"]));
     EXPECT_TRUE(d::agrees(g.phi, row["latitude"])) << g.phi;
     EXPECT_TRUE(d::agrees(g.lam, row["longitude"])) << g.lam;
-    switch (integer(row["IERR"])) {
+    switch (d::integer(row["IERR"])) {
       case 0:
         EXPECT_TRUE(d::agrees(field(g.phi, g.lam), row["U (m)"]));
         break;
@@ -526,7 +520,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
     if (row["a (m)"].empty()) continue;  // -1: the list's axes, as user.und shows
     Loaded r;
     define_system(kHost, 1, 1);
-    const Lines lines = with_line("points.und", 3, "ELLI " + std::to_string(integer(row["ELLI"])));
+    const Lines lines = with_line("points.und", 3, "ELLI " + std::to_string(d::integer(row["ELLI"])));
     load(r, "elli.und", undulation_text(lines), 3, "0");
     ASSERT_EQ(r.load.ierr, 0);
     double a = 0, b = 0, ra = 0, rb = 0;
@@ -534,7 +528,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
     GIBELLPAR(&nr, &a, &b, &ierr);
     EXPECT_TRUE(d::agrees(a, row["a (m)"])) << a;
     EXPECT_TRUE(d::agrees(b, row["b (m)"])) << b;
-    define_system(kReference, integer(row["IELL"]), 1);
+    define_system(kReference, d::integer(row["IELL"]), 1);
     GIBELLPAR(&ref, &ra, &rb, &ierr);
     EXPECT_EQ(a, ra);
     EXPECT_EQ(b, rb);
@@ -544,7 +538,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
 
 TEST_F(DocsGeoid, ProjectionCodesDefineTheStatedProjection) {
   for (const d::Page::Row& row : page().rows("abbi-codes")) {
-    const int32_t code = integer(row["ABBI"]), iabb = integer(row["IABB"]);
+    const int32_t code = d::integer(row["ABBI"]), iabb = d::integer(row["IABB"]);
     SCOPED_TRACE(code);
     Loaded r;
     define_system(kHost, 1, 1);
@@ -632,7 +626,7 @@ std::string count_text(int64_t count) {
 // The text of load code `code` as the page's table gives it; 27 and 33 with their count.
 std::string page_load_text(int32_t code, int64_t count = 0) {
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    if (integer(row["IERR"]) != code) continue;
+    if (d::integer(row["IERR"]) != code) continue;
     const std::vector<std::string> s = spans(row["message"]);
     if (s.size() == 2) return s[0] + count_text(count) + s[1];
     return s.at(0);
@@ -643,7 +637,7 @@ std::string page_load_text(int32_t code, int64_t count = 0) {
 TEST_F(DocsGeoid, LoadCodeTableIsTheLibrarysCatalogue) {
   std::set<int32_t> on_page;
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    const int32_t code = integer(row["IERR"]);
+    const int32_t code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     on_page.insert(code);
     const std::vector<std::string> s = spans(row["message"]);
@@ -676,7 +670,7 @@ TEST_F(DocsGeoid, InformationTableIsTheLibrarysCatalogue) {
 
 TEST_F(DocsGeoid, UndpunCodeTableIsTheLibrarys) {
   std::set<int32_t> on_page;
-  for (const d::Page::Row& row : page().rows("undpun-codes")) on_page.insert(integer(row["IERR"]));
+  for (const d::Page::Row& row : page().rows("undpun-codes")) on_page.insert(d::integer(row["IERR"]));
   const std::set<int32_t> in_library = {geoid::kOutsideBoundary, geoid::kMissingNode,    geoid::kOutsideModel,
                                         geoid::kNoModelInSlot,   geoid::kGridUnusable,   geoid::kGridNotDefined,
                                         geoid::kGridArrayTooSmall};
@@ -777,12 +771,12 @@ TEST_F(DocsGeoid, LoadCodesArise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const d::Page::Row& row = load_row(c.file);
-    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
     // A model in the slot first: every load that reaches the slot must replace it.
     Loaded before;
     load_example(before, "points.und");
     ASSERT_EQ(undpun(kModel, 3600000, 5740000).ierr, 0);
-    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
 
     Lines lines = page_lines(c.file);
     c.change(lines);
@@ -792,7 +786,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     r.load.lun = kUnit;
     r.load.nsysd = kFileSystem;
     r.load.nsysu = kHost;
-    r.load.kstr = integer(row["KSTR"]);
+    r.load.kstr = d::integer(row["KSTR"]);
     r.load.ctran = row["CTRAN"];
     c.settings(r.load);
     r.load.run();
@@ -817,9 +811,9 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     // nothing written when the reading did not start, a model after a record code (each variant
     // here has a valid block), the slot's state.
     for (const d::Page::Row& code_row : page().rows("load-codes")) {
-      if (integer(code_row["IERR"]) != c.ierr) continue;
+      if (d::integer(code_row["IERR"]) != c.ierr) continue;
       if (!code_row["KD"].empty() && std::isdigit(static_cast<unsigned char>(code_row["KD"][0]))) {
-        EXPECT_EQ(c.errors.back().first, integer(code_row["KD"]));
+        EXPECT_EQ(c.errors.back().first, d::integer(code_row["KD"]));
       }
       const std::string& reading = code_row["reading"];
       EXPECT_TRUE(reading == "record" || reading == "ends" || reading == "not started") << reading;
@@ -856,7 +850,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
   }
   // Every code of the page's table arose.
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    const int32_t code = integer(row["IERR"]);
+    const int32_t code = d::integer(row["IERR"]);
     if (code != 0) {
       EXPECT_TRUE(provoked.count(code)) << code;
     }

@@ -37,7 +37,6 @@ const d::Page& page() {
   return p;
 }
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(d::number(cell)); }
 
 // The error codes among them: all but the kernels' flag and the slot states.
 std::map<int, std::string> named_codes() {
@@ -54,7 +53,7 @@ TEST(DocsGrids, CodeTableListsExactlyTheNamedCodes) {
   ASSERT_FALSE(named.empty());
   std::set<int> on_page;
   for (const auto& row : page().rows("grid-codes")) {
-    const int code = integer(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     EXPECT_TRUE(on_page.insert(code).second) << "code " << code << " has two rows";
     EXPECT_TRUE(named.count(code)) << "the page lists code " << code << ", which grid_codes.h does not name";
     EXPECT_FALSE(row["meaning"].empty()) << code;
@@ -67,7 +66,7 @@ TEST(DocsGrids, CodeTableListsExactlyTheNamedCodes) {
 
 TEST(DocsGrids, KernelFlagIsTheNamedFlag) {
   std::set<int32_t> flags;
-  for (const auto& row : page().rows("kernel-flag")) flags.insert(integer(row["IERR"]));
+  for (const auto& row : page().rows("kernel-flag")) flags.insert(d::integer(row["IERR"]));
   EXPECT_EQ(flags, (std::set<int32_t>{0, gr::kOutsideBlock}));
 }
 
@@ -131,13 +130,13 @@ TEST_F(DocsGridsSlots, SlotStatesAndWhatTheSlotAnswers) {
 
   // As loaded.
   EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateNeverDefined);
-  expect_every_call_answers(kSlot, integer(answer[never]));
+  expect_every_call_answers(kSlot, d::integer(answer[never]));
 
   // Ready: BISPPAR answers 0 with the values given.
   const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 2, 2);
   ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
   EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateReady);
-  ASSERT_EQ(integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
+  ASSERT_EQ(d::integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
   const SlotPar p = bisppar(kSlot);
   EXPECT_EQ(p.ierr, 0);
   EXPECT_EQ(p.xmax, g.xmax);
@@ -191,15 +190,15 @@ TEST_F(DocsGridsSlots, QueryCasesOfThePage) {
       const std::size_t open = which.find('('), comma = which.find(','), close = which.find(')');
       ASSERT_TRUE(which.rfind("node (", 0) == 0 && comma < close && close != std::string::npos) << which;
       ASSERT_EQ(which.substr(close), ") missing");
-      const auto i = static_cast<std::size_t>(integer(which.substr(open + 1, comma - open - 1)));
-      const auto j = static_cast<std::size_t>(integer(which.substr(comma + 1, close - comma - 1)));
+      const auto i = static_cast<std::size_t>(d::integer(which.substr(open + 1, comma - open - 1)));
+      const auto j = static_cast<std::size_t>(d::integer(which.substr(comma + 1, close - comma - 1)));
       nodes[(i - 1) + (j - 1) * static_cast<std::size_t>(def.nx)] = static_cast<float>(def.nodata1);
     }
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
     const Val1 b1 = palvek_test::bilipun1(kSlot, nodes, x, y), s1 = palvek_test::bisppun1(kSlot, nodes, x, y);
-    EXPECT_EQ(b1.ierr, integer(row["`BILIPUN1` IERR"]));
+    EXPECT_EQ(b1.ierr, d::integer(row["`BILIPUN1` IERR"]));
     expect_value(b1.val, row["`BILIPUN1` VAL"]);
-    EXPECT_EQ(s1.ierr, integer(row["`BISPPUN1` IERR"]));
+    EXPECT_EQ(s1.ierr, d::integer(row["`BISPPUN1` IERR"]));
     expect_value(s1.val, row["`BISPPUN1` VAL"]);
     // The two-component queries with the same array as both components.
     const Val2 b2 = palvek_test::bilipun2(kSlot, nodes, nodes, x, y);
@@ -227,7 +226,7 @@ TEST_F(DocsGridsSlots, InverseCasesOfThePage) {
     SCOPED_TRACE(row["X"] + ", " + row["Y"] + ", FAK " + row["FAK"] + ", EPS " + row["EPS"]);
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
     const Val2 r = palvek_test::biliinv2(kSlot, hrv, hrw, d::number(row["FAK"]), d::number(row["EPS"]), x, y);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
     EXPECT_TRUE(d::agrees(r.val1, row["XOUT"])) << r.val1;
     EXPECT_TRUE(d::agrees(r.val2, row["YOUT"])) << r.val2;
     if (r.ierr == 0) {
@@ -249,7 +248,7 @@ TEST(DocsGrids, KernelFlagCasesOfThePage) {
   for (const auto& row : page().rows("kernel-flag-cases")) {
     SCOPED_TRACE(row["X"] + ", " + row["Y"]);
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
-    const int32_t want = integer(row["IERR"]);
+    const int32_t want = d::integer(row["IERR"]);
     double val = kGridUnwritten, val1 = kGridUnwritten, val2 = kGridUnwritten, spline = kGridUnwritten;
     int32_t ierr = kGridUnwrittenInt, ierr2 = kGridUnwrittenInt, ierr_spline = kGridUnwrittenInt;
     BILIINT1(&x0, &y0, &dx, &dy, f.data(), &x, &y, &val, &ierr);

@@ -30,7 +30,7 @@ const d::Page& page() {
 // Lambert system NR uses ellipsoid record NR + 9.
 int32_t record_of(int32_t nr) { return nr + 9; }
 
-int32_t iproj(const d::Page::Row& r) { return static_cast<int32_t>(d::number(r["IPROJ"])); }
+int32_t iproj(const d::Page::Row& r) { return d::integer(r["IPROJ"]); }
 
 // The row of built-in grid CODE in the table of grids.
 d::Page::Row grid(int32_t code) {

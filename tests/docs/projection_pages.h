@@ -41,7 +41,7 @@ struct NamedEllipsoid {
 inline NamedEllipsoid named_ellipsoid(const std::string& cell) {
   const size_t open = cell.rfind(" ("), close = cell.rfind(')');
   if (open == std::string::npos || close == std::string::npos) throw std::runtime_error("no code: " + cell);
-  return {cell.substr(0, open), static_cast<int32_t>(number(cell.substr(open + 2, close - open - 2)))};
+  return {cell.substr(0, open), integer(cell.substr(open + 2, close - open - 2))};
 }
 
 // The published axes of the ellipsoids that the built-in sets use.

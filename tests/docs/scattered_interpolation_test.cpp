@@ -43,13 +43,12 @@ const d::Page& page() {
   return p;
 }
 
-int code_of(const std::string& cell) { return static_cast<int>(d::number(cell)); }
 
 // The codes a table lists in one column (empty cells left out).
 std::set<int> codes(const std::string& table, const std::string& column) {
   std::set<int> out;
   for (const auto& row : page().rows(table)) {
-    if (!row[column].empty()) out.insert(code_of(row[column]));
+    if (!row[column].empty()) out.insert(d::integer(row[column]));
   }
   return out;
 }
@@ -94,7 +93,7 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
       {sc::kSingularMatrix, [] { return mq2in1({{0, 0}, {0, 0}, {1, 0}, {0, 1}}, {1, 2, 3, 4}); }},
   };
   for (const auto& row : page().rows("mq-setup-codes")) {
-    const int code = code_of(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     ASSERT_TRUE(provoke.count(code));
     const int32_t counter_before = mq2in1(five, {1, 2, 3, 4.5, 3.2}).counter;
@@ -103,7 +102,7 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
     const std::string cell = row["`MQFORS` afterwards"];
     const std::size_t at = cell.find("phase ");
     ASSERT_NE(at, std::string::npos) << cell;
-    EXPECT_EQ(r.phase, std::stoi(cell.substr(at + 6))) << cell;
+    EXPECT_EQ(r.phase, d::integer(cell.substr(at + 6, cell.find_first_not_of("0123456789", at + 6) - at - 6))) << cell;
     if (code == sc::kTooFewPoints) {
       EXPECT_EQ(r.counter, counter_before);  // "the counter of the set-up before"
       for (double c : r.usk) EXPECT_EQ(c, -777.25);  // "nothing else"
@@ -128,7 +127,7 @@ TEST_F(DocsScatter, MultiquadricPhasesAreTheLibrarys) {
                                            {sc::kPhaseBackSubstitution, "back substitution"},
                                            {sc::kPhaseSolved, "solved"}};
   for (const auto& row : page().rows("mq-phases")) {
-    EXPECT_NE(row["step"].find(step.at(code_of(row["IPHASE"]))), std::string::npos) << row["step"];
+    EXPECT_NE(row["step"].find(step.at(d::integer(row["IPHASE"]))), std::string::npos) << row["step"];
   }
 }
 
@@ -228,13 +227,13 @@ TEST_F(DocsScatter, ThreePointEdgeListIsTheLibrarys) {
   const std::vector<palvek_test::Edge> edges = h.edges();
   ASSERT_EQ(rows.size(), edges.size());
   for (const auto& row : rows) {
-    const int slot = code_of(row["slot"]);
+    const int slot = d::integer(row["slot"]);
     SCOPED_TRACE(slot);
     ASSERT_GE(slot, 1);
     ASSERT_LE(slot, static_cast<int>(edges.size()));
     const palvek_test::Edge& e = edges[slot - 1];
-    EXPECT_EQ(e.kti, code_of(row["KTI"]));
-    EXPECT_EQ(e.ktj, code_of(row["KTJ"]));
+    EXPECT_EQ(e.kti, d::integer(row["KTI"]));
+    EXPECT_EQ(e.ktj, d::integer(row["KTJ"]));
     EXPECT_TRUE(d::agrees(e.sth, row["STH"])) << e.sth;
     EXPECT_TRUE(d::agrees(e.ath, row["ATH"])) << e.ath;
     EXPECT_TRUE(d::agrees(e.bth, row["BTH"])) << e.bth;
@@ -282,11 +281,11 @@ TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
     SCOPED_TRACE(row["support points"]);
     ASSERT_TRUE(sets.count(row["support points"]));
     const std::vector<XY>& p = sets.at(row["support points"]);
-    EXPECT_EQ(static_cast<int>(p.size()), code_of(row["N"]));
+    EXPECT_EQ(static_cast<int>(p.size()), d::integer(row["N"]));
     // The sizing the page recommends, 4N + 10, holds these sets.
     HostStructure h(p, 4 * static_cast<int32_t>(p.size()) + 10);
     ASSERT_EQ(h.build(), 0);
-    EXPECT_EQ(h.nth(), code_of(row["NTH"]));
+    EXPECT_EQ(h.nth(), d::integer(row["NTH"]));
   }
   // Points in general position: 3N - 3 - h edges (here a triangle around one inner point).
   HostStructure t({{0, 0}, {10, 1}, {4, 9}, {5, 3}}, 20);
@@ -343,7 +342,7 @@ std::vector<palvek_test::Side> ring_of(const std::string& cell) {
   while (words >> w) {
     const std::size_t at = w.find(arrow);
     if (at == std::string::npos) throw std::runtime_error("not a side: " + w);
-    out.push_back({std::stoi(w.substr(0, at)), std::stoi(w.substr(at + arrow.size()))});
+    out.push_back({d::integer(w.substr(0, at)), d::integer(w.substr(at + arrow.size()))});
   }
   return out;
 }
@@ -353,7 +352,7 @@ TEST_F(DocsScatter, TrimmedRingsAreTheLibrarys) {
     SCOPED_TRACE(row["WINK"]);
     TopologyHost h({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 30);
     ASSERT_EQ(h.build(), 0);
-    EXPECT_EQ(h.trim(d::number(row["WINK"])), code_of(row["IERR"]));
+    EXPECT_EQ(h.trim(d::number(row["WINK"])), d::integer(row["IERR"]));
     const palvek_test::Ring r = h.boundary();
     EXPECT_EQ(r.istat, 1);
     EXPECT_EQ(r.ierr, 0);
@@ -423,10 +422,10 @@ TEST_F(DocsScatter, PointLocationCodesAreTheLibrarys) {
   const double ypol[4] = {0, 0, 10, 10}, xpol[4] = {0, 10, 10, 0};
   const std::map<int, XY> where = {{sc::kOutside, {12, 5}}, {sc::kInside, {5, 5}}, {sc::kOnBoundary, {10, 5}}};
   for (const auto& row : page().rows("umrpip-ilage")) {
-    const XY q = where.at(code_of(row["ILAGE"]));
+    const XY q = where.at(d::integer(row["ILAGE"]));
     int32_t npol = 4, ilage = -1, ierr = -1;
     UMRPIP(&q.y, &q.x, ypol, xpol, &npol, &ilage, &ierr);
-    EXPECT_EQ(ilage, code_of(row["ILAGE"]));
+    EXPECT_EQ(ilage, d::integer(row["ILAGE"]));
     EXPECT_EQ(ierr, 0);
   }
   // No vertex off the horizontal line through the point, and no vertex at all.
@@ -447,7 +446,7 @@ TEST_F(DocsScatter, DispatchMethodsAreTheLibrarys) {
   EXPECT_EQ(codes("intp-methods", "IMETH"),
             (std::set<int>{sc::kMethodNone, sc::kNaturalNeighbours, sc::kMultiquadric, sc::kInverseDistance}));
   for (const auto& row : page().rows("intp-methods")) {
-    const int32_t imeth = code_of(row["IMETH"]);
+    const int32_t imeth = d::integer(row["IMETH"]);
     SCOPED_TRACE(imeth);
     HostSetup h(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
     h.intpin1(imeth);
@@ -555,7 +554,7 @@ TEST_F(DocsScatter, ResidualDistributionCodesAreTheLibrarys) {
       {3, {far_zone, {3520000, 5805000}}},
   };
   for (const auto& row : page().rows("rklpun-codes")) {
-    const int code = code_of(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     HostSetup h(source, {0, 0, 0, 0}, {0, 0, 0, 0});
     h.rklini(provoke.at(code).systems, sc::kInverseDistance);

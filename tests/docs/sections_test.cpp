@@ -542,3 +542,23 @@ TEST(DocsSections, TheLinkRuleCatchesLinksThatLeadNowhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one reader of whole numbers in cells takes a number written whole and nothing else: a
+// cell that says more, or a number with a fraction, is an error rather than its first digits
+// or a rounded value.
+TEST(DocsSections, WholeNumbersAreReadStrictly) {
+  const std::vector<std::pair<const char*, int32_t>> good = {
+      {"12", 12}, {"−3", -3}, {"-3", -3}, {"+4", 4}, {"`7`", 7}, {"2147483647", 2147483647}, {"−2147483648", -2147483647 - 1}};
+  for (const auto& [cell, value] : good) {
+    SCOPED_TRACE(cell);
+    EXPECT_EQ(d::integer(cell), value);
+  }
+  for (const char* cell : {"2.5", "2.0", "1e3", "3 or less", "6, counter N", "", "−", "2147483648", "0x10", "1 000"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_THROW(d::integer(cell), std::runtime_error);
+  }
+}
+
+}  // namespace

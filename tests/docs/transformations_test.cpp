@@ -353,7 +353,7 @@ TEST(DocsTransformations, CodeTableNamesEveryCodeOfTheSources) {
   ASSERT_FALSE(named.empty());
   std::set<int> listed;
   for (const auto& row : page().rows("transformation-codes")) {
-    const int code = static_cast<int>(d::number(row["IERR"]));
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE("IERR " + row["IERR"]);
     EXPECT_TRUE(listed.insert(code).second) << "listed twice";
     const bool unused = row["meaning"] == "not used";
@@ -522,7 +522,7 @@ std::vector<Provoked> provoked() {
 TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
   std::map<int, d::Page::Row> by_code;
   for (const auto& row : page().rows("transformation-codes")) {
-    by_code.emplace(static_cast<int>(d::number(row["IERR"])), row);
+    by_code.emplace(d::integer(row["IERR"]), row);
   }
 
   std::set<std::pair<int, std::string>> reached;
@@ -604,7 +604,7 @@ TEST(DocsTransformations, TableOfStates) {
 
         if (cell.rfind("→ ", 0) == 0) {
           EXPECT_EQ(ierr, 0);
-          EXPECT_EQ(f->state(), static_cast<int32_t>(d::number(cell.substr(4))));
+          EXPECT_EQ(f->state(), d::integer(cell.substr(4)));
         } else if (cell == "served") {
           EXPECT_EQ(ierr, 0);
           EXPECT_EQ(f->state(), before);
@@ -612,7 +612,7 @@ TEST(DocsTransformations, TableOfStates) {
           EXPECT_EQ(ierr, before - 50);
           EXPECT_EQ(f->state(), before);
         } else {
-          const int32_t code = static_cast<int32_t>(d::number(cell));
+          const int32_t code = d::integer(cell);
           EXPECT_EQ(ierr, code);
           EXPECT_EQ(f->state(), 50 + code);
         }
@@ -652,7 +652,7 @@ TEST(DocsTransformations, WhatAnInterruptedAdjustmentDoes) {
           else if (call.rfind("shifts", 0) == 0) ierr = f->shifts();
           else if (call.rfind("restart", 0) == 0) ierr = f->restart();
           else FAIL() << "unknown call";
-          const int32_t code = static_cast<int32_t>(d::number(row["IERR"]));
+          const int32_t code = d::integer(row["IERR"]);
           EXPECT_EQ(ierr, code);
           const bool stored = row["stored"] == "yes";
           if (call.rfind("restart", 0) == 0) {
@@ -791,7 +791,7 @@ std::vector<Setting> settings_of(const std::string& cell) {
   const std::vector<std::string> w = words(cell);
   if (w.size() != 3 || w[0].rfind("KPI ", 0) != 0 || w[1].rfind("KPS ", 0) != 0 || w[2].rfind("WPK ", 0) != 0)
     throw std::runtime_error("settings: " + cell);
-  out.push_back({static_cast<int32_t>(d::number(w[0].substr(4))), static_cast<int32_t>(d::number(w[1].substr(4))),
+  out.push_back({d::integer(w[0].substr(4)), d::integer(w[1].substr(4)),
                  d::number(w[2].substr(4))});
   return out;
 }
@@ -799,14 +799,14 @@ std::vector<Setting> settings_of(const std::string& cell) {
 TEST(DocsTransformations, ModelTypes) {
   for (const auto& row : page().rows("model-types")) {
     SCOPED_TRACE(row["ITYP"] + " " + row["model"]);
-    ASSERT_EQ(kPlane.start(static_cast<int32_t>(d::number(row["ITYP"])), settings_of(row["settings"])), 0);
+    ASSERT_EQ(kPlane.start(d::integer(row["ITYP"]), settings_of(row["settings"])), 0);
     add_affine_points(kPlane);
     const SolveOut r = kPlane.solve();
     ASSERT_EQ(r.ierr, 0);
     std::vector<int32_t> kps;
     for (double v : values(row["KPS after `TR2LOE`"])) kps.push_back(static_cast<int32_t>(v));
     EXPECT_EQ(r.kps, kps);
-    EXPECT_EQ(r.fg, 2 * 4 - static_cast<int32_t>(d::number(row["unknowns"])));
+    EXPECT_EQ(r.fg, 2 * 4 - d::integer(row["unknowns"]));
     const std::string ties = row["ties"];
     if (ties.find("eps2 = eps1") != std::string::npos) EXPECT_EQ(r.wpk[3], r.wpk[2]);
     else EXPECT_NE(r.wpk[3], r.wpk[2]);
@@ -821,10 +821,10 @@ TEST(DocsTransformations, ParameterSettings) {
     for (const Family* f : {&kPlane, &kSpace}) {
       const std::string cell = row[f == &kPlane ? "2D" : "3D"];
       SCOPED_TRACE(std::string(f->name) + ", KPS " + row["KPS"] + ": " + cell);
-      const int32_t status = static_cast<int32_t>(d::number(row["KPS"]));
+      const int32_t status = d::integer(row["KPS"]);
       const int32_t ierr = f->start(f->model, {{1, status, given}});
       if (cell.rfind("refused with ", 0) == 0) {
-        EXPECT_EQ(ierr, static_cast<int32_t>(d::number(cell.substr(13))));
+        EXPECT_EQ(ierr, d::integer(cell.substr(13)));
         continue;
       }
       ASSERT_EQ(ierr, 0);

@@ -43,7 +43,6 @@ void define_systems() {
 
 using palvek_test::docs::text_cell;
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(std::lround(d::number(cell))); }
 
 // The numbers in a cell such as "2" or "−1"; "any other" and the like give none.
 bool is_number(const std::string& cell) {
@@ -58,7 +57,7 @@ bool is_number(const std::string& cell) {
 std::set<int32_t> codes_of(const std::string& table) {
   std::set<int32_t> codes;
   for (const auto& row : page().rows(table)) {
-    if (integer(row["IERR"]) != 0) codes.insert(integer(row["IERR"]));
+    if (d::integer(row["IERR"]) != 0) codes.insert(d::integer(row["IERR"]));
   }
   return codes;
 }
@@ -73,12 +72,12 @@ TEST(DocsTransverseMercator, ZoneOfALongitudeAndTheFullEasting) {
     SCOPED_TRACE(row["system"] + " " + row["LAM"]);
     const int32_t nr = row["system"].find("UTM") != std::string::npos ? kUtm : kGk;
     const t::Grid g = t::geggko(nr, 50, d::number(row["LAM"]), t::kUntouchedZone, 2);
-    EXPECT_EQ(g.ierr, integer(row["IERR"]));  // 8: outside the window, written all the same
-    EXPECT_EQ(g.zone, integer(row["IZONE"]));
+    EXPECT_EQ(g.ierr, d::integer(row["IERR"]));  // 8: outside the window, written all the same
+    EXPECT_EQ(g.zone, d::integer(row["IZONE"]));
     const double cm = d::number(row["central meridian"]);
     for (const double offset : {-1.0, 0.0, 1.0}) {
       const t::Grid c = t::geggko(nr, 50, cm + offset, g.zone, 3);
-      ASSERT_EQ(c.ierr, integer(row["IERR"]));
+      ASSERT_EQ(c.ierr, d::integer(row["IERR"]));
       const double easting = c.rw - g.zone * 1e6 - 5e5;
       if (offset == 0) {
         EXPECT_NEAR(easting, 0.0, 1e-6);
@@ -243,7 +242,7 @@ TEST(DocsTransverseMercator, ZoneChangeOutOfTheWindowIsAWarning) {
 std::set<int32_t> modes_of(const std::string& table) {
   std::set<int32_t> modes;
   for (const auto& row : page().rows(table)) {
-    if (is_number(row["MODE"])) modes.insert(integer(row["MODE"]));
+    if (is_number(row["MODE"])) modes.insert(d::integer(row["MODE"]));
   }
   return modes;
 }
@@ -269,7 +268,7 @@ TEST(DocsTransverseMercator, IzoneIsReadOrWrittenAsTheModeTablesSay) {
     if (!is_number(row["MODE"])) continue;
     SCOPED_TRACE("GEGGKO " + row["MODE"]);
     const bool in = row["IZONE"].rfind("in", 0) == 0;
-    const t::Grid g = t::geggko(kGk, 52.5, 13.6, 3, integer(row["MODE"]));
+    const t::Grid g = t::geggko(kGk, 52.5, 13.6, 3, d::integer(row["MODE"]));
     EXPECT_EQ(g.zone, in ? 3 : 5);
     EXPECT_EQ(std::floor(g.rw / 1e6), in ? 3 : 5);
   }
@@ -277,7 +276,7 @@ TEST(DocsTransverseMercator, IzoneIsReadOrWrittenAsTheModeTablesSay) {
     if (!is_number(row["MODE"])) continue;
     SCOPED_TRACE("GKGGEG " + row["MODE"]);
     const bool in = row["IZONE"].rfind("in", 0) == 0;
-    const t::Geo g = t::gkggeg(kGk, 4608639.439, 5819583.909, 5, integer(row["MODE"]));
+    const t::Geo g = t::gkggeg(kGk, 4608639.439, 5819583.909, 5, d::integer(row["MODE"]));
     EXPECT_EQ(g.zone, in ? 5 : 4);
     // Taken about zone 5's meridian (15 deg) the easting lies 891 km west of it; about zone
     // 4's it is the point itself.
@@ -302,10 +301,10 @@ TEST(DocsTransverseMercator, ZoneChangeExample) {
   const int32_t source_zone = 4;
   for (const auto& row : page().rows("gkomer-example")) {
     SCOPED_TRACE("MODE " + row["MODE"] + ", IZONE " + row["IZONE given"]);
-    const int32_t mode = integer(row["MODE"]);
-    const t::Grid r = t::gkomer(kGk, rw, hw, integer(row["IZONE given"]), mode);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
-    EXPECT_EQ(r.zone, integer(row["IZONE returned"]));
+    const int32_t mode = d::integer(row["MODE"]);
+    const t::Grid r = t::gkomer(kGk, rw, hw, d::integer(row["IZONE given"]), mode);
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
+    EXPECT_EQ(r.zone, d::integer(row["IZONE returned"]));
     if (row["RW2"] == "not written") {
       EXPECT_EQ(r.rw, t::kUntouched);
       EXPECT_EQ(r.hw, t::kUntouched);
@@ -543,7 +542,7 @@ TEST(DocsTransverseMercator, GridReferenceCodes) {
     const std::string ref = text_cell(row["example"]);
     SCOPED_TRACE(ref);
     const Utm r = melutm(ref);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
     EXPECT_EQ(r.easting, 0.0);
     EXPECT_EQ(r.northing, 0.0);
   }

@@ -275,20 +275,32 @@ class Page {
     return out;
   }
 
-  // The anchors of the page's headings, as links name them: a repeated anchor gets -1, -2, ...
-  std::set<std::string> anchors() const {
-    std::set<std::string> out;
+  // The headings of the page outside fenced blocks, each with its line (counted from 0) and
+  // the anchor that links name it by: a repeated anchor gets -1, -2, ...
+  struct Heading {
+    size_t line;
+    std::string anchor;
+  };
+  std::vector<Heading> headings() const {
+    std::vector<Heading> out;
     std::map<std::string, int> seen;
     bool in_fence = false;
-    for (const std::string& line : lines_) {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const std::string& line = lines_[i];
       if (is_fence(line)) in_fence = !in_fence;
       if (in_fence || line.empty() || line[0] != '#') continue;
       const size_t text = line.find_first_not_of('#');
       if (text == std::string::npos || line[text] != ' ') continue;
       const std::string slug = heading_slug(line.substr(text));
       const int n = seen[slug]++;
-      out.insert(n == 0 ? slug : slug + "-" + std::to_string(n));
+      out.push_back({i, n == 0 ? slug : slug + "-" + std::to_string(n)});
     }
+    return out;
+  }
+
+  std::set<std::string> anchors() const {
+    std::set<std::string> out;
+    for (const Heading& h : headings()) out.insert(h.anchor);
     return out;
   }
 
@@ -300,17 +312,9 @@ class Page {
   };
   std::vector<Section> sections() const {
     std::vector<Section> out;
-    std::map<std::string, int> seen;
-    bool in_fence = false;
-    for (const std::string& line : lines_) {
-      if (is_fence(line)) in_fence = !in_fence;
-      if (in_fence || line.empty() || line[0] != '#') continue;
-      const size_t text = line.find_first_not_of('#');
-      if (text == std::string::npos || line[text] != ' ') continue;
-      const std::string slug = heading_slug(line.substr(text));
-      const int n = seen[slug]++;
-      const std::vector<std::string> routines = heading_routines(line);
-      if (!routines.empty()) out.push_back({routines, n == 0 ? slug : slug + "-" + std::to_string(n)});
+    for (const Heading& h : headings()) {
+      const std::vector<std::string> routines = heading_routines(lines_[h.line]);
+      if (!routines.empty()) out.push_back({routines, h.anchor});
     }
     return out;
   }
