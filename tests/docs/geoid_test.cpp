@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -908,6 +909,31 @@ TEST_F(DocsGeoid, UndinfHandsOutEachMessageOnce) {
   for (std::size_t i = 0; i < many.messages.size(); ++i) {
     EXPECT_EQ(many.messages[i].kd, static_cast<int32_t>(i + 1));
     EXPECT_EQ(without_trailing_blanks(many.messages[i].text), "Kommentar: " + std::to_string(i + 1));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A query point that is not a number, on a support-point model: the row of the code table that
+// names it gives the code, and what the call writes.
+TEST_F(DocsGeoid, UndpunOnANonFinitePoint) {
+  Loaded r;
+  load_example(r, "points.und");
+  std::vector<d::Page::Row> rows;
+  for (const d::Page::Row& row : page().rows("undpun-codes")) {
+    if (row["when"].find("not a number") != std::string::npos) rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 1u) << "rows of undpun-codes that name a point that is not a number";
+  const d::Page::Row inside = page().rows("queries-points")[0];
+  const double y = d::number(inside["Y (m)"]), x = d::number(inside["X (m)"]), nan = std::nan("");
+  for (const auto& [name, qy, qx] : {std::tuple{"Y", nan, x}, std::tuple{"X", y, nan}}) {
+    SCOPED_TRACE(std::string(name) + " not a number");
+    const UndQuery q = undpun(kModel, qy, qx);
+    EXPECT_EQ(q.ierr, d::integer(rows[0]["IERR"]));
+    EXPECT_EQ(q.u != -777.0, rows[0]["what is written"] != "nothing");
+    EXPECT_TRUE(std::isnan(q.u)) << "the row says U is then not a number";
   }
 }
 
