@@ -17,6 +17,7 @@
 
 #include "geodesy/status.h"
 #include "palvek.h"
+#include "docs/projection_pages.h"
 #include "support/doc_pages.h"
 #include "support/geodesic.h"
 #include "support/geodesy.h"
@@ -584,6 +585,37 @@ TEST(DocsUtilities, WritefortGivesABlankTextForAFormatItCannotRead) {
     const std::string form = text_cell(row["FORM"]);
     SCOPED_TRACE(form);
     EXPECT_EQ(writefort(form, 1.5, 12), std::string(12, ' '));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each code's row is the one whose "when" states the cause the call provoked, and what the row
+// says is written is what the call wrote; near the centre GEZGEG writes the outputs the row
+// names and no other.
+TEST(DocsGeodesy, EachCodeMeansWhatProvokesIt) {
+  define_systems();
+  palvek_test::define_only_other_families(kUndefined);
+  const Geocentric outside = geggez(0, 50, 10, 0), none = geggez(kUndefined, 50, 10, 0), fine = geggez(kBessel, 50, 10, 0);
+  const Inverse far = geoha2(kBessel, 0, 0, 0, 179.5);
+  const Geographic centre = gezgeg(kBessel, 0.0005, 0.0005, 0.0005);
+  d::expect_code_table(page(), "geodesy-codes",
+                       {{"GEGGEZ on system 0", "`NR` outside 1..10", outside.ierr, outside.x != kUntouched},
+                        {"GEGGEZ without an ellipsoid", "no ellipsoid defined", none.ierr, none.x != kUntouched},
+                        {"GEOHA2 across the globe", "lie nearly opposite", far.ierr, far.s != kProblemUnwritten[2]},
+                        {"GEZGEG at the centre", "of the earth's centre", centre.ierr, centre.lam != kUntouched},
+                        {"GEGGEZ", "success", fine.ierr, fine.x != kUntouched}});
+  std::vector<std::string> written;
+  if (centre.phi != kUntouched) written.push_back("`PHI`");
+  if (centre.lam != kUntouched) written.push_back("`LAM`");
+  if (centre.h != kUntouched) written.push_back("`H`");
+  for (const auto& row : page().rows("geodesy-codes")) {
+    if (row["when"].find("of the earth's centre") == std::string::npos) continue;
+    std::string expected;
+    for (const std::string& w : written) expected += (expected.empty() ? "" : ", ") + w;
+    EXPECT_EQ(row["what is written"], expected + " only");
   }
 }
 

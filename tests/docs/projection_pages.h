@@ -131,11 +131,12 @@ Provoked refused(const std::string& name, const std::string& row, Snapshot snaps
   return {name, row, ierr, false};
 }
 
-// The page's table of codes (columns "IERR", "when" and "what is written", the last starting
+// The page's table of codes (columns "IERR", WHEN and "what is written", the last starting
 // with "nothing" when a failing call writes no output) against the calls: each failing call
 // finds the one row whose "when" holds its text, with the code it returned and what it wrote,
 // and every row is found by some call.
-inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls) {
+inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls,
+                              const std::string& when = "when") {
   const std::vector<Page::Row> rows = page.rows(table);
   std::vector<bool> matched(rows.size(), false);
   for (const Provoked& c : calls) {
@@ -147,18 +148,18 @@ inline void expect_code_table(const Page& page, const std::string& table, const 
     }
     size_t found = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i]["when"].find(c.row) == std::string::npos) continue;
+      if (rows[i][when].find(c.row) == std::string::npos) continue;
       ++found;
       matched[i] = true;
-      EXPECT_EQ(number(rows[i]["IERR"]), c.ierr) << "row: " << rows[i]["when"];
+      EXPECT_EQ(number(rows[i]["IERR"]), c.ierr) << "row: " << rows[i][when];
       const bool writes = rows[i]["what is written"].rfind("nothing", 0) != 0;
-      EXPECT_EQ(writes, c.wrote) << "row: " << rows[i]["when"] << "; the call "
+      EXPECT_EQ(writes, c.wrote) << "row: " << rows[i][when] << "; the call "
                                  << (c.wrote ? "wrote its outputs" : "wrote nothing");
     }
     EXPECT_EQ(found, 1u) << "rows whose \"when\" holds \"" << c.row << "\"";
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " (" << rows[i]["when"]
+    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " (" << rows[i][when]
                             << ")";
   }
 }

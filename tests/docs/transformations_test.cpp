@@ -519,6 +519,28 @@ std::vector<Provoked> provoked() {
   return out;
 }
 
+// What each provocation of provoked() brings about, as the meaning of its code's row must say
+// it: a page that swaps two meanings fails here, though it keeps the set of codes.
+const std::map<int, std::string> kCause = {
+    {1, "unknown model type"},
+    {2, "parameter number `KPI` outside"},
+    {3, "parameter status `KPS` outside"},
+    {4, "a parameter given twice"},
+    {5, "restart (`ITYP` −1) while the adjustment is not solved"},
+    {6, "a point added while the adjustment is neither started nor collecting"},
+    {7, "a solve in a state other than started or points added, or with unknowns and no point"},
+    {8, "fewer observations than unknowns"},
+    {9, "the normal equations cannot be solved"},
+    {10, "shifts of the last corrections asked for before a solve"},
+    {11, "analysis of a point before a solve"},
+    {13, "transformation of a point before a solve"},
+    {14, "unknown transformation mode"},
+    {15, "has no inverse"},
+    {16, "a weight below"},
+    {19, "no convergence"},
+    {20, "cannot define a transformation"},
+};
+
 TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
   std::map<int, d::Page::Row> by_code;
   for (const auto& row : page().rows("transformation-codes")) {
@@ -531,6 +553,8 @@ TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
     ASSERT_TRUE(by_code.count(p.code));
     const d::Page::Row& row = by_code.at(p.code);
     EXPECT_TRUE(routines_in(row["returned by"]).count(p.routine)) << "the page does not name the routine";
+    ASSERT_TRUE(kCause.count(p.code));
+    EXPECT_NE(row["meaning"].find(kCause.at(p.code)), std::string::npos) << "the meaning: " << row["meaning"];
     reached.insert({p.code, p.routine});
 
     EXPECT_EQ(p.run(), p.code);
@@ -1070,6 +1094,36 @@ TEST(DocsTransformations, StartValueExamples) {
       EXPECT_NEAR(t[2], z2[static_cast<size_t>(k)], 1e-9);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers inside the meanings: the weight limit of 16 ("a weight below 1e-20") is where a
+// point stops being added, and TR2PAR's "within 100 solves" is where it gives up, read from the
+// page, not from the test.
+TEST(DocsTransformations, NumbersInTheMeaningsAreTheLibrarys) {
+  std::string weight_meaning, solves_meaning;
+  for (const auto& row : page().rows("transformation-codes")) {
+    if (d::integer(row["IERR"]) == 16) weight_meaning = row["meaning"];
+    if (d::integer(row["IERR"]) == 19) solves_meaning = row["meaning"];
+  }
+  const std::vector<std::string> w = d::words(weight_meaning);
+  ASSERT_FALSE(w.empty());
+  const double limit = d::number(w.back());
+  kPlane.open();
+  EXPECT_EQ(kPlane.add(0, limit), 0) << "a weight of the limit itself is taken";
+  kPlane.open();
+  EXPECT_EQ(kPlane.add(0, limit * (1 - 1e-12)), 16) << "a weight just below the limit";
+
+  // "no convergence within N solves": the number of solves is not seen from outside, so it is
+  // held to the limit of TR2PAR's loop in the sources.
+  const std::vector<std::string> s = d::words(solves_meaning);
+  const auto within = std::find(s.begin(), s.end(), "within");
+  ASSERT_NE(within, s.end());
+  ASSERT_NE(within + 1, s.end());
+  EXPECT_EQ(d::integer(*(within + 1)), palvek::transform::kMaxSolves);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "projections/tm/conversions.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
+#include "docs/projection_pages.h"
 #include "support/tm.h"
 
 namespace {
@@ -609,6 +610,40 @@ TEST(DocsTransverseMercator, EverySheetNumberLeadsBackToItsSheet) {
           << tk << " " << phi << " " << lam;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each code's row is the one whose meaning states the cause the call provoked, and what the row
+// says is written is what the call wrote: swapping two meanings, or saying that a refused mode
+// writes its outputs, fails here.
+TEST(DocsTm, EachCodeMeansWhatProvokesIt) {
+  define_systems();
+  palvek_test::clear_tm_system(kUndefined);
+  auto wrote = [](const t::Grid& g) { return g.rw != t::kUntouched || g.hw != t::kUntouched || g.zone != 3; };
+  auto wrote_geo = [](const t::Geo& g) { return g.phi != t::kUntouched || g.lam != t::kUntouched; };
+  const t::Geo undefined = t::gkogeg(kUndefined, 3500000, 5500000);
+  const t::Geo outside_1_10 = t::gkogeg(11, 3500000, 5500000);
+  const t::Grid bad_mode = t::geggko(kGk, 50, 9, 3, 9);
+  const t::Geo given_beyond = t::gkogeg(kGk, 3000000, 5500000);            // y = -FE exactly
+  const t::Grid computed_beyond = t::geggko(kGk, 0.5, 21, 3, 3);           // 12 degrees off zone 3
+  const t::Geo outside_window = t::gkogeg(kGk, 3500000, 10500000);
+  const t::Grid fine = t::geggko(kGk, 50, 9, 3, 3);
+  d::expect_code_table(page(), "tm-codes",
+                       {{"GKOGEG on a system never defined", "has no projection or no ellipsoid", undefined.ierr,
+                         wrote_geo(undefined)},
+                        {"GKOGEG on system 11", "`NR` outside 1..10", outside_1_10.ierr, wrote_geo(outside_1_10)},
+                        {"GEGGKO with MODE 9", "`MODE` not accepted", bad_mode.ierr, wrote(bad_mode)},
+                        {"GKOGEG on a zone's false easting", "the given easting lies at or beyond", given_beyond.ierr,
+                         wrote_geo(given_beyond)},
+                        {"GEGGKO far from the zone", "the same for the computed easting", computed_beyond.ierr,
+                         wrote(computed_beyond)},
+                        {"GKOGEG beyond the window", "the given point lies outside the window", outside_window.ierr,
+                         wrote_geo(outside_window)},
+                        {"GEGGKO in its zone", "success", fine.ierr, wrote(fine)}},
+                       "meaning");
 }
 
 }  // namespace
