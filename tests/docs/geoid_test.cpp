@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -433,8 +434,20 @@ TEST_F(DocsGeoid, GridExampleIsItsLinearField) {
     }
   }
 
+  // The condition of each code's row in the table of UNDPUN's codes, by the code.
+  std::map<int32_t, std::string> when;
+  for (const d::Page::Row& row : page().rows("undpun-codes")) when[d::integer(row["IERR"])] = row["when"];
   for (const d::Page::Row& row : page().rows("queries-grid")) {
     SCOPED_TRACE(row["point"]);
+    // A missing node's cell gives the code whose row names the no-data node, a point north of
+    // the grid the code whose row names a point outside the grid.
+    const int32_t code = d::integer(row["IERR"]);
+    if (code == 2) {
+      EXPECT_NE(when[code].find("holds the no-data value"), std::string::npos) << when[code];
+    }
+    if (code == 3) {
+      EXPECT_NE(when[code].find("outside the grid"), std::string::npos) << when[code];
+    }
     const Geographic g = gkogeg(kHost, d::number(row["Y (m)"]), d::number(row["X (m)"]));
     EXPECT_TRUE(d::agrees(g.phi, row["latitude"])) << g.phi;
     EXPECT_TRUE(d::agrees(g.lam, row["longitude"])) << g.lam;
@@ -705,6 +718,36 @@ TEST_F(DocsGeoid, UndpunCodeTableIsTheLibrarys) {
 
 // Every load code of the page's table, provoked from a variant of an example file, with the
 // record and text of its message and whether the slot holds a model afterwards.
+// The cause each variant of the test below provokes, as the "when" of its code's row must
+// state it: a page that swaps two conditions fails, though it keeps codes and messages.
+const std::map<std::string, std::string> kLoadCause = {
+    {"a point line of three words", "a malformed point line"},
+    {"an empty line after the grid", "a line of the grid block that is not three numbers"},
+    {"an unknown key", "a line outside a block with another key"},
+    {"ABBI 7 before ABBI 0", "\"ABBI\" without an integer code"},
+    {"ABBI -1 with a word in its list", "the list after \"ABBI −1\" cannot be read"},
+    {"ELLI 9 before ELLI 0", "\"ELLI\" without an integer code"},
+    {"ELLI -1 with b > a", "not 0 < b ≤ a"},
+    {"a selected TRAN with scale 0, then a good one", "its scale factor is 0"},
+    {"CODE 0", "a \"CODE\" record without an integer"},
+    {"PSEU without a number", "\"PSEU\" without a number"},
+    {"two record faults: the first counts", "a line outside a block with another key"},
+    {"MODEL 0", "`MODEL` outside 1..10"},
+    {"NSYSU 11", "`NSYSU` outside 1..10"},
+    {"NSYSU not defined", "`NSYSU` not defined"},
+    {"a missing file", "the file cannot be opened"},
+    {"no ABBI", "without a valid \"ABBI\""},
+    {"no ELLI", "without a valid \"ELLI\""},
+    {"CTRAN 2 without TRAN records", "before the selected \"TRAN\" record"},
+    {"two points", "fewer than three points"},
+    {"NPMAX 4", "when `NPMAX` points are stored"},
+    {"three points on one line", "the plane through the points cannot be fitted"},
+    {"P5 twice", "the distance matrix is singular"},
+    {"GITT after the block", "\"GITT\" after a block that stored support points"},
+    {"one grid line", "fewer than two different values of a coordinate"},
+    {"NWORK 11 for 12 nodes", "more nodes than `NWORK`"},
+};
+
 TEST_F(DocsGeoid, LoadCodesArise) {
   struct Case {
     std::string name;
@@ -813,6 +856,9 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     // here has a valid block), the slot's state.
     for (const d::Page::Row& code_row : page().rows("load-codes")) {
       if (d::integer(code_row["IERR"]) != c.ierr) continue;
+      // The row's condition is the cause this variant provoked.
+      ASSERT_TRUE(kLoadCause.count(c.name));
+      EXPECT_NE(code_row["when"].find(kLoadCause.at(c.name)), std::string::npos) << "when: " << code_row["when"];
       if (!code_row["KD"].empty() && std::isdigit(static_cast<unsigned char>(code_row["KD"][0]))) {
         EXPECT_EQ(c.errors.back().first, d::integer(code_row["KD"]));
       }

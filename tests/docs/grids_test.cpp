@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -259,6 +260,87 @@ TEST(DocsGrids, KernelFlagCasesOfThePage) {
              &y, &spline, &ierr_spline);
     for (const int32_t got : {ierr, ierr2, ierr_spline}) EXPECT_EQ(got, want);
     for (const double got : {val, val1, val2, spline}) EXPECT_TRUE(d::agrees(got, row["VAL"])) << got;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The codes the queries give, matched to their rows by the cause the call provoked: a page that
+// swaps the meanings of 8 and 9 (or of 1 and 2) fails here, though it keeps the set of codes.
+TEST_F(DocsGridsSlots, EachQueryCodeMeansWhatProvokesIt) {
+  std::map<int32_t, std::string> meaning;
+  for (const auto& row : page().rows("grid-codes")) meaning[d::integer(row["IERR"])] = row["meaning"];
+  const int32_t model = 4, nx = 3, ny = 3;
+  const double xmin = 0, ymin = 0, xmax = 2, ymax = 2, dx = 1, dy = 1, nodata = -99;
+  auto query = [&](int32_t slot, const float* nodes, double x, double y) {
+    double val = -1;
+    int32_t ierr = -1;
+    BILIPUN1(&slot, nodes, &x, &y, &val, &ierr);
+    return ierr;
+  };
+  const float nodes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  float holes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  holes[0] = static_cast<float>(nodata);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"a query of an empty slot", [&] { return query(model, nodes, 1, 1); }, "the slot holds no grid"},
+      {"a scan of a file that is not there",
+       [&] {
+         const std::string name = "no-such-grid-file.txt";
+         const int32_t lun = 17;
+         int32_t nanz = 0, ierr = -1, nzeil = 0;
+         BISPANA1(&model, name.data(), static_cast<palvek_len>(name.size()), &lun, &nodata, &nanz, &ierr, &nzeil);
+         return ierr;
+       },
+       "cannot be opened"},
+      {"a query at a node of no data",
+       [&] {
+         int32_t ierr = -1;
+         BISPINI(&model, &xmin, &ymin, &xmax, &ymax, &dx, &dy, &nx, &ny, &nodata, &nodata, &ierr);
+         EXPECT_EQ(ierr, 0);
+         return query(model, holes, 0.5, 0.5);
+       },
+       "holds the no-data value"},
+      {"a query beyond the grid", [&] { return query(model, nodes, 5, 1); }, "the point lies outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t code = c.call();
+    ASSERT_TRUE(meaning.count(code)) << code;
+    EXPECT_NE(meaning[code].find(c.cause), std::string::npos) << "IERR " << code << " means: " << meaning[code];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The margin in the kernel flag's rows, read from the page: a point outside the block by half
+// of it is inside, by twice of it outside, in X and in Y alike.
+TEST(DocsGrids, KernelFlagMarginIsThePagesNumber) {
+  const auto rows = page().rows("kernel-flag");
+  ASSERT_EQ(rows.size(), 2u);
+  const double margin = d::number(d::words(rows[0]["when"]).back());
+  EXPECT_NE(rows[1]["when"].find(d::words(rows[0]["when"]).back()), std::string::npos) << "both rows give one margin";
+  const double x0 = 0, y0 = 0, dx = 1, dy = 1, f[4] = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    double x, y;
+    int32_t flag;
+  };
+  for (const Case& c : {Case{"X half the margin out", -margin / 2, 0.5, 0}, Case{"X twice the margin out", -2 * margin, 0.5, 1},
+                        Case{"Y half the margin out", 0.5, -margin / 2, 0}, Case{"Y twice the margin out", 0.5, -2 * margin, 1}}) {
+    SCOPED_TRACE(c.name);
+    double val = 0;
+    int32_t ierr = -1;
+    BILIINT1(&x0, &y0, &dx, &dy, f, &c.x, &c.y, &val, &ierr);
+    EXPECT_EQ(ierr, c.flag);
   }
 }
 
