@@ -92,10 +92,16 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
       {sc::kTrendFailed, [] { return mq2in1({{0, 0}, {1, 1}, {2, 2}, {5, 5}}, {1, 2, 3, 4}); }},
       {sc::kSingularMatrix, [] { return mq2in1({{0, 0}, {0, 0}, {1, 0}, {0, 1}}, {1, 2, 3, 4}); }},
   };
+  // The condition each provocation brings about, as its code's row must state it.
+  const std::map<int, std::string> cause = {{0, "the surface is set up"},
+                                            {sc::kTooFewPoints, "N below 3"},
+                                            {sc::kTrendFailed, "all support points on one straight line"},
+                                            {sc::kSingularMatrix, "two support points coincide"}};
   for (const auto& row : page().rows("mq-setup-codes")) {
     const int code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     ASSERT_TRUE(provoke.count(code));
+    EXPECT_NE(row["when"].find(cause.at(code)), std::string::npos) << row["when"];
     const int32_t counter_before = mq2in1(five, {1, 2, 3, 4.5, 3.2}).counter;
     const MqResult r = provoke.at(code)();
     EXPECT_EQ(r.ierr, code);
@@ -398,6 +404,12 @@ TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
             (std::set<int>{sc::kCellSide, sc::kCellClosed, sc::kCellOpen, sc::kCellBroken}));
   TopologyHost h(square_with_centre(), 30);
   ASSERT_EQ(h.build(), 0);
+  // Each end found by what its row says: the closed cell of the centre, the open cells of a
+  // corner and of a point without edges.
+  const auto iend_of = [](const std::string& phrase) { return d::integer(page().row_with("nneinexs-iend", "meaning", phrase)["IEND"]); };
+  EXPECT_EQ(h.cell(5).iend, iend_of("the closed cell is complete"));
+  EXPECT_EQ(h.cell(1).iend, iend_of("the open cell is complete"));
+  EXPECT_EQ(h.cell(9).iend, iend_of("the point has no edge"));
   EXPECT_EQ(h.cell(5).iend, sc::kCellClosed);
   EXPECT_EQ(h.cell(5).sides.size(), 4u);
   EXPECT_EQ(h.cell(1).iend, sc::kCellOpen);
@@ -412,6 +424,7 @@ TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
   TopologyHost grid4(g, 80);
   ASSERT_EQ(grid4.build(), 0);
   EXPECT_EQ(grid4.cell(7).iend, sc::kCellBroken);
+  EXPECT_EQ(grid4.cell(7).iend, iend_of("four or more points on one circle"));
 }
 
 // --- boundary polygon ---------------------------------------------------------------------------
@@ -420,9 +433,11 @@ TEST_F(DocsScatter, PointLocationCodesAreTheLibrarys) {
   EXPECT_EQ(codes("umrpip-ilage", "ILAGE"), (std::set<int>{sc::kOutside, sc::kInside, sc::kOnBoundary}));
   EXPECT_EQ(codes("umrpip-codes", "IERR"), (std::set<int>{sc::kNoVertexOffLine}));
   const double ypol[4] = {0, 0, 10, 10}, xpol[4] = {0, 10, 10, 0};
-  const std::map<int, XY> where = {{sc::kOutside, {12, 5}}, {sc::kInside, {5, 5}}, {sc::kOnBoundary, {10, 5}}};
+  // Each row found by its meaning, with a point that lies where the meaning says.
+  const std::map<std::string, XY> where = {{"outside", {12, 5}}, {"inside", {5, 5}}, {"on a side or on a vertex", {10, 5}}};
   for (const auto& row : page().rows("umrpip-ilage")) {
-    const XY q = where.at(d::integer(row["ILAGE"]));
+    ASSERT_TRUE(where.count(row["meaning"])) << row["meaning"];
+    const XY q = where.at(row["meaning"]);
     int32_t npol = 4, ilage = -1, ierr = -1;
     UMRPIP(&q.y, &q.x, ypol, xpol, &npol, &ilage, &ierr);
     EXPECT_EQ(ilage, d::integer(row["ILAGE"]));
@@ -507,12 +522,15 @@ TEST_F(DocsScatter, DispatchStatusesAreTheLibrarys) {
   h.intpin1(sc::kNaturalNeighbours, 2, 1);
   EXPECT_EQ(h.ierr, sc::kTooFewSupportPoints);
   EXPECT_EQ(palvek_test::interp::intppu1(5, 5).ierr, sc::kInsideSupport);
+  const auto status_of = [](const std::string& phrase) { return d::integer(page().row_with("intp-status", "meaning", phrase)["IERR"]); };
+  EXPECT_EQ(palvek_test::interp::intppu1(5, 5).ierr, status_of("lies inside the support area"));
   // Natural neighbours outside the hull: the fallback value with status 1.
   HostSetup nn(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
   nn.intpin1(sc::kNaturalNeighbours);
   ASSERT_EQ(nn.ierr, 0);
   const auto out = palvek_test::interp::intppu1(20, 5);
   EXPECT_EQ(out.ierr, sc::kOutsideSupport);
+  EXPECT_EQ(out.ierr, status_of("lies outside the support area"));
   EXPECT_NE(out.u, palvek_test::interp::kMark);
 }
 

@@ -193,6 +193,20 @@ class Page {
   // The cells of a table row, trimmed ("\\|" stands for '|' inside a cell).
   static std::vector<std::string> cells(const std::string& line) { return split_row(line); }
 
+  // The one body row of table NAME whose COLUMN holds PHRASE: how a test finds the row of a
+  // code by the condition it provoked, rather than by the code it got.
+  Row row_with(const std::string& name, std::string_view column, const std::string& phrase) const {
+    std::vector<Row> found;
+    for (const Row& r : rows(name)) {
+      if (r[column].find(phrase) != std::string::npos) found.push_back(r);
+    }
+    if (found.size() != 1) {
+      throw std::runtime_error(path_ + ": table " + name + " has " + std::to_string(found.size()) + " rows whose " +
+                               std::string(column) + " holds \"" + phrase + "\"");
+    }
+    return found[0];
+  }
+
   // The text file after <!-- file: NAME -->.
   std::string text_file(const std::string& name) const {
     std::string out;
