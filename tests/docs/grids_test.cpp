@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grids/grid_codes.h"
+#include "grids/queries.h"
 #include "grids/slots.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
@@ -342,6 +343,21 @@ TEST(DocsGrids, KernelFlagMarginIsThePagesNumber) {
     BILIINT1(&x0, &y0, &dx, &dy, f, &c.x, &c.y, &val, &ierr);
     EXPECT_EQ(ierr, c.flag);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "within 100 steps" in the meaning of 15 is the limit of the inverse's loop, which cannot be
+// seen from outside: read from the page, held to the sources.
+TEST(DocsGrids, StepsOfTheInverseAreTheLoopsLimit) {
+  const std::string meaning = page().row_with("grid-codes", "meaning", "did not converge within")["meaning"];
+  const std::vector<std::string> w = d::words(meaning);
+  const auto within = std::find(w.begin(), w.end(), "within");
+  ASSERT_NE(within, w.end());
+  ASSERT_NE(within + 1, w.end());
+  EXPECT_EQ(d::integer(*(within + 1)), gr::kInverseMaxSteps);
 }
 
 }  // namespace
