@@ -732,7 +732,10 @@ void check_lattice_scan(const std::string& table, const LatticeScan& s, const ch
 
 TEST_F(DocsGridFiles, CombinedDatumGrid) {
   const std::string bytes = binary_example("combined.grd");
-  ASSERT_EQ(bytes.size(), 589u) << "the size the page states";
+  const std::vector<std::string> size = page().words_after("in a file of ");
+  ASSERT_GE(size.size(), 2u);
+  ASSERT_EQ(size[1], "bytes");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(d::integer(size[0]))) << "the size the page states";
   palvek_test::write_file("combined.grd", bytes);
   const LatticeScan scan = combined_scan("combined.grd");
   check_lattice_scan("combined-scan", scan, "IREC");

@@ -207,6 +207,21 @@ class Page {
     return found[0];
   }
 
+  // The words of the page's prose (outside fenced blocks, lines joined) that follow the first
+  // occurrence of LEAD: how a test reads a number the prose states, "a file of 589 bytes",
+  // instead of copying it.
+  std::vector<std::string> words_after(const std::string& lead) const {
+    std::string prose;
+    bool in_fence = false;
+    for (const std::string& line : lines_) {
+      if (is_fence(line)) in_fence = !in_fence;
+      if (!in_fence) prose += trim(line) + " ";
+    }
+    const size_t at = prose.find(lead);
+    if (at == std::string::npos) throw std::runtime_error(path_ + ": the prose does not say \"" + lead + "\"");
+    return words(prose.substr(at + lead.size()));
+  }
+
   // The text file after <!-- file: NAME -->.
   std::string text_file(const std::string& name) const {
     std::string out;
