@@ -890,3 +890,27 @@ TEST(DocsSystems, UndulationLoadReplacesTheReservedSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tables that list the built-in ellipsoids list every one of them: each code DEFSYSTEM
+// accepts has its row in the table of ellipsoids and in the table of quantities, and no row
+// names a code it refuses.
+TEST(DocsEllipsoids, TablesListEveryBuiltInEllipsoid) {
+  std::set<int32_t> accepted;
+  for (int32_t iell = -5; iell <= 40; ++iell) {
+    if (iell != -1 && defsystem(kSystem, iell, 1) == 0) accepted.insert(iell);
+  }
+  ASSERT_FALSE(accepted.empty());
+  for (const char* table : {"ellipsoids", "quantities"}) {
+    SCOPED_TRACE(table);
+    std::set<int32_t> listed;
+    for (const auto& row : page().rows(table)) {
+      if (row["IELL"] == "−1") continue;
+      EXPECT_TRUE(listed.insert(d::integer(row["IELL"])).second) << "listed twice";
+    }
+    EXPECT_EQ(listed, accepted);
+  }
+}
+
+}  // namespace
