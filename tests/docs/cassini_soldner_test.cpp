@@ -14,6 +14,7 @@
 #include "support/cassini.h"
 #include "support/conformal_calls.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using palvek_test::PairResult;
 
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 const d::Page& page() {
   static const d::Page p = d::Page::named("cassini-soldner.md");

@@ -16,6 +16,7 @@
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "support/undulation_files.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const d::Page& page() {
   return p;
 }
 
-constexpr double kDegree = 57.29577951308232;  // degrees per radian, as the library divides
+constexpr double kDegree = palvek_test::kRho;  // degrees per radian, as the library divides
 constexpr double kHalfPi = 1.5707963267948966;
 
 // "yes" or "no".

@@ -13,6 +13,7 @@
 
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 #ifdef PALVEK_TEST_PROJ
 #include <proj.h>
@@ -22,7 +23,7 @@ namespace {
 
 namespace d = palvek_test::docs;
 
-constexpr double kDegree = 57.29577951308232;  // degrees per radian
+constexpr double kDegree = palvek_test::kRho;  // degrees per radian
 
 // "DHDN (EPSG 4314)": the EPSG code in brackets.
 std::string epsg_in(const std::string& cell) {

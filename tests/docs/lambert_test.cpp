@@ -12,6 +12,7 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace t = palvek_test::lambert;
 
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 const d::Page& page() {
   static const d::Page p = d::Page::named("lambert.md");
@@ -216,14 +217,6 @@ TEST(DocsLambertGrids, BelgianGridWithItsOriginAtThePole) {
   }
 }
 
-// Direction of true north on the grid, from the meridian traced by GEGLAC: the angle from
-// grid north clockwise to it is -gamma.
-double convergence_by_differences(int32_t nr, double phi, double lam) {
-  const double h = 1e-4;
-  const t::Result s = t::to_grid(nr, phi - h, lam), n = t::to_grid(nr, phi + h, lam);
-  return -std::atan2(n.x - s.x, n.y - s.y) * kRho;
-}
-
 TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
   for (const d::Page::Row& r : page().rows("lambert-points")) {
     const d::Page::Row g = grid(iproj(r));
@@ -245,7 +238,7 @@ TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
     }
     EXPECT_NEAR(m.x, n * (lam - d::number(g["central meridian"])),
                 1e-9 * std::fabs(lam - d::number(g["central meridian"])) + 1e-12);
-    EXPECT_NEAR(m.x, convergence_by_differences(kNr, phi, lam), 1e-7);
+    EXPECT_NEAR(m.x, palvek_test::grid_convergence(GEGLAC, kNr, phi, lam), 1e-7);
     const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
     EXPECT_NEAR(m.y, d::scale_along_parallel(GEGLAC, kNr, phi, lam, axes), 1e-8);
   }
@@ -274,7 +267,7 @@ TEST(DocsLambertPoints, SouthernConeHasTheOppositeConvergence) {
     const t::Result mn = t::convergence_and_scale(kNr, pn.x, pn.y), ms = t::convergence_and_scale(kScratch, ps.x, ps.y);
     EXPECT_NEAR(ms.x, -mn.x, 1e-12);
     EXPECT_NEAR(ms.y, mn.y, 1e-12);
-    EXPECT_NEAR(ms.x, convergence_by_differences(kScratch, -phi, lam), 1e-7);
+    EXPECT_NEAR(ms.x, palvek_test::grid_convergence(GEGLAC, kScratch, -phi, lam), 1e-7);
     const t::Result back = t::to_geographic(kScratch, ps.x, ps.y);
     EXPECT_NEAR(back.x, -phi, 1e-9);
     EXPECT_NEAR(back.y, lam, 1e-9);

@@ -85,20 +85,10 @@ inline void expect_named_ellipsoid(int32_t nell, const std::string& cell, int32_
   EXPECT_EQ(got.b, of_code.b) << cell;
 }
 
-// Point scale along the parallel at (PHI, LAM) from a projection's forward conversion TO_GRID:
-// the grid chord between LAM - h and LAM + h over the length of the parallel's arc, with the
-// prime-vertical radius from the published axes.
-using ToGrid = void (*)(const int32_t*, const double*, const double*, double*, double*, int32_t*);
-inline double scale_along_parallel(ToGrid to_grid, int32_t nr, double phi, double lam, const PublishedAxes& axes) {
-  constexpr double kRho = 57.29577951308232;
-  const double h = 1e-5, west = lam - h, east = lam + h;
-  double xw, yw, xe, ye;
-  int32_t ierr;
-  to_grid(&nr, &phi, &west, &xw, &yw, &ierr);
-  to_grid(&nr, &phi, &east, &xe, &ye, &ierr);
-  const double e2 = 1 - axes.b * axes.b / (axes.a * axes.a), s = std::sin(phi / kRho);
-  const double nu = axes.a / std::sqrt(1 - e2 * s * s);
-  return std::hypot(xe - xw, ye - yw) / (nu * std::cos(phi / kRho) * 2 * h / kRho);
+// Point scale along the parallel at (PHI, LAM) from a projection's forward conversion TO_GRID,
+// on the published axes.
+inline double scale_along_parallel(PairRoutine to_grid, int32_t nr, double phi, double lam, const PublishedAxes& axes) {
+  return palvek_test::scale_along_parallel(to_grid, nr, phi, lam, axes.a, axes.b);
 }
 
 // A failing (or succeeding) call made on purpose: the row of the page's code table it belongs

@@ -13,6 +13,7 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(DocsStereographicPoints, BothWays) {
   ASSERT_EQ(t::define_user(kScratch, as_user_parameters(g)), 0);
   const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
   int32_t nell = record_of(kNr);
-  double phi0_rad = d::number(g["origin latitude"]) / 57.29577951308232, eta2, m, n, R0;
+  double phi0_rad = d::number(g["origin latitude"]) / palvek_test::kRho, eta2, m, n, R0;
   ELLRAD(&nell, &phi0_rad, &eta2, &m, &n, &R0);
   for (const d::Page::Row& r : page().rows("stereographic-points")) {
     const double phi = d::number(r["latitude"]), lam = d::number(r["longitude"]);
