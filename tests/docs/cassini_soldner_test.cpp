@@ -27,10 +27,7 @@ constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
 using palvek_test::kRho;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("cassini-soldner.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("cassini-soldner.md"); }
 
 // Cassini-Soldner system NR uses ellipsoid record NR + 19.
 int32_t record_of(int32_t nr) { return nr + 19; }

@@ -22,10 +22,7 @@ namespace {
 
 namespace d = palvek_test::docs;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("ellipsoids-and-systems.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("ellipsoids-and-systems.md"); }
 
 constexpr double kDegree = palvek_test::kRho;  // degrees per radian, as the library divides
 constexpr double kHalfPi = 1.5707963267948966;

@@ -28,10 +28,7 @@ namespace {
 namespace d = palvek_test::docs;
 namespace gd = palvek::geodesy;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("geodesy-and-utilities.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("geodesy-and-utilities.md"); }
 
 constexpr int32_t kBessel = 9;  // Bessel, Gauss-Krueger zones
 constexpr int32_t kGrs80 = 10;  // GRS 80, UTM

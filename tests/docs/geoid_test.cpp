@@ -46,10 +46,7 @@ using palvek_test::undulation_text;
 using palvek_test::tmerc::define_system;
 using Lines = std::vector<std::string>;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("geoid.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("geoid.md"); }
 
 // The settings of the page's table of loads: host system 1, the file's system 2, slot 1.
 constexpr int32_t kHost = 1;

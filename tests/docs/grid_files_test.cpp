@@ -37,10 +37,7 @@ using palvek_test::Ntv2Scan;
 using palvek_test::TextGridScan;
 using Slot = palvek_test::SlotPar;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("grid-files.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("grid-files.md"); }
 
 constexpr int32_t kModel = 6;  // the slot the examples are loaded into
 constexpr int32_t kLun = 41;

@@ -34,10 +34,7 @@ using palvek_test::SlotPar;
 using palvek_test::Val1;
 using palvek_test::Val2;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("grids.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("grids.md"); }
 
 
 // The error codes among them: all but the kernels' flag and the slot states.

@@ -23,10 +23,7 @@ constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
 using palvek_test::kRho;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("lambert.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("lambert.md"); }
 
 // Lambert system NR uses ellipsoid record NR + 9.
 int32_t record_of(int32_t nr) { return nr + 9; }

@@ -38,10 +38,7 @@ using palvek_test::TopologyHost;
 using palvek_test::XY;
 using palvek_test::interp::HostSetup;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("scattered-interpolation.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("scattered-interpolation.md"); }
 
 
 // The codes a table lists in one column (empty cells left out).

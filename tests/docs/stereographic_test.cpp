@@ -23,10 +23,7 @@ namespace t = palvek_test::stereographic;
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("stereographic.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("stereographic.md"); }
 
 // Stereographic system NR uses ellipsoid record NR + 29.
 int32_t record_of(int32_t nr) { return nr + 29; }

@@ -29,10 +29,7 @@ using palvek_test::Setting;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("transformations.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("transformations.md"); }
 
 // The words of a cell separated by commas, or the three of "(x, y, z)", as numbers; "π/2"
 // stands for a quarter turn.

@@ -27,10 +27,7 @@ namespace d = palvek_test::docs;
 namespace t = palvek_test::tmerc;
 namespace tm = palvek::tm;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("transverse-mercator.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("transverse-mercator.md"); }
 
 // Systems of this file, defined again by every test that uses them.
 constexpr int32_t kGk = 9;    // Bessel, Gauss-Krueger 3-degree zones

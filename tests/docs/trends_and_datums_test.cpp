@@ -23,10 +23,7 @@ namespace d = palvek_test::docs;
 
 constexpr double kUnwritten = -777.25;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("trends-and-datums.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("trends-and-datums.md"); }
 
 std::vector<std::string> comma_words(const std::string& cell) {
   std::vector<std::string> out;

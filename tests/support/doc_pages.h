@@ -528,6 +528,17 @@ class Page {
   std::vector<std::string> lines_;
 };
 
+#ifdef PALVEK_DOCS_DIR
+// The page of docs/ named NAME, read once for the whole test program: every page test reads its
+// page through this one accessor.
+inline const Page& shared_page(const std::string& name) {
+  static std::map<std::string, Page> pages;
+  auto at = pages.find(name);
+  if (at == pages.end()) at = pages.emplace(name, Page::named(name)).first;
+  return at->second;
+}
+#endif
+
 // A number as a page states it, and how far from it the library's value may lie: half a unit
 // in its last written digit, since pages write the library's values rounded. Backticks, a
 // leading '+', thin and ordinary blanks used to group digits, and a Unicode minus are allowed.
