@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "adjust/kernel.h"
@@ -89,10 +91,12 @@ constexpr double kConditionLimit = 1.0e10;
 // distance from the origin.
 constexpr double kFlatLimit = 1.0e7;
 // The coefficients as given must reproduce the solved fit at the sample points to within this
-// fraction of the residuals' norm plus kValueRounding of the samples' norm: otherwise they
+// fraction of the residuals' norm, plus kValueRounding of the samples' norm and the rounding
+// of the evaluation itself (kEvaluationRounding of the terms it adds up): otherwise they
 // cannot carry the fit, which is refused.
 constexpr double kCarriedFraction = 1.0e-3;
 constexpr double kValueRounding = 1.0e-10;
+constexpr double kEvaluationRounding = 16 * std::numeric_limits<double>::epsilon();
 // The kernel's solution is kept where it is the centred one to the digits that matter: its
 // values at the sample points within kKeptFraction of the residuals' norm (plus kValueRounding
 // of the samples' norm), its cofactor roots within kKeptRelative, and v'Pv within kKeptSum of
@@ -186,7 +190,7 @@ bool all_finite(std::span<const double> v) {
 // the value of coefficients a at sample i as the evaluation routines form it.
 template <int K, class Basis, class Posed, class Value>
 CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const Square& t, Basis basis,
-                          Posed posed, Value value) {
+                          Posed posed, bool limit_posed, Value value) {
   CentredFit<K> c;
   const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
   std::vector<double> a(rows * cols);  // column by column
@@ -226,23 +230,27 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
     c.sigma[k] = std::sqrt(g2);
   }
   // The condition of the fit as posed, on the coordinates as given with normalised columns,
-  // from the cofactors of its coefficients: beyond kConditionLimit the coefficients the
-  // interface returns are not determined to their digits, however the fit is solved.
-  std::array<double, kMaxUnknowns> posed_norm{};
-  for (std::size_t i = 0; i < rows; ++i) {
-    posed(i, std::span(row).first(cols));
-    for (std::size_t j = 0; j < cols; ++j) posed_norm[j] += row[j] * row[j];
-  }
-  double inverse = 0;
-  for (std::size_t j = 0; j < cols; ++j) inverse += c.sigma[j] * c.sigma[j] * posed_norm[j];
-  if (!(std::sqrt(static_cast<double>(cols)) * std::sqrt(inverse) <= kConditionLimit)) {
-    c.determined = false;
-    return c;
+  // from the cofactors of its coefficients: beyond kConditionLimit the powers of a polynomial
+  // do not determine their coefficients to their digits, however the fit is solved. (Not so
+  // for the line, plane and linear function: their constant term far from the points is as
+  // well determined as the values and slopes it is formed from.)
+  if (limit_posed) {
+    std::array<double, kMaxUnknowns> posed_norm{};
+    for (std::size_t i = 0; i < rows; ++i) {
+      posed(i, std::span(row).first(cols));
+      for (std::size_t j = 0; j < cols; ++j) posed_norm[j] += row[j] * row[j];
+    }
+    double inverse = 0;
+    for (std::size_t j = 0; j < cols; ++j) inverse += c.sigma[j] * c.sigma[j] * posed_norm[j];
+    if (!(std::sqrt(static_cast<double>(cols)) * std::sqrt(inverse) <= kConditionLimit)) {
+      c.determined = false;
+      return c;
+    }
   }
 
   // Residuals from the centred fit itself, and how well the coefficients as given carry it.
   c.fitted.resize(rows);
-  double carry = 0;
+  double carry = 0, terms = 0;
   for (std::size_t i = 0; i < rows; ++i) {
     basis(i, std::span(row).first(cols));
     double v = 0;
@@ -252,10 +260,15 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
     c.ltpl += u[i] * u[i];
     const double e = value(i, std::span<const double>(c.f.tc).first(cols)) - v;
     carry += e * e;
+    posed(i, std::span(row).first(cols));
+    double magnitude = 0;  // of the terms the evaluation adds
+    for (std::size_t j = 0; j < cols; ++j) magnitude += std::fabs(row[j] * c.f.tc[j]);
+    terms += magnitude * magnitude;
   }
   c.f.s0 = n > m ? std::sqrt(c.vtpv / (static_cast<double>(n) - static_cast<double>(m))) : 0.0;
   for (std::size_t k = 0; k < cols; ++k) c.f.sd[k] = c.sigma[k] * c.f.s0;
-  c.carried = std::sqrt(carry) <= kCarriedFraction * std::sqrt(c.vtpv) + kValueRounding * std::sqrt(c.ltpl);
+  c.carried = std::sqrt(carry) <= kCarriedFraction * std::sqrt(c.vtpv) + kValueRounding * std::sqrt(c.ltpl) +
+                                      kEvaluationRounding * std::sqrt(terms);
   return c;
 }
 
@@ -280,14 +293,14 @@ bool kernel_agrees(const KernelFit<K>& k, const CentredFit<K>& c, int32_t m, Val
 // given cannot carry it. Without points, coefficients or finite samples the kernel decides.
 template <int K, class RowOf, class Basis, class Posed, class Value, class Spread>
 TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_constant, RowOf row,
-                std::span<const double> u, bool finite, const Square& t, Basis basis, Posed posed, Value value,
-                Spread spread) {
+                std::span<const double> u, bool finite, const Square& t, Basis basis, Posed posed,
+                bool limit_posed, Value value, Spread spread) {
   const KernelFit<K> k = kernel_fit<K>(n, lxmn, nunk, m, scaled_constant, row);
   if (n <= 0 || m <= 0 || !finite || !all_finite(u.first(static_cast<std::size_t>(n)))) return k.f;
   TrendFit<K> refused;
   refused.ierr = kKernelFailed;
   if (!spread()) return refused;
-  const CentredFit<K> c = centred_fit<K>(n, m, u, t, basis, posed, value);
+  const CentredFit<K> c = centred_fit<K>(n, m, u, t, basis, posed, limit_posed, value);
   if (k.f.ierr == 0 && c.determined && kernel_agrees(k, c, m, value)) return k.f;
   if (c.determined && c.carried) return c.f;
   return refused;
@@ -338,7 +351,7 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
     r[0] = 1;
     for (std::size_t k = 0; k < V; ++k) r[k + 1] = coords[k][i];
   };
-  return fit<K>(n, lxmn, K, K, true, row, u, finite, linear_expansion(axes), basis, posed, value, spread);
+  return fit<K>(n, lxmn, K, K, true, row, u, finite, linear_expansion(axes), basis, posed, false, value, spread);
 }
 
 }  // namespace
@@ -428,7 +441,7 @@ PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const doubl
   // The kernel is started for ten unknowns whatever m is.
   return fit<kMaxPolynomialTerms>(
       static_cast<int32_t>(samples), kMaxPacked, kMaxUnknowns, m, false, [&](int32_t i) { return TRPFGK(y[i], u[i], m); }, u, finite,
-      t, basis, posed, [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); },
+      t, basis, posed, true, [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); },
       [] { return true; });
 }
 
