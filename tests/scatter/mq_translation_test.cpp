@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "support/interpolation.h"
 
 namespace {
 
@@ -125,6 +126,35 @@ TEST(MultiquadricTranslation, PageExampleShrunkKeepsItsValue) {
     ASSERT_EQ(s.ierr, 0);
     EXPECT_NEAR(at(s, y0 + 5, x0 + 5), 3.009596, 1e-6);
   }
+}
+
+// The interpolation set-up with the multiquadric method takes the same trend: twenty points in
+// a 1 m square are a surface at Gauss-Krueger coordinates as they are at the origin.
+TEST(MultiquadricTranslation, InterpolationSetUpInAMetreSquare) {
+  std::mt19937 gen(20);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<palvek_test::interp::YX> local;
+  std::vector<double> u;
+  for (int i = 0; i < 20; ++i) {
+    local.push_back({unit(gen), unit(gen)});
+    u.push_back(0.1 * local.back().y - 0.05 * local.back().x + 0.01 * unit(gen));
+  }
+  std::array<double, 2> values{};
+  int run = 0;
+  for (const auto& [y0, x0] : {std::pair{0.0, 0.0}, std::pair{3.5e6, 5.8e6}}) {
+    SCOPED_TRACE(y0);
+    std::vector<palvek_test::interp::YX> points;
+    for (const auto& p : local) points.push_back({y0 + p.y, x0 + p.x});
+    palvek_test::interp::HostSetup host(points, u, u);
+    host.intpin1(2);
+    ASSERT_EQ(host.ierr, 0);
+    double y = y0 + 0.5, x = x0 + 0.5, value = 0;
+    int32_t ierr = -1;
+    INTPPU1(&y, &x, &value, &ierr);
+    EXPECT_EQ(ierr, 0);
+    values[run++] = value;
+  }
+  EXPECT_NEAR(values[1], values[0], 1e-6 * 0.15);
 }
 
 // Thirty geocentric points on a 100 m patch with a metre of height between them: the linear
