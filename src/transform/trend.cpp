@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <vector>
 
 #include "adjust/kernel.h"
 #include "adjust/packed.h"
@@ -18,7 +17,8 @@ namespace {
 constexpr int32_t kMaxUnknowns = kMaxPolynomialTerms;
 constexpr int32_t kMaxPacked = 55;
 
-using Square = std::array<std::array<double, kMaxUnknowns>, kMaxUnknowns>;
+using Vector = std::array<double, kMaxUnknowns>;
+using Square = std::array<Vector, kMaxUnknowns>;
 
 // A fit as the kernel solves it, with the cofactor roots sqrt(Q(k, k)) in the units of the
 // returned coefficients.
@@ -78,8 +78,8 @@ KernelFit<K> kernel_fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool s
 // still pass. The same fit on coordinates centred on the middle of their range and scaled by
 // its half-width is well conditioned unless the points themselves leave it undetermined (a plane
 // over points on one line), whatever their distance from the origin. It is solved here by
-// Householder's orthogonal triangularisation of the column-normalised design matrix (no normal
-// equations) and expanded into the coefficients of the coordinates as given, a = T b, with the
+// Givens's orthogonal triangularisation of the column-normalised design matrix, row by row (no
+// normal equations, and no storage for the rows), and expanded into the coefficients of the coordinates as given, a = T b, with the
 // cofactors of a from T R^-1.
 
 // Limit of the condition number of the centred, scaled and column-normalised design matrix: a
@@ -123,32 +123,36 @@ struct Axis {
   double operator()(double v) const { return (v - centre) / half; }
 };
 
-// Householder's triangularisation of the rows x cols matrix a (column by column), applied to
-// rhs as well (Q'rhs); r receives the triangle. False when a column is dependent on those
-// before it to the last bit.
-bool triangularise(std::vector<double>& a, std::size_t rows, std::size_t cols, std::span<double> rhs, Square& r) {
-  for (std::size_t k = 0; k < cols; ++k) {
-    double s = 0;
-    for (std::size_t i = k; i < rows; ++i) s += a[i + k * rows] * a[i + k * rows];
-    const double alpha = a[k + k * rows] > 0 ? -std::sqrt(s) : std::sqrt(s);
-    if (!(alpha != 0)) return false;
-    // Reflection I - 2 v v'/(v'v) with v = column k below the diagonal minus alpha e_k.
-    const double x0 = a[k + k * rows];
-    a[k + k * rows] = x0 - alpha;
-    const double vtv = (s - x0 * x0) + a[k + k * rows] * a[k + k * rows];
-    const auto reflect = [&](double* col) {
-      double d = 0;
-      for (std::size_t i = k; i < rows; ++i) d += a[i + k * rows] * col[i];
-      const double f = 2 * d / vtv;
-      for (std::size_t i = k; i < rows; ++i) col[i] -= f * a[i + k * rows];
-    };
-    for (std::size_t j = k + 1; j < cols; ++j) {
-      reflect(&a[j * rows]);
-      r[k][j] = a[k + j * rows];
+// Orthogonal triangularisation by Givens rotations, one row at a time, so that no matrix of
+// all the rows is held: r becomes the triangle R and qtb the first cols elements of Q'b of the
+// rows x cols matrix whose row i row(i, ...) writes and the right-hand side b(i). False when a
+// column is dependent on those before it to the last bit.
+template <class Row, class Rhs>
+bool triangularise(std::size_t rows, std::size_t cols, Row row, Rhs rhs, Square& r, Vector& qtb) {
+  r = Square{};
+  qtb = Vector{};
+  Vector a{};
+  for (std::size_t i = 0; i < rows; ++i) {
+    row(i, std::span(a).first(cols));
+    double z = rhs(i);
+    for (std::size_t k = 0; k < cols; ++k) {
+      if (a[k] == 0) continue;
+      // The rotation that takes a[k] into r[k][k].
+      const double rho = std::sqrt(r[k][k] * r[k][k] + a[k] * a[k]);
+      const double c = r[k][k] / rho, s = a[k] / rho;
+      r[k][k] = rho;
+      for (std::size_t j = k + 1; j < cols; ++j) {
+        const double t = r[k][j];
+        r[k][j] = c * t + s * a[j];
+        a[j] = c * a[j] - s * t;
+      }
+      const double t = qtb[k];
+      qtb[k] = c * t + s * z;
+      z = c * z - s * t;
     }
-    if (!rhs.empty()) reflect(rhs.data());
-    r[k][k] = alpha;
   }
+  for (std::size_t k = 0; k < cols; ++k)
+    if (!(r[k][k] != 0)) return false;
   return true;
 }
 
@@ -177,8 +181,19 @@ struct CentredFit {
   bool carried = false;     // the coefficients as given reproduce the fit
   TrendFit<K> f;
   std::array<double, K> sigma{};
-  std::vector<double> fitted;  // the fit's values at the sample points
+  Vector b{};  // coefficients of the centred basis
+  std::size_t cols = 0;
   double vtpv = 0, ltpl = 0;
+
+  // The fit's value at sample i from the centred basis.
+  template <class Basis>
+  double fitted(std::size_t i, Basis basis) const {
+    Vector row{};
+    basis(i, std::span(row).first(cols));
+    double v = 0;
+    for (std::size_t j = 0; j < cols; ++j) v += row[j] * b[j];
+    return v;
+  }
 };
 
 bool all_finite(std::span<const double> v) {
@@ -193,35 +208,37 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
                           Posed posed, bool limit_posed, Value value) {
   CentredFit<K> c;
   const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
-  std::vector<double> a(rows * cols);  // column by column
-  std::array<double, kMaxUnknowns> row{}, norm{};
+  c.cols = cols;
+  Vector row{}, norm{};
   for (std::size_t i = 0; i < rows; ++i) {
     basis(i, std::span(row).first(cols));
-    for (std::size_t j = 0; j < cols; ++j) a[i + j * rows] = row[j];
+    for (std::size_t j = 0; j < cols; ++j) norm[j] += row[j] * row[j];
   }
   for (std::size_t j = 0; j < cols; ++j) {
-    double s = 0;
-    for (std::size_t i = 0; i < rows; ++i) s += a[i + j * rows] * a[i + j * rows];
-    norm[j] = std::sqrt(s);
+    norm[j] = std::sqrt(norm[j]);
     if (!(norm[j] > 0)) return c;
-    for (std::size_t i = 0; i < rows; ++i) a[i + j * rows] /= norm[j];
   }
-  std::vector<double> q(u.begin(), u.begin() + n);  // becomes Q'u
+  const auto normalised = [&](std::size_t i, std::span<double> r) {
+    basis(i, r);
+    for (std::size_t j = 0; j < cols; ++j) r[j] /= norm[j];
+  };
   Square r{}, ri{};
-  if (!(triangularise(a, rows, cols, q, r) && condition(r, cols, ri) <= kConditionLimit)) return c;
+  Vector q{};  // Q'u
+  if (!(triangularise(rows, cols, normalised, [&](std::size_t i) { return u[i]; }, r, q) &&
+        condition(r, cols, ri) <= kConditionLimit))
+    return c;
   c.determined = true;
 
   // Centred coefficients b = D^-1 R^-1 Q'u, their expansion a = T b and G = T D^-1 R^-1.
-  std::array<double, kMaxUnknowns> b{};
   for (std::size_t j = 0; j < cols; ++j) {
     double s = 0;
     for (std::size_t l = j; l < cols; ++l) s += ri[j][l] * q[l];
-    b[j] = s / norm[j];
+    c.b[j] = s / norm[j];
   }
   for (std::size_t k = 0; k < cols; ++k) {
     double s = 0, g2 = 0;
     for (std::size_t j = 0; j < cols; ++j) {
-      s += t[k][j] * b[j];
+      s += t[k][j] * c.b[j];
       double g = 0;
       for (std::size_t l = 0; l <= j; ++l) g += t[k][l] * ri[l][j] / norm[l];
       g2 += g * g;
@@ -235,7 +252,7 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   // for the line, plane and linear function: their constant term far from the points is as
   // well determined as the values and slopes it is formed from.)
   if (limit_posed) {
-    std::array<double, kMaxUnknowns> posed_norm{};
+    Vector posed_norm{};
     for (std::size_t i = 0; i < rows; ++i) {
       posed(i, std::span(row).first(cols));
       for (std::size_t j = 0; j < cols; ++j) posed_norm[j] += row[j] * row[j];
@@ -249,13 +266,9 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   }
 
   // Residuals from the centred fit itself, and how well the coefficients as given carry it.
-  c.fitted.resize(rows);
   double carry = 0, terms = 0;
   for (std::size_t i = 0; i < rows; ++i) {
-    basis(i, std::span(row).first(cols));
-    double v = 0;
-    for (std::size_t j = 0; j < cols; ++j) v += row[j] * b[j];
-    c.fitted[i] = v;
+    const double v = c.fitted(i, basis);
     c.vtpv += (u[i] - v) * (u[i] - v);
     c.ltpl += u[i] * u[i];
     const double e = value(i, std::span<const double>(c.f.tc).first(cols)) - v;
@@ -273,19 +286,19 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
 }
 
 // True when the kernel's solution is the centred one to the digits the kernel can give.
-template <int K, class Value>
-bool kernel_agrees(const KernelFit<K>& k, const CentredFit<K>& c, int32_t m, Value value) {
-  const std::size_t cols = static_cast<std::size_t>(m);
+template <int K, class Basis, class Value>
+bool kernel_agrees(const KernelFit<K>& k, const CentredFit<K>& c, int32_t n, int32_t m, Basis basis, Value value) {
+  const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
   double d = 0;
-  for (std::size_t i = 0; i < c.fitted.size(); ++i) {
-    const double e = value(i, std::span<const double>(k.f.tc).first(cols)) - c.fitted[i];
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double e = value(i, std::span<const double>(k.f.tc).first(cols)) - c.fitted(i, basis);
     d += e * e;
   }
   if (!(std::sqrt(d) <= kKeptFraction * std::sqrt(c.vtpv) + kValueRounding * std::sqrt(c.ltpl))) return false;
   for (std::size_t j = 0; j < cols; ++j)
     if (!(std::fabs(k.sigma[j] - c.sigma[j]) <= kKeptRelative * c.sigma[j])) return false;
   // Without redundancy s0 is 0 whatever v'Pv is.
-  return c.fitted.size() <= cols || std::fabs(k.vtpv - c.vtpv) <= kKeptSum * c.vtpv + kSumRounding * c.ltpl;
+  return rows <= cols || std::fabs(k.vtpv - c.vtpv) <= kKeptSum * c.vtpv + kSumRounding * c.ltpl;
 }
 
 // The fit: the kernel's solution where it agrees with the centred one, else the centred
@@ -301,7 +314,7 @@ TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_co
   refused.ierr = kKernelFailed;
   if (!spread()) return refused;
   const CentredFit<K> c = centred_fit<K>(n, m, u, t, basis, posed, limit_posed, value);
-  if (k.f.ierr == 0 && c.determined && kernel_agrees(k, c, m, value)) return k.f;
+  if (k.f.ierr == 0 && c.determined && kernel_agrees(k, c, n, m, basis, value)) return k.f;
   if (c.determined && c.carried) return c.f;
   return refused;
 }
@@ -341,11 +354,13 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
     double half = 0;
     for (const Axis& a : axes) half = std::max(half, a.spread);
     if (!(half > 0)) return false;
-    std::vector<double> a(count * V);
-    for (std::size_t k = 0; k < V; ++k)
-      for (std::size_t i = 0; i < count; ++i) a[i + k * count] = (coords[k][i] - axes[k].centre) / half;
+    const auto centred = [&](std::size_t i, std::span<double> r) {
+      for (std::size_t k = 0; k < V; ++k) r[k] = (coords[k][i] - axes[k].centre) / half;
+    };
     Square r{}, ri{};
-    return triangularise(a, count, V, {}, r) && condition(r, V, ri) <= kFlatLimit;
+    Vector qtb{};
+    return triangularise(count, V, centred, [](std::size_t) { return 0.0; }, r, qtb) &&
+           condition(r, V, ri) <= kFlatLimit;
   };
   const auto posed = [&](std::size_t i, std::span<double> r) {
     r[0] = 1;
