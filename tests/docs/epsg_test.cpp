@@ -272,3 +272,39 @@ TEST(DocsEpsg, GridsWithTheFalseNorthingAtTheOriginAgreeWithProj) {
 }
 
 }  // namespace
+
+namespace {
+
+// "whose ellipsoid's flattening differs from GRS 80's by 1.6·10⁻¹¹ only": GRS 80's from the
+// page's table of ellipsoids, WGS 84's from PROJ's EPSG definition of its ellipsoid.
+TEST(DocsEpsg, FlatteningsOfWgs84AndGrs80) {
+  REQUIRE_PROJ();
+#ifdef PALVEK_TEST_PROJ
+  const d::Page page = d::Page::named("ellipsoids-and-systems.md");
+  double grs80_inverse_f = 0;
+  for (const auto& row : page.rows("ellipsoids")) {
+    if (row["ellipsoid"] == "GRS 80") grs80_inverse_f = d::number(row["1/f"]);
+  }
+  ASSERT_GT(grs80_inverse_f, 0);
+  PJ_CONTEXT* ctx = proj_context_create();
+  PJ* wgs84 = proj_create_from_database(ctx, "EPSG", "7030", PJ_CATEGORY_ELLIPSOID, 0, nullptr);
+  ASSERT_NE(wgs84, nullptr);
+  double a = 0, b = 0, inverse_f = 0;
+  int computed = 0;
+  ASSERT_TRUE(proj_ellipsoid_get_parameters(ctx, wgs84, &a, &b, &computed, &inverse_f));
+  proj_destroy(wgs84);
+  proj_context_destroy(ctx);
+  const std::vector<std::string> w = page.words_after("flattening differs from GRS 80's by ");
+  ASSERT_FALSE(w.empty());
+  // "1.6·10⁻¹¹": mantissa and the power of ten as the page writes it.
+  const std::string stated = w[0];
+  const size_t dot = stated.find("·10⁻");
+  ASSERT_NE(dot, std::string::npos) << stated;
+  const std::string power = stated.substr(dot + std::string("·10⁻").size());
+  ASSERT_EQ(power, "¹¹");
+  const double difference = std::fabs(1 / grs80_inverse_f - 1 / inverse_f);
+  EXPECT_TRUE(d::agrees(difference * 1e11, stated.substr(0, dot))) << difference;
+#endif
+}
+
+}  // namespace
