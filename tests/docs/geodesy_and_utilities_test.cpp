@@ -177,42 +177,24 @@ TEST(DocsGeodesy, GeocentricRoundTripWithinTheStatedBounds) {
   }
 }
 
-// Round trips at one height over every latitude on both ellipsoids: the largest errors.
-struct RoundTripErrors {
-  double height, latitude;
-};
-RoundTripErrors worst_round_trip(double h) {
-  RoundTripErrors w{0, 0};
-  for (const int32_t nr : {kBessel, kGrs80}) {
-    for (double phi = -90; phi <= 90; phi += 0.5) {
-      const Geocentric x = geggez(nr, phi, -71.25, h);
-      const Geographic g = gezgeg(nr, x.x, x.y, x.z);
-      EXPECT_EQ(g.ierr, 0);
-      w.height = std::max(w.height, std::fabs(g.h - h));
-      w.latitude = std::max(w.latitude, std::fabs(g.phi - phi));
-    }
-  }
-  return w;
-}
-
-// Far below the surface the page's bounds hold, and the warning is real: a point at 45 degrees,
-// 70 km from the centre, comes back more than a tenth of a degree away with IERR 0.
-TEST(DocsGeodesy, GeocentricDeepPoints) {
+// The deepest row of the table ends above the meridian's centre of curvature at the equator,
+// a(1 - e^2), measured from the ellipsoid: deeper, points formed at the equator would lie
+// nearer to other points of the ellipsoid than their own. And the closed formula's range ends
+// at 100 km below the ellipsoid: at 1000 km it would miss the latitude by 1e-9 degree, and the
+// library does better.
+TEST(DocsGeodesy, GeocentricDeepestRowAndTheChangeOfMethod) {
   define_systems();
-  for (const auto& row : page().rows("geocentric-deep")) {
-    SCOPED_TRACE(row["height (m)"]);
-    const RoundTripErrors w = worst_round_trip(d::number(row["height (m)"]));
-    EXPECT_LE(w.height, d::number(row["height error up to (m)"]));
-    EXPECT_LE(w.latitude, d::number(row["latitude error up to (°)"]));
+  const std::vector<d::Page::Row> rows = page().rows("geocentric-accuracy");
+  const double deepest = d::number(rows.back()["lowest height (m)"]);
+  for (const int32_t nr : {kBessel, kGrs80}) {
+    double a = 0, b = 0;
+    palvek_test::semi_axes(nr, a, b);
+    EXPECT_GT(deepest, -(b * b / a));
   }
-  const Geocentric x = geggez(kBessel, 45, 10, -6300000);
+  EXPECT_EQ(d::number(rows.back()["highest height (m)"]), d::number(rows.front()["lowest height (m)"]));
+  const Geocentric x = geggez(kBessel, 45, 10, -1000000);
   const Geographic g = gezgeg(kBessel, x.x, x.y, x.z);
-  EXPECT_EQ(g.ierr, 0);
-  EXPECT_GT(std::fabs(g.phi - 45), 0.1);
-  // The ends of the range of the stated accuracy: within it at 100 km below the ellipsoid, no
-  // longer at 200 km.
-  EXPECT_LE(worst_round_trip(-100000).latitude, 1e-10);
-  EXPECT_GT(worst_round_trip(-200000).latitude, 1e-10);
+  EXPECT_LE(std::fabs(g.phi - 45), 1e-11);
 }
 
 TEST(DocsGeodesy, GeocentricAxesAndThePolarAxis) {
