@@ -63,3 +63,33 @@ CONFORMANCE_CASE(stereographic_user) {
     print_system(out, nr, o.phi_min, o.phi_max, o.lam_min, o.lam_max);
   }
 }
+
+CONFORMANCE_CASE(stereographic_next_to_the_poles) {
+  struct Origin {
+    double phi0, lam0;
+  };
+  const Origin origins[] = {{52.15616055555555, 5.38763888888889}, {89.9, 5.38763888888889}, {-89.9, 5.38763888888889}};
+  const int32_t nr = 8, iproj = -1, iell = 1;
+  const double zero = 0, fe = 155000, fn = 463000, k0 = 0.9999079;
+  for (const Origin& o : origins) {
+    int32_t ierr = -1;
+    DEFSYSNLS(&nr, &iproj, &iell, &zero, &zero, &o.phi0, &o.lam0, &fe, &fn, &k0, &zero, &zero, &zero, &zero, &ierr);
+    out.integer("DEFSYSNLS ierr", ierr);
+    for (const double hemisphere : {1.0, -1.0}) {
+      for (const double gap : {1e-3, 1e-6, 1e-7, 0.0}) {
+        for (const double dlam : {0.0, 37.5, -120.0}) {
+          const double phi = hemisphere * (90.0 - gap), lam = o.lam0 + dlam;
+          double e = 0, n = 0, p = 0, l = 0;
+          GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
+          out.integer("GEGNLS ierr", ierr);
+          out.real("E", e);
+          out.real("N", n);
+          NLSGEG(&nr, &e, &n, &p, &l, &ierr);
+          out.integer("NLSGEG ierr", ierr);
+          out.real("phi", p);
+          out.real("lam", l);
+        }
+      }
+    }
+  }
+}
