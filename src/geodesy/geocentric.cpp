@@ -24,7 +24,8 @@ constexpr double kDeepest = -100000.0;  // m
 // and the nearest point is its root there. In w = (t + b^2)/b^2, which keeps its relative
 // precision near 0 where a point near the centre puts it,
 //   F = (r p/a/(w + e'^2))^2 + (|z|/b/w)^2 - 1,  r = a^2/b^2 = 1 + e'^2,
-// the root is bracketed by w = |z|/b (F >= 0) and w = max(1, |(r p/a, |z|/b)|) (F <= 0) and
+// the root is bracketed by w = |z|/b (F >= 0) and by w = 1 where F(1) < 0, else by
+// w = |(r p/a, |z|/b)| (F <= 0), and
 // found by bisection to the last bit: every point gets its nearest point, however deep,
 // without a start value. On the equatorial plane within (a^2 - b^2)/a of the centre (some
 // 43 km on the Earth's ellipsoids) two points are nearest, symmetric about the equator: the one
@@ -46,7 +47,7 @@ FootPoint nearest_on_ellipse(const registry::Ellipsoid& e, double p, double z) {
     double lo = z1;
     double hi = F(1.0) < 0 ? 1.0 : std::sqrt(z0 * z0 + z1 * z1);
     double w = lo;
-    constexpr int kMaxHalvings = 2200;  // more than the doubles between any two bounds
+    constexpr int kMaxHalvings = 2200;  // more than any interval of doubles needs to shrink to two neighbours
     for (int i = 0; i < kMaxHalvings; ++i) {
       w = 0.5 * (lo + hi);
       if (w == lo || w == hi) break;
