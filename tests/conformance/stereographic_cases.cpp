@@ -4,23 +4,25 @@
 
 namespace {
 
+// A point to the grid and back.
+void print_round_trip(const conformance::Out& out, int32_t nr, double phi, double lam) {
+  double e = 0, n = 0, p = 0, l = 0;
+  int32_t ierr = -1;
+  GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
+  out.integer("GEGNLS ierr", ierr);
+  out.real("E", e);
+  out.real("N", n);
+  NLSGEG(&nr, &e, &n, &p, &l, &ierr);
+  out.integer("NLSGEG ierr", ierr);
+  out.real("phi", p);
+  out.real("lam", l);
+}
+
 void print_system(const conformance::Out& out, int32_t nr, double phi_min, double phi_max, double lam_min,
                   double lam_max) {
-  for (int i = 0; i <= 6; ++i) {
-    for (int j = 0; j <= 6; ++j) {
-      const double phi = phi_min + (phi_max - phi_min) * i / 6, lam = lam_min + (lam_max - lam_min) * j / 6;
-      double e = 0, n = 0, p = 0, l = 0;
-      int32_t ierr = -1;
-      GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
-      out.integer("GEGNLS ierr", ierr);
-      out.real("E", e);
-      out.real("N", n);
-      NLSGEG(&nr, &e, &n, &p, &l, &ierr);
-      out.integer("NLSGEG ierr", ierr);
-      out.real("phi", p);
-      out.real("lam", l);
-    }
-  }
+  for (int i = 0; i <= 6; ++i)
+    for (int j = 0; j <= 6; ++j)
+      print_round_trip(out, nr, phi_min + (phi_max - phi_min) * i / 6, lam_min + (lam_max - lam_min) * j / 6);
 }
 
 }  // namespace
@@ -77,18 +79,7 @@ CONFORMANCE_CASE(stereographic_next_to_the_poles) {
     out.integer("DEFSYSNLS ierr", ierr);
     for (const double hemisphere : {1.0, -1.0}) {
       for (const double gap : {1e-3, 1e-6, 1e-7, 0.0}) {
-        for (const double dlam : {0.0, 37.5, -120.0}) {
-          const double phi = hemisphere * (90.0 - gap), lam = o.lam0 + dlam;
-          double e = 0, n = 0, p = 0, l = 0;
-          GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
-          out.integer("GEGNLS ierr", ierr);
-          out.real("E", e);
-          out.real("N", n);
-          NLSGEG(&nr, &e, &n, &p, &l, &ierr);
-          out.integer("NLSGEG ierr", ierr);
-          out.real("phi", p);
-          out.real("lam", l);
-        }
+        for (const double dlam : {0.0, 37.5, -120.0}) print_round_trip(out, nr, hemisphere * (90.0 - gap), o.lam0 + dlam);
       }
     }
   }
