@@ -22,6 +22,7 @@ bool axis_matches(double min, double max, double spacing, int32_t n);
 
 // NX*NY formed in 64 bits; within 1..2^31 - 1 for a lattice whose axes matched.
 inline int64_t node_count(int32_t nx, int32_t ny) { return int64_t{nx} * ny; }
+// True when N fits an int32: the whole range, negative values included.
 inline bool count_fits(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 
 // What a scan returns of its lattice once the header has passed its reads and fixed checks,

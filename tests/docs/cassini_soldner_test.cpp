@@ -14,6 +14,7 @@
 #include "support/cassini.h"
 #include "support/conformal_calls.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -24,17 +25,14 @@ using palvek_test::PairResult;
 
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("cassini-soldner.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("cassini-soldner.md"); }
 
 // Cassini-Soldner system NR uses ellipsoid record NR + 19.
 int32_t record_of(int32_t nr) { return nr + 19; }
 
-int32_t iprk(const d::Page::Row& r) { return static_cast<int32_t>(d::number(r["IPRK"])); }
+int32_t iprk(const d::Page::Row& r) { return d::integer(r["IPRK"]); }
 
 // A built-in system, with every argument that it does not read passed as a null pointer.
 int32_t define_builtin(int32_t nr, int32_t code) {
@@ -325,7 +323,7 @@ TEST(DocsCassiniTexts, Written) {
   for (const d::Page::Row& r : page().rows("soldner-written")) {
     SCOPED_TRACE(r["value"] + " with " + r["NDEC"] + " decimals");
     const double v = d::number(r["value"]);
-    const int32_t ndec = static_cast<int32_t>(d::number(r["NDEC"]));
+    const int32_t ndec = d::integer(r["NDEC"]);
     const size_t width = static_cast<size_t>(d::number(r["W"]));
     // Written into a long text, into one of exactly W characters, and as x.
     for (size_t length : {size_t{20}, width}) {

@@ -16,25 +16,16 @@
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "support/undulation_files.h"
+#include "support/degrees.h"
 
 namespace {
 
 namespace d = palvek_test::docs;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("ellipsoids-and-systems.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("ellipsoids-and-systems.md"); }
 
-constexpr double kDegree = 57.29577951308232;  // degrees per radian, as the library divides
+constexpr double kDegree = palvek_test::kRho;  // degrees per radian, as the library divides
 constexpr double kHalfPi = 1.5707963267948966;
-
-// A cell that states a whole number.
-int32_t whole(const std::string& cell) {
-  const double v = d::number(cell);
-  if (v != std::round(v)) throw std::runtime_error("not a whole number: " + cell);
-  return static_cast<int32_t>(v);
-}
 
 // "yes" or "no".
 bool yes(const std::string& cell) {
@@ -57,7 +48,7 @@ Range range(const std::string& cell) {
 // that no routine of the page accepts.
 std::vector<int32_t> row_codes(const std::string& cell, const std::vector<int32_t>& others) {
   if (cell == "any other") return others;
-  return {whole(cell)};
+  return {d::integer(cell)};
 }
 
 // ---- calls as a host makes them ----------------------------------------------------------
@@ -202,7 +193,7 @@ void expect_window(int32_t nr, Range east, Range north) {
 const d::Page::Row& ellipsoid_row(int32_t iell) {
   static const std::vector<d::Page::Row> rows = page().rows("ellipsoids");
   for (const auto& r : rows) {
-    if (r["IELL"] != "−1" && whole(r["IELL"]) == iell) return r;
+    if (r["IELL"] != "−1" && d::integer(r["IELL"]) == iell) return r;
   }
   throw std::runtime_error("no ellipsoid " + std::to_string(iell));
 }
@@ -214,10 +205,10 @@ int32_t record_index(const std::string& routine, int32_t nr) {
     if (r["definition"].find("`" + routine + "`") == std::string::npos) continue;
     const std::string cell = r["record index of system NR"];
     if (cell.rfind("NR", 0) != 0) throw std::runtime_error("not NR + k: " + cell);
-    std::string rest = cell.substr(2);
-    const size_t minus = rest.find("−");
-    if (minus != std::string::npos) rest.replace(minus, std::string("−").size(), "-");
-    return nr + whole(rest);
+    // "NR − 1", "NR + 9": the sign and the number, with the blank between them dropped.
+    const std::vector<std::string> w = d::words(cell.substr(2));
+    if (w.size() != 2 || (w[0] != "+" && w[0] != "−")) throw std::runtime_error("not NR + k: " + cell);
+    return nr + (w[0] == "+" ? 1 : -1) * d::integer(w[1]);
   }
   throw std::runtime_error("no family defined by " + routine);
 }
@@ -253,7 +244,7 @@ TEST(DocsEllipsoids, BuiltInAxesThroughGibellpar) {
       EXPECT_EQ(gibellpar(kSystem), (Axes{6400000, 6380000, 0}));
       continue;
     }
-    ASSERT_EQ(defsystem(kSystem, whole(row["IELL"]), 1), 0);
+    ASSERT_EQ(defsystem(kSystem, d::integer(row["IELL"]), 1), 0);
     const Axes x = gibellpar(kSystem);
     ASSERT_EQ(x.ierr, 0);
     EXPECT_TRUE(d::agrees(x.a, row["a (m)"])) << x.a;
@@ -383,8 +374,8 @@ TEST(DocsEllipsoids, UndulationFileNumbers) {
       EXPECT_EQ(load_with("ELLI -1 Versuch\n6400000 6380000\n"), (Axes{6400000, 6380000, 0}));
       continue;
     }
-    numbers.insert(whole(cell));
-    const Axes x = load_with("ELLI " + std::to_string(whole(cell)) + "\n");
+    numbers.insert(d::integer(cell));
+    const Axes x = load_with("ELLI " + std::to_string(d::integer(cell)) + "\n");
     EXPECT_EQ(x.ierr, 0);
     EXPECT_TRUE(d::agrees(x.a, row["a (m)"])) << x.a;
     EXPECT_TRUE(d::agrees(x.b, row["b (m)"])) << x.b;
@@ -402,7 +393,7 @@ TEST(DocsEllipsoids, UndulationFileNumbers) {
 TEST(DocsEllipsoids, QuantitiesOfEachEllipsoid) {
   const double phi50 = 50 / kDegree;
   for (const auto& row : page().rows("quantities")) {
-    const int32_t iell = whole(row["IELL"]);
+    const int32_t iell = d::integer(row["IELL"]);
     SCOPED_TRACE("IELL " + std::to_string(iell));
     ASSERT_EQ(defsystem(kSystem, iell, 1), 0);
     const int32_t index = kSystem - 1;
@@ -464,7 +455,7 @@ TEST(DocsEllipsoids, ReadersOutsideTheirRange) {
   for (const std::string routine : {"GIBELLPAR", "GEGRAD"}) {
     const auto rows = page().rows(routine + "-errors");
     ASSERT_EQ(rows.size(), 1u) << routine;
-    EXPECT_EQ(whole(rows[0]["IERR"]), 1) << routine;
+    EXPECT_EQ(d::integer(rows[0]["IERR"]), 1) << routine;
     EXPECT_EQ(rows[0]["what is written"], "nothing") << routine;
   }
 
@@ -484,7 +475,7 @@ TEST(DocsEllipsoids, ReadersOutsideTheirRange) {
 
 TEST(DocsSystems, ZoneSystemRows) {
   for (const auto& row : page().rows("zone-systems")) {
-    const int32_t iabb = whole(row["IABB"]);
+    const int32_t iabb = d::integer(row["IABB"]);
     SCOPED_TRACE(row["projection"]);
     ASSERT_EQ(defsystem(kSystem, 1, iabb), 0);
     const double width = d::number(row["zone width (°)"]), l1 = d::number(row["central meridian of zone 1 (°)"]);
@@ -513,15 +504,15 @@ TEST(DocsSystems, ZoneSystemRows) {
 
 TEST(DocsSystems, ZoneOfALongitude) {
   std::map<int32_t, double> false_northing;
-  for (const auto& row : page().rows("zone-systems")) false_northing[whole(row["IABB"])] = d::number(row["false northing (m)"]);
+  for (const auto& row : page().rows("zone-systems")) false_northing[d::integer(row["IABB"])] = d::number(row["false northing (m)"]);
   for (const auto& row : page().rows("zone-of-longitude")) {
     SCOPED_TRACE("IABB " + row["IABB"] + " at " + row["longitude (°)"]);
-    ASSERT_EQ(defsystem(kSystem, 1, whole(row["IABB"])), 0);
+    ASSERT_EQ(defsystem(kSystem, 1, d::integer(row["IABB"])), 0);
     const Grid g = geggko(kSystem, d::number(row["latitude (°)"]), d::number(row["longitude (°)"]), 2);
-    EXPECT_EQ(g.zone, whole(row["zone"]));
+    EXPECT_EQ(g.zone, d::integer(row["zone"]));
     EXPECT_TRUE(d::agrees(g.rw, row["RW (m)"])) << g.rw;
-    EXPECT_NEAR(g.hw, false_northing.at(whole(row["IABB"])), 1e-6);
-    EXPECT_EQ(g.ierr, whole(row["IERR"]));
+    EXPECT_NEAR(g.hw, false_northing.at(d::integer(row["IABB"])), 1e-6);
+    EXPECT_EQ(g.ierr, d::integer(row["IERR"]));
   }
 }
 
@@ -538,10 +529,10 @@ TEST(DocsSystems, ProjectionFromUndulationFileNumbers) {
     if (cell == "—") continue;
     SCOPED_TRACE(row["projection"]);
     ASSERT_EQ(defsystem(10, 6, 3), 0);  // before the load: another ellipsoid and projection
-    palvek_test::write_undulation_file(load.file, "ABBI " + std::to_string(whole(cell)) + "\nELLI 0\nUNDU\nENDE\n");
+    palvek_test::write_undulation_file(load.file, "ABBI " + std::to_string(d::integer(cell)) + "\nELLI 0\nUNDU\nENDE\n");
     load.run();
     // The file's system is the built-in row on Bessel's ellipsoid.
-    ASSERT_EQ(defsystem(kOther, 1, whole(row["IABB"])), 0);
+    ASSERT_EQ(defsystem(kOther, 1, d::integer(row["IABB"])), 0);
     for (double lam : {-170.0, 9.0, 13.4, 100.0}) {
       EXPECT_EQ(geggko(10, 50, lam, 2), geggko(kOther, 50, lam, 2)) << lam;
     }
@@ -569,7 +560,7 @@ void expect_projection(int32_t nr, double width, double factor, double l1, doubl
 
 TEST(DocsSystems, WhatEachCodeOfDefsysenhStores) {
   std::map<int32_t, d::Page::Row> builtin;
-  for (const auto& row : page().rows("zone-systems")) builtin.emplace(whole(row["IABB"]), row);
+  for (const auto& row : page().rows("zone-systems")) builtin.emplace(d::integer(row["IABB"]), row);
   Projection u;
   u.l0 = 7, u.zb = 4, u.kz = 2000000, u.fe = 300000, u.fn = 1000, u.mx = 0.9999, u.my = 0.9999;
   u.rmin = 0, u.rmax = 90000000, u.hmin = -9000000, u.hmax = 9000000;
@@ -586,7 +577,7 @@ TEST(DocsSystems, WhatEachCodeOfDefsysenhStores) {
     if (row["IABB"].find("..") != std::string::npos) {
       for (int32_t c = static_cast<int32_t>(range(row["IABB"]).lo); c <= range(row["IABB"]).hi; ++c) codes.push_back(c);
     } else {
-      codes.push_back(whole(row["IABB"]));
+      codes.push_back(d::integer(row["IABB"]));
     }
     for (int32_t iabb : codes) {
       for (const Before& before : befores) {
@@ -598,7 +589,7 @@ TEST(DocsSystems, WhatEachCodeOfDefsysenhStores) {
         ASSERT_EQ(defsysenh(kSystem, 1, iabb, 0, 0, u), 0);
         EXPECT_EQ(gibellpar(kSystem).a, 6377397.155);  // the ellipsoid is set in every case
         const std::string ist = row["ISTSYSTEM after"];
-        const int32_t expected = ist == "as before" ? (before.defined ? 0 : 1) : whole(ist);
+        const int32_t expected = ist == "as before" ? (before.defined ? 0 : 1) : d::integer(ist);
         const int32_t nr = kSystem;
         EXPECT_EQ(ISTSYSTEM(&nr), expected);
         if (expected != 0) continue;
@@ -658,7 +649,7 @@ TEST(DocsSystems, OriginLatitudeArcIsNotScaled) {
   // The meridian arc of 50 degrees on Bessel's ellipsoid, as the page states it.
   double g50 = 0;
   for (const auto& row : page().rows("quantities")) {
-    if (whole(row["IELL"]) == 1) g50 = d::number(row["G(50°) (m)"]);
+    if (d::integer(row["IELL"]) == 1) g50 = d::number(row["G(50°) (m)"]);
   }
   ASSERT_GT(g50, 0);
   for (double mx : {1.0, 0.9996, 0.5}) {
@@ -806,7 +797,7 @@ TEST(DocsSystems, IstsystemAfterEachDefinition) {
     const std::string state = row["system NR after"];
     SCOPED_TRACE(state);
     ASSERT_TRUE(states.count(state)) << "no case for this row";
-    EXPECT_EQ(states.at(state)(), whole(row["ISTSYSTEM"]));
+    EXPECT_EQ(states.at(state)(), d::integer(row["ISTSYSTEM"]));
   }
 }
 
@@ -869,7 +860,7 @@ TEST(DocsSystems, RefusedDefinitionsChangeNothing) {
   for (const auto& [routine, codes] : provoked) {
     std::set<int32_t> listed;
     for (const auto& row : page().rows(routine + "-errors")) {
-      listed.insert(whole(row["IERR"]));
+      listed.insert(d::integer(row["IERR"]));
       EXPECT_EQ(row["what is written"], "nothing") << routine;
     }
     EXPECT_EQ(listed, codes) << routine;
@@ -893,6 +884,30 @@ TEST(DocsSystems, UndulationLoadReplacesTheReservedSystem) {
     load.run();
     EXPECT_EQ(gibellpar(nsysd), gibellpar(kOther));
     EXPECT_EQ(geggko(nsysd, 52, 13, 2), geggko(kOther, 52, 13, 2));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables that list the built-in ellipsoids list every one of them: each code DEFSYSTEM
+// accepts has its row in the table of ellipsoids and in the table of quantities, and no row
+// names a code it refuses.
+TEST(DocsEllipsoids, TablesListEveryBuiltInEllipsoid) {
+  std::set<int32_t> accepted;
+  for (int32_t iell = -5; iell <= 40; ++iell) {
+    if (iell != -1 && defsystem(kSystem, iell, 1) == 0) accepted.insert(iell);
+  }
+  ASSERT_FALSE(accepted.empty());
+  for (const char* table : {"ellipsoids", "quantities"}) {
+    SCOPED_TRACE(table);
+    std::set<int32_t> listed;
+    for (const auto& row : page().rows(table)) {
+      if (row["IELL"] == "−1") continue;
+      EXPECT_TRUE(listed.insert(d::integer(row["IELL"])).second) << "listed twice";
+    }
+    EXPECT_EQ(listed, accepted);
   }
 }
 

@@ -3,7 +3,11 @@
 //              function of its own, its #include lines put in front
 //   NNN.kind   "program" or "fragment"
 //   NNN.where  the page and line of the block
-//   NNN.out    for a program, the block marked as its output, when one follows it
+//   NNN.out    for a program, the block marked as its output, or an empty file where the page
+//              says that the program prints nothing
+// A page that breaks the rules of its markers and fences (a block fenced "C", an output block
+// after no program, a program with no word on its output) stops the extraction: no block of it
+// may be skipped without a failure.
 // Usage: palvek_docs_snippets <output folder> <page.md>...
 #include <cstdio>
 #include <fstream>
@@ -23,6 +27,9 @@ int main(int argc, char** argv) {
   int count = 0;
   for (int a = 2; a < argc; ++a) {
     const d::Page page(argv[a]);
+    const std::vector<std::string> problems = page.problems(false);
+    for (const std::string& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
     const std::vector<d::Page::Block> blocks = page.blocks();
     for (size_t b = 0; b < blocks.size(); ++b) {
       if (blocks[b].info != "c") continue;
@@ -50,6 +57,8 @@ int main(int argc, char** argv) {
       if (program && b + 1 < blocks.size() && blocks[b + 1].output) {
         std::ofstream o(base + ".out");
         for (const std::string& l : blocks[b + 1].lines) o << l << "\n";
+      } else if (program && blocks[b].prints_nothing) {
+        std::ofstream(base + ".out").flush();
       }
     }
   }

@@ -17,6 +17,7 @@
 
 #include "geodesy/status.h"
 #include "palvek.h"
+#include "docs/projection_pages.h"
 #include "support/doc_pages.h"
 #include "support/geodesic.h"
 #include "support/geodesy.h"
@@ -27,10 +28,7 @@ namespace {
 namespace d = palvek_test::docs;
 namespace gd = palvek::geodesy;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("geodesy-and-utilities.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("geodesy-and-utilities.md"); }
 
 constexpr int32_t kBessel = 9;  // Bessel, Gauss-Krueger zones
 constexpr int32_t kGrs80 = 10;  // GRS 80, UTM
@@ -48,7 +46,6 @@ void define_systems() {
 
 using palvek_test::docs::text_cell;
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(std::lround(d::number(cell))); }
 
 // The argument names that a cell lists, out of `names`.
 std::set<std::string> named(const std::string& cell, const std::vector<std::string>& names) {
@@ -93,7 +90,7 @@ using palvek_test::kProblemUnwritten;
 TEST(DocsGeodesy, CodeTableIsTheLibrarys) {
   std::set<int32_t> codes;
   for (const auto& row : page().rows("geodesy-codes")) {
-    if (integer(row["IERR"]) != 0) codes.insert(integer(row["IERR"]));
+    if (d::integer(row["IERR"]) != 0) codes.insert(d::integer(row["IERR"]));
   }
   EXPECT_EQ(codes, (std::set<int32_t>{gd::kUndefinedSystem, gd::kNoConvergence, gd::kNearCentre}));
 }
@@ -331,7 +328,7 @@ DegreeArgs geodig(DegreeArgs x, int32_t mode) {
 
 // The modes a MODE cell stands for: "2", "1 or less", "5 or more".
 std::vector<int32_t> modes(const std::string& cell) {
-  const int32_t m = static_cast<int32_t>(std::stoi(cell));
+  const int32_t m = d::integer(d::words(cell).at(0));
   if (cell.find("or less") != std::string::npos) return {m, m - 1, m - 5};
   if (cell.find("or more") != std::string::npos) return {m, m + 1, m + 40};
   return {m};
@@ -361,10 +358,10 @@ TEST(DocsGeodesy, DegreeSigns) {
   for (const auto& row : page().rows("degree-signs")) {
     SCOPED_TRACE(row["IGB"] + " " + row["IMB"] + " " + row["SB"] + " " + row["IVB"]);
     DegreeArgs in;
-    in.igb = in.igl = integer(row["IGB"]);
-    in.imb = in.iml = integer(row["IMB"]);
+    in.igb = in.igl = d::integer(row["IGB"]);
+    in.imb = in.iml = d::integer(row["IMB"]);
     in.sb = in.sl = d::number(row["SB"]);
-    in.ivb = in.ivl = integer(row["IVB"]);
+    in.ivb = in.ivl = d::integer(row["IVB"]);
     const DegreeArgs out = geodim(in, 1);
     EXPECT_TRUE(d::agrees(out.phi, row["PHI"])) << out.phi;
     EXPECT_EQ(out.lam, out.phi);  // the longitude by the same rules
@@ -378,18 +375,18 @@ TEST(DocsGeodesy, DegreeExamples) {
   for (const bool dim : {true, false}) {
     for (const auto& row : page().rows(dim ? "geodim-examples" : "geodig-examples")) {
       SCOPED_TRACE(row["MODE"] + " " + row["PHI"] + " " + row["LAM"]);
-      const int32_t mode = integer(row["MODE"]);
+      const int32_t mode = d::integer(row["MODE"]);
       DegreeArgs in;
       in.phi = d::number(row["PHI"]);
       in.lam = d::number(row["LAM"]);
       const DegreeArgs out = dim ? geodim(in, mode) : geodig(in, mode);
-      EXPECT_EQ(out.ivb, integer(row["IVB"]));
-      EXPECT_EQ(out.igb, integer(row["IGB"]));
-      EXPECT_EQ(out.igl, integer(row["IGL"]));
+      EXPECT_EQ(out.ivb, d::integer(row["IVB"]));
+      EXPECT_EQ(out.igb, d::integer(row["IGB"]));
+      EXPECT_EQ(out.igl, d::integer(row["IGL"]));
       if (row["IVL"] == "unchanged") {
         EXPECT_EQ(out.ivl, kUntouchedInt);
       } else {
-        EXPECT_EQ(out.ivl, integer(row["IVL"]));
+        EXPECT_EQ(out.ivl, d::integer(row["IVL"]));
       }
       const double lat_minutes = dim ? out.imb + out.sb / 60 : out.rmb;
       const double lon_minutes = dim ? out.iml + out.sl / 60 : out.rml;
@@ -400,8 +397,8 @@ TEST(DocsGeodesy, DegreeExamples) {
         EXPECT_LE(std::fabs(value - x), 1e-10 * std::fabs(x)) << value << " against " << cell;
       };
       if (dim) {
-        EXPECT_EQ(out.imb, integer(row["IMB"]));
-        EXPECT_EQ(out.iml, integer(row["IML"]));
+        EXPECT_EQ(out.imb, d::integer(row["IMB"]));
+        EXPECT_EQ(out.iml, d::integer(row["IML"]));
         as_stated(out.sb, row["SB"]);
         as_stated(out.sl, row["SL"]);
       } else {
@@ -425,7 +422,7 @@ TEST(DocsUtilities, ItszalKinds) {
     const std::string field = row["field"] == "(empty)" ? "" : text_cell(row["field"]);
     SCOPED_TRACE("[" + field + "]");
     const int32_t n = static_cast<int32_t>(field.size());
-    EXPECT_EQ(ITSZAL(field.data(), static_cast<palvek_len>(field.size()), &n), integer(row["ITSZAL"]));
+    EXPECT_EQ(ITSZAL(field.data(), static_cast<palvek_len>(field.size()), &n), d::integer(row["ITSZAL"]));
   }
 }
 
@@ -482,7 +479,7 @@ TEST(DocsUtilities, BerdatModesWriteWhatTheTableSays) {
   const std::vector<std::string> names = {"IDAT", "IJAHR", "IMON", "ITAG", "NTAG"};
   for (const auto& row : page().rows("berdat-modes")) {
     const bool numeric = row["MODE"].find_first_of("0123456789") == 0;
-    for (const int32_t mode : numeric ? std::vector<int32_t>{integer(row["MODE"])} : std::vector<int32_t>{0, 5, -1}) {
+    for (const int32_t mode : numeric ? std::vector<int32_t>{d::integer(row["MODE"])} : std::vector<int32_t>{0, 5, -1}) {
       SCOPED_TRACE(mode);
       // A valid input for every mode, with the outputs' values unlike the inputs'.
       Date valid;
@@ -503,7 +500,7 @@ TEST(DocsUtilities, BerdatModesWriteWhatTheTableSays) {
       std::istringstream cell(row["on an invalid date (IERR 1)"]);
       for (std::string part; std::getline(cell, part, ',');) {
         const size_t eq = part.find('=');
-        markers[d::trim(part.substr(0, eq))] = integer(d::trim(part.substr(eq + 1)));
+        markers[d::trim(part.substr(0, eq))] = d::integer(d::trim(part.substr(eq + 1)));
       }
       for (const auto& [name, v] : bad.values()) {
         if (markers.count(name)) {
@@ -528,22 +525,22 @@ TEST(DocsUtilities, BerdatDays) {
     const auto named_month = std::find(month_names.begin(), month_names.end(), month_name);
     const int month = static_cast<int>(named_month - month_names.begin()) + 1;
     ASSERT_LE(month, 12);
-    const int32_t ntag = integer(row["NTAG"]);
+    const int32_t ntag = d::integer(row["NTAG"]);
     EXPECT_EQ(ntag, day_number(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
     Date in;
     in.year = year, in.month = month, in.day = day;
     const Date by_date = berdat(in, 3);
     EXPECT_EQ(by_date.ntag, ntag);
-    EXPECT_EQ(by_date.idat, integer(row["IDAT"]));
+    EXPECT_EQ(by_date.idat, d::integer(row["IDAT"]));
     Date number;
     number.ntag = ntag;
     const Date by_number = berdat(number, 2);
     EXPECT_EQ(by_number.year, year);
     EXPECT_EQ(by_number.month, month);
     EXPECT_EQ(by_number.day, day);
-    EXPECT_EQ(by_number.idat, integer(row["IDAT"]));
+    EXPECT_EQ(by_number.idat, d::integer(row["IDAT"]));
     const Date of_year = berdat(in, 4);
-    EXPECT_EQ(of_year.ntag, integer(row["day of the year"]));
+    EXPECT_EQ(of_year.ntag, d::integer(row["day of the year"]));
     EXPECT_EQ(of_year.ntag, day_number(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
                                 day_number(year, 1, 1) + 1);
     Date packed;
@@ -555,7 +552,7 @@ TEST(DocsUtilities, BerdatDays) {
 TEST(DocsUtilities, TwoDigitYears) {
   for (const auto& row : page().rows("two-digit-years")) {
     SCOPED_TRACE(row["YY"]);
-    const int32_t yy = integer(row["YY"]), year = integer(row["year"]);
+    const int32_t yy = d::integer(row["YY"]), year = d::integer(row["year"]);
     Date packed;
     packed.idat = 10100 + yy;  // 1 January
     EXPECT_EQ(berdat(packed, 1).year, year);
@@ -605,6 +602,37 @@ TEST(DocsUtilities, WritefortGivesABlankTextForAFormatItCannotRead) {
     const std::string form = text_cell(row["FORM"]);
     SCOPED_TRACE(form);
     EXPECT_EQ(writefort(form, 1.5, 12), std::string(12, ' '));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each code's row is the one whose "when" states the cause the call provoked, and what the row
+// says is written is what the call wrote; near the centre GEZGEG writes the outputs the row
+// names and no other.
+TEST(DocsGeodesy, EachCodeMeansWhatProvokesIt) {
+  define_systems();
+  palvek_test::define_only_other_families(kUndefined);
+  const Geocentric outside = geggez(0, 50, 10, 0), none = geggez(kUndefined, 50, 10, 0), fine = geggez(kBessel, 50, 10, 0);
+  const Inverse far = geoha2(kBessel, 0, 0, 0, 179.5);
+  const Geographic centre = gezgeg(kBessel, 0.0005, 0.0005, 0.0005);
+  d::expect_code_table(page(), "geodesy-codes",
+                       {{"GEGGEZ on system 0", "`NR` outside 1..10", outside.ierr, outside.x != kUntouched},
+                        {"GEGGEZ without an ellipsoid", "no ellipsoid defined", none.ierr, none.x != kUntouched},
+                        {"GEOHA2 across the globe", "lie nearly opposite", far.ierr, far.s != kProblemUnwritten[2]},
+                        {"GEZGEG at the centre", "of the earth's centre", centre.ierr, centre.lam != kUntouched},
+                        {"GEGGEZ", "success", fine.ierr, fine.x != kUntouched}});
+  std::vector<std::string> written;
+  if (centre.phi != kUntouched) written.push_back("`PHI`");
+  if (centre.lam != kUntouched) written.push_back("`LAM`");
+  if (centre.h != kUntouched) written.push_back("`H`");
+  for (const auto& row : page().rows("geodesy-codes")) {
+    if (row["when"].find("of the earth's centre") == std::string::npos) continue;
+    std::string expected;
+    for (const std::string& w : written) expected += (expected.empty() ? "" : ", ") + w;
+    EXPECT_EQ(row["what is written"], expected + " only");
   }
 }
 

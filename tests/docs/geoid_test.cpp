@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -46,10 +48,7 @@ using palvek_test::undulation_text;
 using palvek_test::tmerc::define_system;
 using Lines = std::vector<std::string>;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("geoid.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("geoid.md"); }
 
 // The settings of the page's table of loads: host system 1, the file's system 2, slot 1.
 constexpr int32_t kHost = 1;
@@ -93,12 +92,6 @@ std::vector<std::string> spans(const std::string& cell) {
     b = e;
   }
   return out;
-}
-
-int32_t integer(const std::string& cell) {
-  const double v = d::number(cell);
-  if (v != std::floor(v)) throw std::runtime_error("not an integer: " + cell);
-  return static_cast<int32_t>(v);
 }
 
 // An example file of the page as bytes: a text file, or the hex dump of a binary one.
@@ -160,8 +153,8 @@ const d::Page::Row& load_row(const std::string& file) {
 // An example file loaded as the page's table of loads says.
 void load_example(Loaded& r, const std::string& file) {
   const d::Page::Row& row = load_row(file);
-  define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
-  load(r, file, page_file(file), integer(row["KSTR"]), row["CTRAN"]);
+  define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+  load(r, file, page_file(file), d::integer(row["KSTR"]), row["CTRAN"]);
 }
 
 struct Geographic {
@@ -205,8 +198,8 @@ void expect_messages(const std::string& table, const std::vector<palvek_test::Lo
   ASSERT_EQ(got.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(got[i].kd, integer(rows[i]["KD"]));
-    EXPECT_EQ(got[i].kf, integer(rows[i]["KF"]));
+    EXPECT_EQ(got[i].kd, d::integer(rows[i]["KD"]));
+    EXPECT_EQ(got[i].kf, d::integer(rows[i]["KF"]));
     const std::vector<std::string> s = spans(rows[i]["CMEL"]);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(utf8(without_trailing_blanks(got[i].text)), s[0]);
@@ -219,7 +212,7 @@ void expect_queries(const std::string& table) {
   for (const d::Page::Row& row : page().rows(table)) {
     SCOPED_TRACE(row["point"]);
     const UndQuery q = undpun(kModel, d::number(row["Y (m)"]), d::number(row["X (m)"]));
-    EXPECT_EQ(q.ierr, integer(row["IERR"]));
+    EXPECT_EQ(q.ierr, d::integer(row["IERR"]));
     if (row["U (m)"] == "not written") {
       EXPECT_EQ(q.u, -777.0);
     } else {
@@ -263,12 +256,12 @@ TEST_F(DocsGeoid, ExampleFilesLoadAsStated) {
       }
     }
     const d::Page::Row& row = load_row(e.file);
-    EXPECT_EQ(r.load.ierr, integer(row["IERR"]));
-    EXPECT_EQ(r.load.n, integer(row["N"]));
+    EXPECT_EQ(r.load.ierr, d::integer(row["IERR"]));
+    EXPECT_EQ(r.load.n, d::integer(row["N"]));
     if (row["NHULL"] == "not written") {
       EXPECT_EQ(r.load.nhull, -7);
     } else {
-      EXPECT_EQ(r.load.nhull, integer(row["NHULL"]));
+      EXPECT_EQ(r.load.nhull, d::integer(row["NHULL"]));
     }
     if (!e.messages.empty()) expect_messages(e.messages, r.messages);
     expect_queries(e.queries);
@@ -374,7 +367,7 @@ TEST_F(DocsGeoid, DatumExampleFollowsTheSevenParameterStep) {
   load_example(r, "datum.und");
   ASSERT_EQ(r.load.n, static_cast<int32_t>(stored.size()));
   define_system(kReference, 1, 1);  // Bessel: the ellipsoid of the file
-  const int32_t zone = integer(load_row("datum.und")["KSTR"]);
+  const int32_t zone = d::integer(load_row("datum.und")["KSTR"]);
   for (std::size_t i = 0; i < point_lines.size(); ++i) {
     const std::vector<std::string>& w = point_lines[i];
     SCOPED_TRACE(w[0]);
@@ -441,12 +434,24 @@ TEST_F(DocsGeoid, GridExampleIsItsLinearField) {
     }
   }
 
+  // The condition of each code's row in the table of UNDPUN's codes, by the code.
+  std::map<int32_t, std::string> when;
+  for (const d::Page::Row& row : page().rows("undpun-codes")) when[d::integer(row["IERR"])] = row["when"];
   for (const d::Page::Row& row : page().rows("queries-grid")) {
     SCOPED_TRACE(row["point"]);
+    // A missing node's cell gives the code whose row names the no-data node, a point north of
+    // the grid the code whose row names a point outside the grid.
+    const int32_t code = d::integer(row["IERR"]);
+    if (code == 2) {
+      EXPECT_NE(when[code].find("holds the no-data value"), std::string::npos) << when[code];
+    }
+    if (code == 3) {
+      EXPECT_NE(when[code].find("outside the grid"), std::string::npos) << when[code];
+    }
     const Geographic g = gkogeg(kHost, d::number(row["Y (m)"]), d::number(row["X (m)"]));
     EXPECT_TRUE(d::agrees(g.phi, row["latitude"])) << g.phi;
     EXPECT_TRUE(d::agrees(g.lam, row["longitude"])) << g.lam;
-    switch (integer(row["IERR"])) {
+    switch (d::integer(row["IERR"])) {
       case 0:
         EXPECT_TRUE(d::agrees(field(g.phi, g.lam), row["U (m)"]));
         break;
@@ -529,7 +534,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
     if (row["a (m)"].empty()) continue;  // -1: the list's axes, as user.und shows
     Loaded r;
     define_system(kHost, 1, 1);
-    const Lines lines = with_line("points.und", 3, "ELLI " + std::to_string(integer(row["ELLI"])));
+    const Lines lines = with_line("points.und", 3, "ELLI " + std::to_string(d::integer(row["ELLI"])));
     load(r, "elli.und", undulation_text(lines), 3, "0");
     ASSERT_EQ(r.load.ierr, 0);
     double a = 0, b = 0, ra = 0, rb = 0;
@@ -537,7 +542,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
     GIBELLPAR(&nr, &a, &b, &ierr);
     EXPECT_TRUE(d::agrees(a, row["a (m)"])) << a;
     EXPECT_TRUE(d::agrees(b, row["b (m)"])) << b;
-    define_system(kReference, integer(row["IELL"]), 1);
+    define_system(kReference, d::integer(row["IELL"]), 1);
     GIBELLPAR(&ref, &ra, &rb, &ierr);
     EXPECT_EQ(a, ra);
     EXPECT_EQ(b, rb);
@@ -547,7 +552,7 @@ TEST_F(DocsGeoid, EllipsoidCodesDefineTheStatedEllipsoid) {
 
 TEST_F(DocsGeoid, ProjectionCodesDefineTheStatedProjection) {
   for (const d::Page::Row& row : page().rows("abbi-codes")) {
-    const int32_t code = integer(row["ABBI"]), iabb = integer(row["IABB"]);
+    const int32_t code = d::integer(row["ABBI"]), iabb = d::integer(row["IABB"]);
     SCOPED_TRACE(code);
     Loaded r;
     define_system(kHost, 1, 1);
@@ -635,7 +640,7 @@ std::string count_text(int64_t count) {
 // The text of load code `code` as the page's table gives it; 27 and 33 with their count.
 std::string page_load_text(int32_t code, int64_t count = 0) {
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    if (integer(row["IERR"]) != code) continue;
+    if (d::integer(row["IERR"]) != code) continue;
     const std::vector<std::string> s = spans(row["message"]);
     if (s.size() == 2) return s[0] + count_text(count) + s[1];
     return s.at(0);
@@ -646,7 +651,7 @@ std::string page_load_text(int32_t code, int64_t count = 0) {
 TEST_F(DocsGeoid, LoadCodeTableIsTheLibrarysCatalogue) {
   std::set<int32_t> on_page;
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    const int32_t code = integer(row["IERR"]);
+    const int32_t code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     on_page.insert(code);
     const std::vector<std::string> s = spans(row["message"]);
@@ -679,7 +684,7 @@ TEST_F(DocsGeoid, InformationTableIsTheLibrarysCatalogue) {
 
 TEST_F(DocsGeoid, UndpunCodeTableIsTheLibrarys) {
   std::set<int32_t> on_page;
-  for (const d::Page::Row& row : page().rows("undpun-codes")) on_page.insert(integer(row["IERR"]));
+  for (const d::Page::Row& row : page().rows("undpun-codes")) on_page.insert(d::integer(row["IERR"]));
   const std::set<int32_t> in_library = {geoid::kOutsideBoundary, geoid::kMissingNode,    geoid::kOutsideModel,
                                         geoid::kNoModelInSlot,   geoid::kGridUnusable,   geoid::kGridNotDefined,
                                         geoid::kGridArrayTooSmall};
@@ -713,6 +718,36 @@ TEST_F(DocsGeoid, UndpunCodeTableIsTheLibrarys) {
 
 // Every load code of the page's table, provoked from a variant of an example file, with the
 // record and text of its message and whether the slot holds a model afterwards.
+// The cause each variant of the test below provokes, as the "when" of its code's row must
+// state it: a page that swaps two conditions fails, though it keeps codes and messages.
+const std::map<std::string, std::string> kLoadCause = {
+    {"a point line of three words", "a malformed point line"},
+    {"an empty line after the grid", "a line of the grid block that is not three numbers"},
+    {"an unknown key", "a line outside a block with another key"},
+    {"ABBI 7 before ABBI 0", "\"ABBI\" without an integer code"},
+    {"ABBI -1 with a word in its list", "the list after \"ABBI −1\" cannot be read"},
+    {"ELLI 9 before ELLI 0", "\"ELLI\" without an integer code"},
+    {"ELLI -1 with b > a", "not 0 < b ≤ a"},
+    {"a selected TRAN with scale 0, then a good one", "its scale factor is 0"},
+    {"CODE 0", "a \"CODE\" record without an integer"},
+    {"PSEU without a number", "\"PSEU\" without a number"},
+    {"two record faults: the first counts", "a line outside a block with another key"},
+    {"MODEL 0", "`MODEL` outside 1..10"},
+    {"NSYSU 11", "`NSYSU` outside 1..10"},
+    {"NSYSU not defined", "`NSYSU` not defined"},
+    {"a missing file", "the file cannot be opened"},
+    {"no ABBI", "without a valid \"ABBI\""},
+    {"no ELLI", "without a valid \"ELLI\""},
+    {"CTRAN 2 without TRAN records", "before the selected \"TRAN\" record"},
+    {"two points", "fewer than three points"},
+    {"NPMAX 4", "when `NPMAX` points are stored"},
+    {"three points on one line", "the plane through the points cannot be fitted"},
+    {"P5 twice", "the distance matrix is singular"},
+    {"GITT after the block", "\"GITT\" after a block that stored support points"},
+    {"one grid line", "fewer than two different values of a coordinate"},
+    {"NWORK 11 for 12 nodes", "more nodes than `NWORK`"},
+};
+
 TEST_F(DocsGeoid, LoadCodesArise) {
   struct Case {
     std::string name;
@@ -780,12 +815,12 @@ TEST_F(DocsGeoid, LoadCodesArise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const d::Page::Row& row = load_row(c.file);
-    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
     // A model in the slot first: every load that reaches the slot must replace it.
     Loaded before;
     load_example(before, "points.und");
     ASSERT_EQ(undpun(kModel, 3600000, 5740000).ierr, 0);
-    define_system(kHost, integer(row["host IELL"]), integer(row["host IABB"]));
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
 
     Lines lines = page_lines(c.file);
     c.change(lines);
@@ -795,7 +830,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     r.load.lun = kUnit;
     r.load.nsysd = kFileSystem;
     r.load.nsysu = kHost;
-    r.load.kstr = integer(row["KSTR"]);
+    r.load.kstr = d::integer(row["KSTR"]);
     r.load.ctran = row["CTRAN"];
     c.settings(r.load);
     r.load.run();
@@ -820,9 +855,12 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     // nothing written when the reading did not start, a model after a record code (each variant
     // here has a valid block), the slot's state.
     for (const d::Page::Row& code_row : page().rows("load-codes")) {
-      if (integer(code_row["IERR"]) != c.ierr) continue;
+      if (d::integer(code_row["IERR"]) != c.ierr) continue;
+      // The row's condition is the cause this variant provoked.
+      ASSERT_TRUE(kLoadCause.count(c.name));
+      EXPECT_NE(code_row["when"].find(kLoadCause.at(c.name)), std::string::npos) << "when: " << code_row["when"];
       if (!code_row["KD"].empty() && std::isdigit(static_cast<unsigned char>(code_row["KD"][0]))) {
-        EXPECT_EQ(c.errors.back().first, integer(code_row["KD"]));
+        EXPECT_EQ(c.errors.back().first, d::integer(code_row["KD"]));
       }
       const std::string& reading = code_row["reading"];
       EXPECT_TRUE(reading == "record" || reading == "ends" || reading == "not started") << reading;
@@ -859,7 +897,7 @@ TEST_F(DocsGeoid, LoadCodesArise) {
   }
   // Every code of the page's table arose.
   for (const d::Page::Row& row : page().rows("load-codes")) {
-    const int32_t code = integer(row["IERR"]);
+    const int32_t code = d::integer(row["IERR"]);
     if (code != 0) {
       EXPECT_TRUE(provoked.count(code)) << code;
     }
@@ -975,10 +1013,10 @@ TEST_F(DocsGeoid, AccuracyAtTheSupportPoints) {
     const std::string counts = row["support points"];
     std::vector<int> ns;
     if (counts.find(" to ") != std::string::npos) {
-      const int lo = integer(counts.substr(0, counts.find(' '))), hi = integer(counts.substr(counts.rfind(' ') + 1));
+      const int lo = d::integer(counts.substr(0, counts.find(' '))), hi = d::integer(counts.substr(counts.rfind(' ') + 1));
       ns = {lo, (lo + hi) / 2, hi};
     } else {
-      ns = {integer(counts)};
+      ns = {d::integer(counts)};
     }
     const double closest = d::number(row["closest pair (m)"]), bound = d::number(row["miss at the support points up to (m)"]);
     // Rows whose closest pair is closer than the spread points are a spread set and one pair.
@@ -1036,6 +1074,31 @@ TEST_F(DocsGeoid, GridEdgeBounds) {
         EXPECT_NEAR(q.u, 48.0, 1e-6);  // the border's value, 45 + i + j at node (2, 1) from 0
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A query point that is not a number, on a support-point model: the row of the code table that
+// names it gives the code, and what the call writes.
+TEST_F(DocsGeoid, UndpunOnANonFinitePoint) {
+  Loaded r;
+  load_example(r, "points.und");
+  std::vector<d::Page::Row> rows;
+  for (const d::Page::Row& row : page().rows("undpun-codes")) {
+    if (row["when"].find("not a number") != std::string::npos) rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 1u) << "rows of undpun-codes that name a point that is not a number";
+  const d::Page::Row inside = page().rows("queries-points")[0];
+  const double y = d::number(inside["Y (m)"]), x = d::number(inside["X (m)"]), nan = std::nan("");
+  for (const auto& [name, qy, qx] : {std::tuple{"Y", nan, x}, std::tuple{"X", y, nan}}) {
+    SCOPED_TRACE(std::string(name) + " not a number");
+    const UndQuery q = undpun(kModel, qy, qx);
+    EXPECT_EQ(q.ierr, d::integer(rows[0]["IERR"]));
+    EXPECT_EQ(q.u != -777.0, rows[0]["what is written"] != "nothing");
+    EXPECT_TRUE(std::isnan(q.u)) << "the row says U is then not a number";
   }
 }
 

@@ -37,10 +37,7 @@ using palvek_test::Ntv2Scan;
 using palvek_test::TextGridScan;
 using Slot = palvek_test::SlotPar;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("grid-files.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("grid-files.md"); }
 
 constexpr int32_t kModel = 6;  // the slot the examples are loaded into
 constexpr int32_t kLun = 41;
@@ -53,14 +50,6 @@ std::string unquoted(const std::string& cell) {
   std::string s = cell;
   s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
   return s;
-}
-
-int32_t whole(const std::string& cell) {
-  const std::string s = unquoted(cell);
-  size_t used = 0;
-  const int v = std::stoi(s, &used);
-  if (used != s.size()) throw std::runtime_error("not a whole number: " + cell);
-  return v;
 }
 
 bool not_written(const std::string& cell) { return cell == "not written"; }
@@ -79,7 +68,7 @@ void expect_int(int32_t value, const std::string& cell, const char* what) {
   if (not_written(cell)) {
     EXPECT_EQ(value, kGridUnwrittenInt) << what << " was written";
   } else {
-    EXPECT_EQ(value, whole(cell)) << what;
+    EXPECT_EQ(value, d::integer(cell)) << what;
   }
 }
 
@@ -137,10 +126,10 @@ void expect_extents(const d::Page::Row& r, double xmin, double ymin, double xmax
 void check_slot(const std::string& table, const Slot& s) {
   SCOPED_TRACE(table);
   const d::Page::Row r = page().rows(table).at(0);
-  EXPECT_EQ(s.ierr, whole(r["IERR"]));
+  EXPECT_EQ(s.ierr, d::integer(r["IERR"]));
   expect_extents(r, s.xmin, s.ymin, s.xmax, s.ymax, s.dx, s.dy);
-  EXPECT_EQ(s.nx, whole(r["NX"]));
-  EXPECT_EQ(s.ny, whole(r["NY"]));
+  EXPECT_EQ(s.nx, d::integer(r["NX"]));
+  EXPECT_EQ(s.ny, d::integer(r["NY"]));
 }
 
 struct TextRead {
@@ -194,7 +183,7 @@ const d::Page::Row& row_of(const std::vector<d::Page::Row>& rows, const std::str
 // Element, I, J and the node's coordinates of a node table's row agree with the slot's
 // geometry; returns the element (from 0).
 std::size_t check_node_position(const d::Page::Row& r, const Slot& s, const char* x, const char* y) {
-  const int32_t element = whole(r["element"]), i = whole(r["I"]), j = whole(r["J"]);
+  const int32_t element = d::integer(r["element"]), i = d::integer(r["I"]), j = d::integer(r["J"]);
   EXPECT_EQ(element, i + (j - 1) * s.nx) << "element of node (" << i << ", " << j << ")";
   EXPECT_AGREES(s.xmin + (i - 1) * s.dx, r[x]);
   EXPECT_AGREES(s.ymin + (j - 1) * s.dy, r[y]);
@@ -235,7 +224,7 @@ void check_queries_1(const std::string& table, const std::vector<float>& hra) {
   for (const d::Page::Row& r : page().rows(table)) {
     SCOPED_TRACE(table + " at " + r["X"] + ", " + r["Y"]);
     const palvek_test::Val1 q = palvek_test::bilipun1(kModel, hra, d::number(r["X"]), d::number(r["Y"]));
-    EXPECT_EQ(q.ierr, whole(r["IERR"]));
+    EXPECT_EQ(q.ierr, d::integer(r["IERR"]));
     expect_real(q.val, r["VAL"], "VAL");
   }
 }
@@ -245,7 +234,7 @@ void check_queries_2(const std::string& table, const std::vector<float>& hrv, co
   for (const d::Page::Row& r : page().rows(table)) {
     SCOPED_TRACE(table + " at " + r[x] + ", " + r[y]);
     const palvek_test::Val2 q = palvek_test::bilipun2(kModel, hrv, hrw, d::number(r[x]), d::number(r[y]));
-    EXPECT_EQ(q.ierr, whole(r["IERR"]));
+    EXPECT_EQ(q.ierr, d::integer(r["IERR"]));
     expect_real(q.val1, r[v1], "VAL1");
     expect_real(q.val2, r[v2], "VAL2");
   }
@@ -271,8 +260,8 @@ void check_faults(const std::string& table, const char* detail, const std::map<s
     const std::string file = changed.empty() ? "missing" : "changed";
     if (!changed.empty()) palvek_test::write_file(file, changed);
     const auto [ierr, code_detail] = scan(file);
-    EXPECT_EQ(ierr, whole(r["IERR"]));
-    EXPECT_EQ(code_detail, whole(r[detail]));
+    EXPECT_EQ(ierr, d::integer(r["IERR"]));
+    EXPECT_EQ(code_detail, d::integer(r[detail]));
   }
 }
 
@@ -330,7 +319,7 @@ void check_text_nodes(const std::string& table, const std::string& file, const S
   for (const d::Page::Row& r : page().rows(table)) {
     SCOPED_TRACE(table + ", element " + r["element"]);
     const std::size_t e = check_node_position(r, s, "X", "Y");
-    const long i = whole(r["I"]), j = whole(r["J"]);
+    const long i = d::integer(r["I"]), j = d::integer(r["J"]);
     for (std::size_t c = 0; c < arrays.size(); ++c) EXPECT_AGREES((*arrays[c])[e], r[value_columns[c]]);
     if (r["line"] == "none") {
       for (std::size_t c = 0; c < arrays.size(); ++c) EXPECT_EQ((*arrays[c])[e], static_cast<float>(kTextNoData));
@@ -341,7 +330,7 @@ void check_text_nodes(const std::string& table, const std::string& file, const S
       }
       continue;
     }
-    const std::vector<std::string> w = words(lines.at(static_cast<std::size_t>(whole(r["line"]) - 1)));
+    const std::vector<std::string> w = words(lines.at(static_cast<std::size_t>(d::integer(r["line"]) - 1)));
     ASSERT_EQ(w.size(), 2 + arrays.size());
     EXPECT_EQ(nearest(s, d::number(w[0]), d::number(w[1])), std::make_pair(i, j));
     for (std::size_t c = 0; c < arrays.size(); ++c) {
@@ -533,7 +522,7 @@ TEST_F(DocsGridFiles, LoadOutcomes) {
     } else if (ierr == "7 or 13") {
       EXPECT_TRUE(o.read_ierr == 7 || o.read_ierr == 13) << o.read_ierr;
     } else {
-      EXPECT_EQ(o.read_ierr, whole(ierr));
+      EXPECT_EQ(o.read_ierr, d::integer(ierr));
     }
 
     const std::string& par = r["`BISPPAR` afterwards"];
@@ -544,7 +533,7 @@ TEST_F(DocsGridFiles, LoadOutcomes) {
     } else if (par == "the same code") {
       EXPECT_EQ(o.after.ierr, o.read_ierr);
     } else {
-      EXPECT_EQ(o.after.ierr, whole(par));
+      EXPECT_EQ(o.after.ierr, d::integer(par));
     }
 
     const std::string& geometry = r["slot's geometry"];
@@ -637,13 +626,13 @@ TEST_F(DocsGridFiles, Ntv2BothForms) {
   // 22 + k of the binary form give, the longitude shift with its sign turned.
   const Slot& s = from_binary.slot;
   const std::vector<std::string> text_lines = lines_of(text);
-  auto record = [](const d::Page::Row& r) { return 352 + 16 * static_cast<std::size_t>(whole(r["node"]) - 1); };
+  auto record = [](const d::Page::Row& r) { return 352 + 16 * static_cast<std::size_t>(d::integer(r["node"]) - 1); };
   check_pair_nodes("ntv2-nodes", s, from_binary.hrv, from_binary.hrw, "latitude", "longitude", "HRV (″)", "HRW (″)",
                    binary, [&](const d::Page::Row& r) { return std::make_pair(record(r), record(r) + 4); }, true);
   for (const d::Page::Row& r : page().rows("ntv2-nodes")) {
     SCOPED_TRACE("ntv2-nodes, text form, element " + r["element"]);
-    const std::size_t e = static_cast<std::size_t>(whole(r["element"]) - 1);
-    const std::string& line = text_lines.at(static_cast<std::size_t>(22 + whole(r["node"]) - 1));
+    const std::size_t e = static_cast<std::size_t>(d::integer(r["element"]) - 1);
+    const std::string& line = text_lines.at(static_cast<std::size_t>(22 + d::integer(r["node"]) - 1));
     EXPECT_EQ(from_text.hrv[e], ntv2_text_field(line, 0));
     EXPECT_EQ(from_text.hrw[e], -ntv2_text_field(line, 1));
     // The page calls the two files the same grid: the accuracies, which no routine returns,
@@ -661,7 +650,7 @@ TEST_F(DocsGridFiles, Ntv2BothForms) {
     const double x = d::number(r["X"]), y = d::number(r["Y"]);
     const palvek_test::Val2 p =
         palvek_test::biliinv2(kModel, from_binary.hrv, from_binary.hrw, fraction(r["FAK"]), d::number(r["EPS"]), x, y);
-    EXPECT_EQ(p.ierr, whole(r["IERR"]));
+    EXPECT_EQ(p.ierr, d::integer(r["IERR"]));
     EXPECT_AGREES(p.val1, r["XOUT"]);
     EXPECT_AGREES(p.val2, r["YOUT"]);
     const palvek_test::Val2 shift = palvek_test::bilipun2(kModel, from_binary.hrv, from_binary.hrw, p.val1, p.val2);
@@ -732,7 +721,7 @@ void check_zmod(const std::string& table, const char* zmod) {
 void check_lattice_scan(const std::string& table, const LatticeScan& s, const char* detail) {
   SCOPED_TRACE(table);
   const d::Page::Row r = page().rows(table).at(0);
-  EXPECT_EQ(s.ierr, whole(r["IERR"]));
+  EXPECT_EQ(s.ierr, d::integer(r["IERR"]));
   expect_int(s.detail, r[detail], detail);
   expect_extents(r, s.xmin, s.ymin, s.xmax, s.ymax, s.dx, s.dy);
   expect_int(s.nanz, r["NANZ"], "NANZ");
@@ -740,7 +729,10 @@ void check_lattice_scan(const std::string& table, const LatticeScan& s, const ch
 
 TEST_F(DocsGridFiles, CombinedDatumGrid) {
   const std::string bytes = binary_example("combined.grd");
-  ASSERT_EQ(bytes.size(), 589u) << "the size the page states";
+  const std::vector<std::string> size = page().words_after("in a file of ");
+  ASSERT_GE(size.size(), 2u);
+  ASSERT_EQ(size[1], "bytes");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(d::integer(size[0]))) << "the size the page states";
   palvek_test::write_file("combined.grd", bytes);
   const LatticeScan scan = combined_scan("combined.grd");
   check_lattice_scan("combined-scan", scan, "IREC");
@@ -758,7 +750,7 @@ TEST_F(DocsGridFiles, CombinedDatumGrid) {
   const std::size_t n = static_cast<std::size_t>(s.nx * s.ny);
   check_pair_nodes("combined-nodes", s, hrv, hrw, "X", "Y", "HRV (grid 1)", "HRW (grid 2)", bytes,
                    [n](const d::Page::Row& r) {
-                     const std::size_t k = static_cast<std::size_t>(whole(r["value k"]) - 1);
+                     const std::size_t k = static_cast<std::size_t>(d::integer(r["value k"]) - 1);
                      return std::make_pair(363 + 4 * k, 525 + 4 * n + 4 * k);
                    });
   check_queries_2("combined-queries", hrv, hrw);
@@ -803,7 +795,7 @@ TEST_F(DocsGridFiles, RasterGrid) {
 
   // Record k at byte 270 + m + 8(k - 1): its second value in HRV, its first in HRW.
   check_pair_nodes("raster-nodes", s, hrv, hrw, "X", "Y", "HRV", "HRW", bytes, [m](const d::Page::Row& r) {
-    const std::size_t record = 270 + static_cast<std::size_t>(m) + 8 * static_cast<std::size_t>(whole(r["record"]) - 1);
+    const std::size_t record = 270 + static_cast<std::size_t>(m) + 8 * static_cast<std::size_t>(d::integer(r["record"]) - 1);
     return std::make_pair(record + 4, record);
   });
   check_queries_2("raster-queries", hrv, hrw);
@@ -835,7 +827,7 @@ TEST_F(DocsGridFiles, RasterRadians) {
     const palvek_test::Val2 q = palvek_test::bilipun2(kModel, hrv, hrw, 10.5, 51.0);
     const std::string& query = r["`BILIPUN2` at (10.5, 51.0)"];
     ASSERT_EQ(query.rfind("IERR ", 0), 0u);
-    EXPECT_EQ(q.ierr, whole(query.substr(5)));
+    EXPECT_EQ(q.ierr, d::integer(query.substr(5)));
   }
 }
 

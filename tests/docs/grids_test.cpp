@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "grids/grid_codes.h"
+#include "grids/queries.h"
 #include "grids/slots.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
@@ -32,12 +34,8 @@ using palvek_test::SlotPar;
 using palvek_test::Val1;
 using palvek_test::Val2;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("grids.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("grids.md"); }
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(d::number(cell)); }
 
 // The error codes among them: all but the kernels' flag and the slot states.
 std::map<int, std::string> named_codes() {
@@ -54,7 +52,7 @@ TEST(DocsGrids, CodeTableListsExactlyTheNamedCodes) {
   ASSERT_FALSE(named.empty());
   std::set<int> on_page;
   for (const auto& row : page().rows("grid-codes")) {
-    const int code = integer(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     EXPECT_TRUE(on_page.insert(code).second) << "code " << code << " has two rows";
     EXPECT_TRUE(named.count(code)) << "the page lists code " << code << ", which grid_codes.h does not name";
     EXPECT_FALSE(row["meaning"].empty()) << code;
@@ -67,7 +65,7 @@ TEST(DocsGrids, CodeTableListsExactlyTheNamedCodes) {
 
 TEST(DocsGrids, KernelFlagIsTheNamedFlag) {
   std::set<int32_t> flags;
-  for (const auto& row : page().rows("kernel-flag")) flags.insert(integer(row["IERR"]));
+  for (const auto& row : page().rows("kernel-flag")) flags.insert(d::integer(row["IERR"]));
   EXPECT_EQ(flags, (std::set<int32_t>{0, gr::kOutsideBlock}));
 }
 
@@ -131,13 +129,13 @@ TEST_F(DocsGridsSlots, SlotStatesAndWhatTheSlotAnswers) {
 
   // As loaded.
   EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateNeverDefined);
-  expect_every_call_answers(kSlot, integer(answer[never]));
+  expect_every_call_answers(kSlot, d::integer(answer[never]));
 
   // Ready: BISPPAR answers 0 with the values given.
   const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 2, 2);
   ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
   EXPECT_EQ(gr::kmo(kSlot, gr::kmo_entry::kState), gr::kStateReady);
-  ASSERT_EQ(integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
+  ASSERT_EQ(d::integer(answer[ready].substr(0, answer[ready].find(' '))), 0);
   const SlotPar p = bisppar(kSlot);
   EXPECT_EQ(p.ierr, 0);
   EXPECT_EQ(p.xmax, g.xmax);
@@ -191,15 +189,15 @@ TEST_F(DocsGridsSlots, QueryCasesOfThePage) {
       const std::size_t open = which.find('('), comma = which.find(','), close = which.find(')');
       ASSERT_TRUE(which.rfind("node (", 0) == 0 && comma < close && close != std::string::npos) << which;
       ASSERT_EQ(which.substr(close), ") missing");
-      const auto i = static_cast<std::size_t>(integer(which.substr(open + 1, comma - open - 1)));
-      const auto j = static_cast<std::size_t>(integer(which.substr(comma + 1, close - comma - 1)));
+      const auto i = static_cast<std::size_t>(d::integer(which.substr(open + 1, comma - open - 1)));
+      const auto j = static_cast<std::size_t>(d::integer(which.substr(comma + 1, close - comma - 1)));
       nodes[(i - 1) + (j - 1) * static_cast<std::size_t>(def.nx)] = static_cast<float>(def.nodata1);
     }
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
     const Val1 b1 = palvek_test::bilipun1(kSlot, nodes, x, y), s1 = palvek_test::bisppun1(kSlot, nodes, x, y);
-    EXPECT_EQ(b1.ierr, integer(row["`BILIPUN1` IERR"]));
+    EXPECT_EQ(b1.ierr, d::integer(row["`BILIPUN1` IERR"]));
     expect_value(b1.val, row["`BILIPUN1` VAL"]);
-    EXPECT_EQ(s1.ierr, integer(row["`BISPPUN1` IERR"]));
+    EXPECT_EQ(s1.ierr, d::integer(row["`BISPPUN1` IERR"]));
     expect_value(s1.val, row["`BISPPUN1` VAL"]);
     // The two-component queries with the same array as both components.
     const Val2 b2 = palvek_test::bilipun2(kSlot, nodes, nodes, x, y);
@@ -227,7 +225,7 @@ TEST_F(DocsGridsSlots, InverseCasesOfThePage) {
     SCOPED_TRACE(row["X"] + ", " + row["Y"] + ", FAK " + row["FAK"] + ", EPS " + row["EPS"]);
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
     const Val2 r = palvek_test::biliinv2(kSlot, hrv, hrw, d::number(row["FAK"]), d::number(row["EPS"]), x, y);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
     EXPECT_TRUE(d::agrees(r.val1, row["XOUT"])) << r.val1;
     EXPECT_TRUE(d::agrees(r.val2, row["YOUT"])) << r.val2;
     if (r.ierr == 0) {
@@ -249,7 +247,7 @@ TEST(DocsGrids, KernelFlagCasesOfThePage) {
   for (const auto& row : page().rows("kernel-flag-cases")) {
     SCOPED_TRACE(row["X"] + ", " + row["Y"]);
     const double x = d::number(row["X"]), y = d::number(row["Y"]);
-    const int32_t want = integer(row["IERR"]);
+    const int32_t want = d::integer(row["IERR"]);
     double val = kGridUnwritten, val1 = kGridUnwritten, val2 = kGridUnwritten, spline = kGridUnwritten;
     int32_t ierr = kGridUnwrittenInt, ierr2 = kGridUnwrittenInt, ierr_spline = kGridUnwrittenInt;
     BILIINT1(&x0, &y0, &dx, &dy, f.data(), &x, &y, &val, &ierr);
@@ -261,6 +259,102 @@ TEST(DocsGrids, KernelFlagCasesOfThePage) {
     for (const int32_t got : {ierr, ierr2, ierr_spline}) EXPECT_EQ(got, want);
     for (const double got : {val, val1, val2, spline}) EXPECT_TRUE(d::agrees(got, row["VAL"])) << got;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The codes the queries give, matched to their rows by the cause the call provoked: a page that
+// swaps the meanings of 8 and 9 (or of 1 and 2) fails here, though it keeps the set of codes.
+TEST_F(DocsGridsSlots, EachQueryCodeMeansWhatProvokesIt) {
+  std::map<int32_t, std::string> meaning;
+  for (const auto& row : page().rows("grid-codes")) meaning[d::integer(row["IERR"])] = row["meaning"];
+  const int32_t model = 4, nx = 3, ny = 3;
+  const double xmin = 0, ymin = 0, xmax = 2, ymax = 2, dx = 1, dy = 1, nodata = -99;
+  auto query = [&](int32_t slot, const float* nodes, double x, double y) {
+    double val = -1;
+    int32_t ierr = -1;
+    BILIPUN1(&slot, nodes, &x, &y, &val, &ierr);
+    return ierr;
+  };
+  const float nodes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  float holes[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  holes[0] = static_cast<float>(nodata);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"a query of an empty slot", [&] { return query(model, nodes, 1, 1); }, "the slot holds no grid"},
+      {"a scan of a file that is not there",
+       [&] {
+         const std::string name = "no-such-grid-file.txt";
+         const int32_t lun = 17;
+         int32_t nanz = 0, ierr = -1, nzeil = 0;
+         BISPANA1(&model, name.data(), static_cast<palvek_len>(name.size()), &lun, &nodata, &nanz, &ierr, &nzeil);
+         return ierr;
+       },
+       "cannot be opened"},
+      {"a query at a node of no data",
+       [&] {
+         int32_t ierr = -1;
+         BISPINI(&model, &xmin, &ymin, &xmax, &ymax, &dx, &dy, &nx, &ny, &nodata, &nodata, &ierr);
+         EXPECT_EQ(ierr, 0);
+         return query(model, holes, 0.5, 0.5);
+       },
+       "holds the no-data value"},
+      {"a query beyond the grid", [&] { return query(model, nodes, 5, 1); }, "the point lies outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t code = c.call();
+    ASSERT_TRUE(meaning.count(code)) << code;
+    EXPECT_NE(meaning[code].find(c.cause), std::string::npos) << "IERR " << code << " means: " << meaning[code];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The margin in the kernel flag's rows, read from the page: a point outside the block by half
+// of it is inside, by twice of it outside, in X and in Y alike.
+TEST(DocsGrids, KernelFlagMarginIsThePagesNumber) {
+  const auto rows = page().rows("kernel-flag");
+  ASSERT_EQ(rows.size(), 2u);
+  const double margin = d::number(d::words(rows[0]["when"]).back());
+  EXPECT_NE(rows[1]["when"].find(d::words(rows[0]["when"]).back()), std::string::npos) << "both rows give one margin";
+  const double x0 = 0, y0 = 0, dx = 1, dy = 1, f[4] = {1, 2, 3, 4};
+  struct Case {
+    const char* name;
+    double x, y;
+    int32_t flag;
+  };
+  for (const Case& c : {Case{"X half the margin out", -margin / 2, 0.5, 0}, Case{"X twice the margin out", -2 * margin, 0.5, 1},
+                        Case{"Y half the margin out", 0.5, -margin / 2, 0}, Case{"Y twice the margin out", 0.5, -2 * margin, 1}}) {
+    SCOPED_TRACE(c.name);
+    double val = 0;
+    int32_t ierr = -1;
+    BILIINT1(&x0, &y0, &dx, &dy, f, &c.x, &c.y, &val, &ierr);
+    EXPECT_EQ(ierr, c.flag);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "within 100 steps" in the meaning of 15 is the limit of the inverse's loop, which cannot be
+// seen from outside: read from the page, held to the sources.
+TEST(DocsGrids, StepsOfTheInverseAreTheLoopsLimit) {
+  const std::string meaning = page().row_with("grid-codes", "meaning", "did not converge within")["meaning"];
+  const std::vector<std::string> w = d::words(meaning);
+  const auto within = std::find(w.begin(), w.end(), "within");
+  ASSERT_NE(within, w.end());
+  ASSERT_NE(within + 1, w.end());
+  EXPECT_EQ(d::integer(*(within + 1)), gr::kInverseMaxSteps);
 }
 
 }  // namespace

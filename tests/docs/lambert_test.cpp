@@ -12,6 +12,7 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -20,17 +21,14 @@ namespace t = palvek_test::lambert;
 
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("lambert.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("lambert.md"); }
 
 // Lambert system NR uses ellipsoid record NR + 9.
 int32_t record_of(int32_t nr) { return nr + 9; }
 
-int32_t iproj(const d::Page::Row& r) { return static_cast<int32_t>(d::number(r["IPROJ"])); }
+int32_t iproj(const d::Page::Row& r) { return d::integer(r["IPROJ"]); }
 
 // The row of built-in grid CODE in the table of grids.
 d::Page::Row grid(int32_t code) {
@@ -43,9 +41,17 @@ d::Page::Row grid(int32_t code) {
 TEST(DocsLambertGrids, EveryCodeIsListedOnce) {
   std::vector<int32_t> codes;
   for (const d::Page::Row& r : page().rows("lambert-grids")) codes.push_back(iproj(r));
-  EXPECT_EQ(codes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-  // A code beyond the table is no grid.
-  EXPECT_EQ(t::define_builtin(kNr, 9), 3);
+  // "with projection code IPROJ 1 to 8": the range the prose states, every code once, in order.
+  const std::vector<std::string> w = page().words_after("with projection code IPROJ ");
+  ASSERT_GE(w.size(), 3u);
+  ASSERT_EQ(w[1], "to");
+  const int32_t first = d::integer(w[0]), last = d::integer(w[2]);
+  std::vector<int32_t> range;
+  for (int32_t c = first; c <= last; ++c) range.push_back(c);
+  EXPECT_EQ(codes, range);
+  // A code beyond the range is no grid.
+  EXPECT_EQ(t::define_builtin(kNr, last + 1), 3);
+  EXPECT_EQ(t::define_builtin(kNr, first - 1), 3);
 }
 
 TEST(DocsLambertGrids, EachOriginIsItsFalseOriginAndBack) {
@@ -135,6 +141,27 @@ TEST(DocsLambertGrids, ConeConstantAndApex) {
       const t::Result m = t::convergence_and_scale(kNr, p.x, p.y);
       EXPECT_TRUE(d::agrees(m.x, r["cone constant n"])) << m.x;
     }
+    // The cone constant from the grid's parallels and the ellipsoid's published axes, by the
+    // closed forms: sin(phi0) on one parallel, ln(m1/m2)/ln(t1/t2) on two, with
+    // m = cos(phi)/sqrt(1 - e^2 sin^2(phi)) and t = tan(pi/4 - phi/2)/((1 - e sin)/(1 + e sin))^(e/2).
+    const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
+    const double e = std::sqrt(1 - axes.b * axes.b / (axes.a * axes.a));
+    auto m_of = [&](double deg) {
+      const double f = deg / kRho;
+      return std::cos(f) / std::sqrt(1 - e * e * std::sin(f) * std::sin(f));
+    };
+    auto t_of = [&](double deg) {
+      const double f = deg / kRho, es = e * std::sin(f);
+      return std::tan(M_PI / 4 - f / 2) / std::pow((1 - es) / (1 + es), e / 2);
+    };
+    double n = 0;
+    if (d::given(g["parallel 2"])) {
+      const double p1 = d::number(g["parallel 1"]), p2 = d::number(g["parallel 2"]);
+      n = std::log(m_of(p1) / m_of(p2)) / std::log(t_of(p1) / t_of(p2));
+    } else {
+      n = std::sin(d::number(g["parallel 1"]) / kRho);
+    }
+    EXPECT_TRUE(d::agrees(n, r["cone constant n"])) << "from the axes: " << n;
     const t::Result apex = t::to_grid(kNr, 90, lam0);
     EXPECT_NEAR(apex.x, d::number(r["apex easting"]), 1e-4);
     EXPECT_TRUE(d::agrees(apex.y, r["apex northing"])) << apex.y;
@@ -156,9 +183,16 @@ TEST(DocsLambertGrids, BelgianGridWithItsOriginAtThePole) {
     const char* name;
     double fe, fn, tolerance;
   };
+  // "(false easting 150000.013, false northing 5400088.438) give coordinates within 2 mm of
+  // these": the values and the bound as the prose states them.
+  const std::vector<std::string> w = page().words_after("round those values to the millimetre (false easting ");
+  ASSERT_GE(w.size(), 9u);
+  ASSERT_EQ(w[1] + " " + w[2], "false northing");
+  ASSERT_EQ(w[6] + " " + w[8], "within mm");
+  const double fe = d::number(w[0].substr(0, w[0].find(','))), fn = d::number(w[3].substr(0, w[3].find(')')));
   const std::vector<Case> cases = {
       {"the apex of the page", d::number(g["false easting"]), d::number(apex_northing), 1e-3},
-      {"rounded to the millimetre", 150000.013, 5400088.438, 2e-3},
+      {"rounded to the millimetre", fe, fn, d::number(w[7]) / 1000},
   };
   t::UserCone pole;
   pole.iell = d::named_ellipsoid(g["ellipsoid"]).code;
@@ -178,14 +212,6 @@ TEST(DocsLambertGrids, BelgianGridWithItsOriginAtThePole) {
       EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), c.tolerance) << phi << " " << lam;
     }
   }
-}
-
-// Direction of true north on the grid, from the meridian traced by GEGLAC: the angle from
-// grid north clockwise to it is -gamma.
-double convergence_by_differences(int32_t nr, double phi, double lam) {
-  const double h = 1e-4;
-  const t::Result s = t::to_grid(nr, phi - h, lam), n = t::to_grid(nr, phi + h, lam);
-  return -std::atan2(n.x - s.x, n.y - s.y) * kRho;
 }
 
 TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
@@ -209,7 +235,7 @@ TEST(DocsLambertPoints, GridCoordinatesConvergenceAndScale) {
     }
     EXPECT_NEAR(m.x, n * (lam - d::number(g["central meridian"])),
                 1e-9 * std::fabs(lam - d::number(g["central meridian"])) + 1e-12);
-    EXPECT_NEAR(m.x, convergence_by_differences(kNr, phi, lam), 1e-7);
+    EXPECT_NEAR(m.x, palvek_test::grid_convergence(GEGLAC, kNr, phi, lam), 1e-7);
     const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
     EXPECT_NEAR(m.y, d::scale_along_parallel(GEGLAC, kNr, phi, lam, axes), 1e-8);
   }
@@ -238,7 +264,7 @@ TEST(DocsLambertPoints, SouthernConeHasTheOppositeConvergence) {
     const t::Result mn = t::convergence_and_scale(kNr, pn.x, pn.y), ms = t::convergence_and_scale(kScratch, ps.x, ps.y);
     EXPECT_NEAR(ms.x, -mn.x, 1e-12);
     EXPECT_NEAR(ms.y, mn.y, 1e-12);
-    EXPECT_NEAR(ms.x, convergence_by_differences(kScratch, -phi, lam), 1e-7);
+    EXPECT_NEAR(ms.x, palvek_test::grid_convergence(GEGLAC, kScratch, -phi, lam), 1e-7);
     const t::Result back = t::to_geographic(kScratch, ps.x, ps.y);
     EXPECT_NEAR(back.x, -phi, 1e-9);
     EXPECT_NEAR(back.y, lam, 1e-9);

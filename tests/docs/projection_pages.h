@@ -41,7 +41,7 @@ struct NamedEllipsoid {
 inline NamedEllipsoid named_ellipsoid(const std::string& cell) {
   const size_t open = cell.rfind(" ("), close = cell.rfind(')');
   if (open == std::string::npos || close == std::string::npos) throw std::runtime_error("no code: " + cell);
-  return {cell.substr(0, open), static_cast<int32_t>(number(cell.substr(open + 2, close - open - 2)))};
+  return {cell.substr(0, open), integer(cell.substr(open + 2, close - open - 2))};
 }
 
 // The published axes of the ellipsoids that the built-in sets use.
@@ -85,20 +85,10 @@ inline void expect_named_ellipsoid(int32_t nell, const std::string& cell, int32_
   EXPECT_EQ(got.b, of_code.b) << cell;
 }
 
-// Point scale along the parallel at (PHI, LAM) from a projection's forward conversion TO_GRID:
-// the grid chord between LAM - h and LAM + h over the length of the parallel's arc, with the
-// prime-vertical radius from the published axes.
-using ToGrid = void (*)(const int32_t*, const double*, const double*, double*, double*, int32_t*);
-inline double scale_along_parallel(ToGrid to_grid, int32_t nr, double phi, double lam, const PublishedAxes& axes) {
-  constexpr double kRho = 57.29577951308232;
-  const double h = 1e-5, west = lam - h, east = lam + h;
-  double xw, yw, xe, ye;
-  int32_t ierr;
-  to_grid(&nr, &phi, &west, &xw, &yw, &ierr);
-  to_grid(&nr, &phi, &east, &xe, &ye, &ierr);
-  const double e2 = 1 - axes.b * axes.b / (axes.a * axes.a), s = std::sin(phi / kRho);
-  const double nu = axes.a / std::sqrt(1 - e2 * s * s);
-  return std::hypot(xe - xw, ye - yw) / (nu * std::cos(phi / kRho) * 2 * h / kRho);
+// Point scale along the parallel at (PHI, LAM) from a projection's forward conversion TO_GRID,
+// on the published axes.
+inline double scale_along_parallel(PairRoutine to_grid, int32_t nr, double phi, double lam, const PublishedAxes& axes) {
+  return palvek_test::scale_along_parallel(to_grid, nr, phi, lam, axes.a, axes.b);
 }
 
 // A failing (or succeeding) call made on purpose: the row of the page's code table it belongs
@@ -131,11 +121,12 @@ Provoked refused(const std::string& name, const std::string& row, Snapshot snaps
   return {name, row, ierr, false};
 }
 
-// The page's table of codes (columns "IERR", "when" and "what is written", the last starting
+// The page's table of codes (columns "IERR", WHEN and "what is written", the last starting
 // with "nothing" when a failing call writes no output) against the calls: each failing call
 // finds the one row whose "when" holds its text, with the code it returned and what it wrote,
 // and every row is found by some call.
-inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls) {
+inline void expect_code_table(const Page& page, const std::string& table, const std::vector<Provoked>& calls,
+                              const std::string& when = "when") {
   const std::vector<Page::Row> rows = page.rows(table);
   std::vector<bool> matched(rows.size(), false);
   for (const Provoked& c : calls) {
@@ -147,18 +138,18 @@ inline void expect_code_table(const Page& page, const std::string& table, const 
     }
     size_t found = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i]["when"].find(c.row) == std::string::npos) continue;
+      if (rows[i][when].find(c.row) == std::string::npos) continue;
       ++found;
       matched[i] = true;
-      EXPECT_EQ(number(rows[i]["IERR"]), c.ierr) << "row: " << rows[i]["when"];
+      EXPECT_EQ(number(rows[i]["IERR"]), c.ierr) << "row: " << rows[i][when];
       const bool writes = rows[i]["what is written"].rfind("nothing", 0) != 0;
-      EXPECT_EQ(writes, c.wrote) << "row: " << rows[i]["when"] << "; the call "
+      EXPECT_EQ(writes, c.wrote) << "row: " << rows[i][when] << "; the call "
                                  << (c.wrote ? "wrote its outputs" : "wrote nothing");
     }
     EXPECT_EQ(found, 1u) << "rows whose \"when\" holds \"" << c.row << "\"";
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " (" << rows[i]["when"]
+    EXPECT_TRUE(matched[i]) << table << ": no call gives the row IERR " << rows[i]["IERR"] << " (" << rows[i][when]
                             << ")";
   }
 }

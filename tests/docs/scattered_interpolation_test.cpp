@@ -38,18 +38,14 @@ using palvek_test::TopologyHost;
 using palvek_test::XY;
 using palvek_test::interp::HostSetup;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("scattered-interpolation.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("scattered-interpolation.md"); }
 
-int code_of(const std::string& cell) { return static_cast<int>(d::number(cell)); }
 
 // The codes a table lists in one column (empty cells left out).
 std::set<int> codes(const std::string& table, const std::string& column) {
   std::set<int> out;
   for (const auto& row : page().rows(table)) {
-    if (!row[column].empty()) out.insert(code_of(row[column]));
+    if (!row[column].empty()) out.insert(d::integer(row[column]));
   }
   return out;
 }
@@ -93,17 +89,23 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
       {sc::kTrendFailed, [] { return mq2in1({{0, 0}, {1, 1}, {2, 2}, {5, 5}}, {1, 2, 3, 4}); }},
       {sc::kSingularMatrix, [] { return mq2in1({{0, 0}, {0, 0}, {1, 0}, {0, 1}}, {1, 2, 3, 4}); }},
   };
+  // The condition each provocation brings about, as its code's row must state it.
+  const std::map<int, std::string> cause = {{0, "the surface is set up"},
+                                            {sc::kTooFewPoints, "N below 3"},
+                                            {sc::kTrendFailed, "all support points on one straight line"},
+                                            {sc::kSingularMatrix, "two support points coincide"}};
   for (const auto& row : page().rows("mq-setup-codes")) {
-    const int code = code_of(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     ASSERT_TRUE(provoke.count(code));
+    EXPECT_NE(row["when"].find(cause.at(code)), std::string::npos) << row["when"];
     const int32_t counter_before = mq2in1(five, {1, 2, 3, 4.5, 3.2}).counter;
     const MqResult r = provoke.at(code)();
     EXPECT_EQ(r.ierr, code);
     const std::string cell = row["`MQFORS` afterwards"];
     const std::size_t at = cell.find("phase ");
     ASSERT_NE(at, std::string::npos) << cell;
-    EXPECT_EQ(r.phase, std::stoi(cell.substr(at + 6))) << cell;
+    EXPECT_EQ(r.phase, d::integer(cell.substr(at + 6, cell.find_first_not_of("0123456789", at + 6) - at - 6))) << cell;
     if (code == sc::kTooFewPoints) {
       EXPECT_EQ(r.counter, counter_before);  // "the counter of the set-up before"
       for (double c : r.usk) EXPECT_EQ(c, -777.25);  // "nothing else"
@@ -128,7 +130,7 @@ TEST_F(DocsScatter, MultiquadricPhasesAreTheLibrarys) {
                                            {sc::kPhaseBackSubstitution, "back substitution"},
                                            {sc::kPhaseSolved, "solved"}};
   for (const auto& row : page().rows("mq-phases")) {
-    EXPECT_NE(row["step"].find(step.at(code_of(row["IPHASE"]))), std::string::npos) << row["step"];
+    EXPECT_NE(row["step"].find(step.at(d::integer(row["IPHASE"]))), std::string::npos) << row["step"];
   }
 }
 
@@ -228,13 +230,13 @@ TEST_F(DocsScatter, ThreePointEdgeListIsTheLibrarys) {
   const std::vector<palvek_test::Edge> edges = h.edges();
   ASSERT_EQ(rows.size(), edges.size());
   for (const auto& row : rows) {
-    const int slot = code_of(row["slot"]);
+    const int slot = d::integer(row["slot"]);
     SCOPED_TRACE(slot);
     ASSERT_GE(slot, 1);
     ASSERT_LE(slot, static_cast<int>(edges.size()));
     const palvek_test::Edge& e = edges[slot - 1];
-    EXPECT_EQ(e.kti, code_of(row["KTI"]));
-    EXPECT_EQ(e.ktj, code_of(row["KTJ"]));
+    EXPECT_EQ(e.kti, d::integer(row["KTI"]));
+    EXPECT_EQ(e.ktj, d::integer(row["KTJ"]));
     EXPECT_TRUE(d::agrees(e.sth, row["STH"])) << e.sth;
     EXPECT_TRUE(d::agrees(e.ath, row["ATH"])) << e.ath;
     EXPECT_TRUE(d::agrees(e.bth, row["BTH"])) << e.bth;
@@ -282,11 +284,11 @@ TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
     SCOPED_TRACE(row["support points"]);
     ASSERT_TRUE(sets.count(row["support points"]));
     const std::vector<XY>& p = sets.at(row["support points"]);
-    EXPECT_EQ(static_cast<int>(p.size()), code_of(row["N"]));
+    EXPECT_EQ(static_cast<int>(p.size()), d::integer(row["N"]));
     // The sizing the page recommends, 4N + 10, holds these sets.
     HostStructure h(p, 4 * static_cast<int32_t>(p.size()) + 10);
     ASSERT_EQ(h.build(), 0);
-    EXPECT_EQ(h.nth(), code_of(row["NTH"]));
+    EXPECT_EQ(h.nth(), d::integer(row["NTH"]));
   }
   // Points in general position: 3N - 3 - h edges (here a triangle around one inner point).
   HostStructure t({{0, 0}, {10, 1}, {4, 9}, {5, 3}}, 20);
@@ -343,7 +345,7 @@ std::vector<palvek_test::Side> ring_of(const std::string& cell) {
   while (words >> w) {
     const std::size_t at = w.find(arrow);
     if (at == std::string::npos) throw std::runtime_error("not a side: " + w);
-    out.push_back({std::stoi(w.substr(0, at)), std::stoi(w.substr(at + arrow.size()))});
+    out.push_back({d::integer(w.substr(0, at)), d::integer(w.substr(at + arrow.size()))});
   }
   return out;
 }
@@ -353,7 +355,7 @@ TEST_F(DocsScatter, TrimmedRingsAreTheLibrarys) {
     SCOPED_TRACE(row["WINK"]);
     TopologyHost h({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 30);
     ASSERT_EQ(h.build(), 0);
-    EXPECT_EQ(h.trim(d::number(row["WINK"])), code_of(row["IERR"]));
+    EXPECT_EQ(h.trim(d::number(row["WINK"])), d::integer(row["IERR"]));
     const palvek_test::Ring r = h.boundary();
     EXPECT_EQ(r.istat, 1);
     EXPECT_EQ(r.ierr, 0);
@@ -399,6 +401,12 @@ TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
             (std::set<int>{sc::kCellSide, sc::kCellClosed, sc::kCellOpen, sc::kCellBroken}));
   TopologyHost h(square_with_centre(), 30);
   ASSERT_EQ(h.build(), 0);
+  // Each end found by what its row says: the closed cell of the centre, the open cells of a
+  // corner and of a point without edges.
+  const auto iend_of = [](const std::string& phrase) { return d::integer(page().row_with("nneinexs-iend", "meaning", phrase)["IEND"]); };
+  EXPECT_EQ(h.cell(5).iend, iend_of("the closed cell is complete"));
+  EXPECT_EQ(h.cell(1).iend, iend_of("the open cell is complete"));
+  EXPECT_EQ(h.cell(9).iend, iend_of("the point has no edge"));
   EXPECT_EQ(h.cell(5).iend, sc::kCellClosed);
   EXPECT_EQ(h.cell(5).sides.size(), 4u);
   EXPECT_EQ(h.cell(1).iend, sc::kCellOpen);
@@ -413,6 +421,7 @@ TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
   TopologyHost grid4(g, 80);
   ASSERT_EQ(grid4.build(), 0);
   EXPECT_EQ(grid4.cell(7).iend, sc::kCellBroken);
+  EXPECT_EQ(grid4.cell(7).iend, iend_of("four or more points on one circle"));
 }
 
 // --- boundary polygon ---------------------------------------------------------------------------
@@ -421,12 +430,14 @@ TEST_F(DocsScatter, PointLocationCodesAreTheLibrarys) {
   EXPECT_EQ(codes("umrpip-ilage", "ILAGE"), (std::set<int>{sc::kOutside, sc::kInside, sc::kOnBoundary}));
   EXPECT_EQ(codes("umrpip-codes", "IERR"), (std::set<int>{sc::kNoVertexOffLine}));
   const double ypol[4] = {0, 0, 10, 10}, xpol[4] = {0, 10, 10, 0};
-  const std::map<int, XY> where = {{sc::kOutside, {12, 5}}, {sc::kInside, {5, 5}}, {sc::kOnBoundary, {10, 5}}};
+  // Each row found by its meaning, with a point that lies where the meaning says.
+  const std::map<std::string, XY> where = {{"outside", {12, 5}}, {"inside", {5, 5}}, {"on a side or on a vertex", {10, 5}}};
   for (const auto& row : page().rows("umrpip-ilage")) {
-    const XY q = where.at(code_of(row["ILAGE"]));
+    ASSERT_TRUE(where.count(row["meaning"])) << row["meaning"];
+    const XY q = where.at(row["meaning"]);
     int32_t npol = 4, ilage = -1, ierr = -1;
     UMRPIP(&q.y, &q.x, ypol, xpol, &npol, &ilage, &ierr);
-    EXPECT_EQ(ilage, code_of(row["ILAGE"]));
+    EXPECT_EQ(ilage, d::integer(row["ILAGE"]));
     EXPECT_EQ(ierr, 0);
   }
   // No vertex off the horizontal line through the point, and no vertex at all.
@@ -447,7 +458,7 @@ TEST_F(DocsScatter, DispatchMethodsAreTheLibrarys) {
   EXPECT_EQ(codes("intp-methods", "IMETH"),
             (std::set<int>{sc::kMethodNone, sc::kNaturalNeighbours, sc::kMultiquadric, sc::kInverseDistance}));
   for (const auto& row : page().rows("intp-methods")) {
-    const int32_t imeth = code_of(row["IMETH"]);
+    const int32_t imeth = d::integer(row["IMETH"]);
     SCOPED_TRACE(imeth);
     HostSetup h(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
     h.intpin1(imeth);
@@ -508,12 +519,15 @@ TEST_F(DocsScatter, DispatchStatusesAreTheLibrarys) {
   h.intpin1(sc::kNaturalNeighbours, 2, 1);
   EXPECT_EQ(h.ierr, sc::kTooFewSupportPoints);
   EXPECT_EQ(palvek_test::interp::intppu1(5, 5).ierr, sc::kInsideSupport);
+  const auto status_of = [](const std::string& phrase) { return d::integer(page().row_with("intp-status", "meaning", phrase)["IERR"]); };
+  EXPECT_EQ(palvek_test::interp::intppu1(5, 5).ierr, status_of("lies inside the support area"));
   // Natural neighbours outside the hull: the fallback value with status 1.
   HostSetup nn(kSquare, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0});
   nn.intpin1(sc::kNaturalNeighbours);
   ASSERT_EQ(nn.ierr, 0);
   const auto out = palvek_test::interp::intppu1(20, 5);
   EXPECT_EQ(out.ierr, sc::kOutsideSupport);
+  EXPECT_EQ(out.ierr, status_of("lies outside the support area"));
   EXPECT_NE(out.u, palvek_test::interp::kMark);
 }
 
@@ -555,7 +569,7 @@ TEST_F(DocsScatter, ResidualDistributionCodesAreTheLibrarys) {
       {3, {far_zone, {3520000, 5805000}}},
   };
   for (const auto& row : page().rows("rklpun-codes")) {
-    const int code = code_of(row["IERR"]);
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE(code);
     HostSetup h(source, {0, 0, 0, 0}, {0, 0, 0, 0});
     h.rklini(provoke.at(code).systems, sc::kInverseDistance);

@@ -13,6 +13,7 @@
 #include "docs/projection_pages.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ namespace t = palvek_test::stereographic;
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("stereographic.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("stereographic.md"); }
 
 // Stereographic system NR uses ellipsoid record NR + 29.
 int32_t record_of(int32_t nr) { return nr + 29; }
@@ -145,7 +143,7 @@ TEST(DocsStereographicPoints, BothWays) {
   ASSERT_EQ(t::define_user(kScratch, as_user_parameters(g)), 0);
   const d::PublishedAxes axes = d::published_axes(d::named_ellipsoid(g["ellipsoid"]).name);
   int32_t nell = record_of(kNr);
-  double phi0_rad = d::number(g["origin latitude"]) / 57.29577951308232, eta2, m, n, R0;
+  double phi0_rad = d::number(g["origin latitude"]) / palvek_test::kRho, eta2, m, n, R0;
   ELLRAD(&nell, &phi0_rad, &eta2, &m, &n, &R0);
   for (const d::Page::Row& r : page().rows("stereographic-points")) {
     const double phi = d::number(r["latitude"]), lam = d::number(r["longitude"]);

@@ -29,10 +29,7 @@ using palvek_test::Setting;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("transformations.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("transformations.md"); }
 
 // The words of a cell separated by commas, or the three of "(x, y, z)", as numbers; "π/2"
 // stands for a quarter turn.
@@ -353,7 +350,7 @@ TEST(DocsTransformations, CodeTableNamesEveryCodeOfTheSources) {
   ASSERT_FALSE(named.empty());
   std::set<int> listed;
   for (const auto& row : page().rows("transformation-codes")) {
-    const int code = static_cast<int>(d::number(row["IERR"]));
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE("IERR " + row["IERR"]);
     EXPECT_TRUE(listed.insert(code).second) << "listed twice";
     const bool unused = row["meaning"] == "not used";
@@ -519,10 +516,32 @@ std::vector<Provoked> provoked() {
   return out;
 }
 
+// What each provocation of provoked() brings about, as the meaning of its code's row must say
+// it: a page that swaps two meanings fails here, though it keeps the set of codes.
+const std::map<int, std::string> kCause = {
+    {1, "unknown model type"},
+    {2, "parameter number `KPI` outside"},
+    {3, "parameter status `KPS` outside"},
+    {4, "a parameter given twice"},
+    {5, "restart (`ITYP` −1) while the adjustment is not solved"},
+    {6, "a point added while the adjustment is neither started nor collecting"},
+    {7, "a solve in a state other than started or points added, or with unknowns and no point"},
+    {8, "fewer observations than unknowns"},
+    {9, "the normal equations cannot be solved"},
+    {10, "shifts of the last corrections asked for before a solve"},
+    {11, "analysis of a point before a solve"},
+    {13, "transformation of a point before a solve"},
+    {14, "unknown transformation mode"},
+    {15, "has no inverse"},
+    {16, "a weight below"},
+    {19, "no convergence"},
+    {20, "cannot define a transformation"},
+};
+
 TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
   std::map<int, d::Page::Row> by_code;
   for (const auto& row : page().rows("transformation-codes")) {
-    by_code.emplace(static_cast<int>(d::number(row["IERR"])), row);
+    by_code.emplace(d::integer(row["IERR"]), row);
   }
 
   std::set<std::pair<int, std::string>> reached;
@@ -531,6 +550,8 @@ TEST(DocsTransformations, EveryCodeComesFromTheRoutinesThePageNames) {
     ASSERT_TRUE(by_code.count(p.code));
     const d::Page::Row& row = by_code.at(p.code);
     EXPECT_TRUE(routines_in(row["returned by"]).count(p.routine)) << "the page does not name the routine";
+    ASSERT_TRUE(kCause.count(p.code));
+    EXPECT_NE(row["meaning"].find(kCause.at(p.code)), std::string::npos) << "the meaning: " << row["meaning"];
     reached.insert({p.code, p.routine});
 
     EXPECT_EQ(p.run(), p.code);
@@ -604,7 +625,7 @@ TEST(DocsTransformations, TableOfStates) {
 
         if (cell.rfind("→ ", 0) == 0) {
           EXPECT_EQ(ierr, 0);
-          EXPECT_EQ(f->state(), static_cast<int32_t>(d::number(cell.substr(4))));
+          EXPECT_EQ(f->state(), d::integer(cell.substr(4)));
         } else if (cell == "served") {
           EXPECT_EQ(ierr, 0);
           EXPECT_EQ(f->state(), before);
@@ -612,7 +633,7 @@ TEST(DocsTransformations, TableOfStates) {
           EXPECT_EQ(ierr, before - 50);
           EXPECT_EQ(f->state(), before);
         } else {
-          const int32_t code = static_cast<int32_t>(d::number(cell));
+          const int32_t code = d::integer(cell);
           EXPECT_EQ(ierr, code);
           EXPECT_EQ(f->state(), 50 + code);
         }
@@ -652,7 +673,7 @@ TEST(DocsTransformations, WhatAnInterruptedAdjustmentDoes) {
           else if (call.rfind("shifts", 0) == 0) ierr = f->shifts();
           else if (call.rfind("restart", 0) == 0) ierr = f->restart();
           else FAIL() << "unknown call";
-          const int32_t code = static_cast<int32_t>(d::number(row["IERR"]));
+          const int32_t code = d::integer(row["IERR"]);
           EXPECT_EQ(ierr, code);
           const bool stored = row["stored"] == "yes";
           if (call.rfind("restart", 0) == 0) {
@@ -791,7 +812,7 @@ std::vector<Setting> settings_of(const std::string& cell) {
   const std::vector<std::string> w = words(cell);
   if (w.size() != 3 || w[0].rfind("KPI ", 0) != 0 || w[1].rfind("KPS ", 0) != 0 || w[2].rfind("WPK ", 0) != 0)
     throw std::runtime_error("settings: " + cell);
-  out.push_back({static_cast<int32_t>(d::number(w[0].substr(4))), static_cast<int32_t>(d::number(w[1].substr(4))),
+  out.push_back({d::integer(w[0].substr(4)), d::integer(w[1].substr(4)),
                  d::number(w[2].substr(4))});
   return out;
 }
@@ -799,14 +820,14 @@ std::vector<Setting> settings_of(const std::string& cell) {
 TEST(DocsTransformations, ModelTypes) {
   for (const auto& row : page().rows("model-types")) {
     SCOPED_TRACE(row["ITYP"] + " " + row["model"]);
-    ASSERT_EQ(kPlane.start(static_cast<int32_t>(d::number(row["ITYP"])), settings_of(row["settings"])), 0);
+    ASSERT_EQ(kPlane.start(d::integer(row["ITYP"]), settings_of(row["settings"])), 0);
     add_affine_points(kPlane);
     const SolveOut r = kPlane.solve();
     ASSERT_EQ(r.ierr, 0);
     std::vector<int32_t> kps;
     for (double v : values(row["KPS after `TR2LOE`"])) kps.push_back(static_cast<int32_t>(v));
     EXPECT_EQ(r.kps, kps);
-    EXPECT_EQ(r.fg, 2 * 4 - static_cast<int32_t>(d::number(row["unknowns"])));
+    EXPECT_EQ(r.fg, 2 * 4 - d::integer(row["unknowns"]));
     const std::string ties = row["ties"];
     if (ties.find("eps2 = eps1") != std::string::npos) EXPECT_EQ(r.wpk[3], r.wpk[2]);
     else EXPECT_NE(r.wpk[3], r.wpk[2]);
@@ -821,10 +842,10 @@ TEST(DocsTransformations, ParameterSettings) {
     for (const Family* f : {&kPlane, &kSpace}) {
       const std::string cell = row[f == &kPlane ? "2D" : "3D"];
       SCOPED_TRACE(std::string(f->name) + ", KPS " + row["KPS"] + ": " + cell);
-      const int32_t status = static_cast<int32_t>(d::number(row["KPS"]));
+      const int32_t status = d::integer(row["KPS"]);
       const int32_t ierr = f->start(f->model, {{1, status, given}});
       if (cell.rfind("refused with ", 0) == 0) {
-        EXPECT_EQ(ierr, static_cast<int32_t>(d::number(cell.substr(13))));
+        EXPECT_EQ(ierr, d::integer(cell.substr(13)));
         continue;
       }
       ASSERT_EQ(ierr, 0);
@@ -1070,6 +1091,36 @@ TEST(DocsTransformations, StartValueExamples) {
       EXPECT_NEAR(t[2], z2[static_cast<size_t>(k)], 1e-9);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers inside the meanings: the weight limit of 16 ("a weight below 1e-20") is where a
+// point stops being added, and TR2PAR's "within 100 solves" is where it gives up, read from the
+// page, not from the test.
+TEST(DocsTransformations, NumbersInTheMeaningsAreTheLibrarys) {
+  std::string weight_meaning, solves_meaning;
+  for (const auto& row : page().rows("transformation-codes")) {
+    if (d::integer(row["IERR"]) == 16) weight_meaning = row["meaning"];
+    if (d::integer(row["IERR"]) == 19) solves_meaning = row["meaning"];
+  }
+  const std::vector<std::string> w = d::words(weight_meaning);
+  ASSERT_FALSE(w.empty());
+  const double limit = d::number(w.back());
+  kPlane.open();
+  EXPECT_EQ(kPlane.add(0, limit), 0) << "a weight of the limit itself is taken";
+  kPlane.open();
+  EXPECT_EQ(kPlane.add(0, limit * (1 - 1e-12)), 16) << "a weight just below the limit";
+
+  // "no convergence within N solves": the number of solves is not seen from outside, so it is
+  // held to the limit of TR2PAR's loop in the sources.
+  const std::vector<std::string> s = d::words(solves_meaning);
+  const auto within = std::find(s.begin(), s.end(), "within");
+  ASSERT_NE(within, s.end());
+  ASSERT_NE(within + 1, s.end());
+  EXPECT_EQ(d::integer(*(within + 1)), palvek::transform::kMaxSolves);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "projections/tm/conversions.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
+#include "docs/projection_pages.h"
 #include "support/tm.h"
 
 namespace {
@@ -26,10 +27,7 @@ namespace d = palvek_test::docs;
 namespace t = palvek_test::tmerc;
 namespace tm = palvek::tm;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("transverse-mercator.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("transverse-mercator.md"); }
 
 // Systems of this file, defined again by every test that uses them.
 constexpr int32_t kGk = 9;    // Bessel, Gauss-Krueger 3-degree zones
@@ -43,7 +41,6 @@ void define_systems() {
 
 using palvek_test::docs::text_cell;
 
-int32_t integer(const std::string& cell) { return static_cast<int32_t>(std::lround(d::number(cell))); }
 
 // The numbers in a cell such as "2" or "−1"; "any other" and the like give none.
 bool is_number(const std::string& cell) {
@@ -58,7 +55,7 @@ bool is_number(const std::string& cell) {
 std::set<int32_t> codes_of(const std::string& table) {
   std::set<int32_t> codes;
   for (const auto& row : page().rows(table)) {
-    if (integer(row["IERR"]) != 0) codes.insert(integer(row["IERR"]));
+    if (d::integer(row["IERR"]) != 0) codes.insert(d::integer(row["IERR"]));
   }
   return codes;
 }
@@ -73,12 +70,12 @@ TEST(DocsTransverseMercator, ZoneOfALongitudeAndTheFullEasting) {
     SCOPED_TRACE(row["system"] + " " + row["LAM"]);
     const int32_t nr = row["system"].find("UTM") != std::string::npos ? kUtm : kGk;
     const t::Grid g = t::geggko(nr, 50, d::number(row["LAM"]), t::kUntouchedZone, 2);
-    EXPECT_EQ(g.ierr, integer(row["IERR"]));  // 8: outside the window, written all the same
-    EXPECT_EQ(g.zone, integer(row["IZONE"]));
+    EXPECT_EQ(g.ierr, d::integer(row["IERR"]));  // 8: outside the window, written all the same
+    EXPECT_EQ(g.zone, d::integer(row["IZONE"]));
     const double cm = d::number(row["central meridian"]);
     for (const double offset : {-1.0, 0.0, 1.0}) {
       const t::Grid c = t::geggko(nr, 50, cm + offset, g.zone, 3);
-      ASSERT_EQ(c.ierr, integer(row["IERR"]));
+      ASSERT_EQ(c.ierr, d::integer(row["IERR"]));
       const double easting = c.rw - g.zone * 1e6 - 5e5;
       if (offset == 0) {
         EXPECT_NEAR(easting, 0.0, 1e-6);
@@ -243,7 +240,7 @@ TEST(DocsTransverseMercator, ZoneChangeOutOfTheWindowIsAWarning) {
 std::set<int32_t> modes_of(const std::string& table) {
   std::set<int32_t> modes;
   for (const auto& row : page().rows(table)) {
-    if (is_number(row["MODE"])) modes.insert(integer(row["MODE"]));
+    if (is_number(row["MODE"])) modes.insert(d::integer(row["MODE"]));
   }
   return modes;
 }
@@ -269,7 +266,7 @@ TEST(DocsTransverseMercator, IzoneIsReadOrWrittenAsTheModeTablesSay) {
     if (!is_number(row["MODE"])) continue;
     SCOPED_TRACE("GEGGKO " + row["MODE"]);
     const bool in = row["IZONE"].rfind("in", 0) == 0;
-    const t::Grid g = t::geggko(kGk, 52.5, 13.6, 3, integer(row["MODE"]));
+    const t::Grid g = t::geggko(kGk, 52.5, 13.6, 3, d::integer(row["MODE"]));
     EXPECT_EQ(g.zone, in ? 3 : 5);
     EXPECT_EQ(std::floor(g.rw / 1e6), in ? 3 : 5);
   }
@@ -277,7 +274,7 @@ TEST(DocsTransverseMercator, IzoneIsReadOrWrittenAsTheModeTablesSay) {
     if (!is_number(row["MODE"])) continue;
     SCOPED_TRACE("GKGGEG " + row["MODE"]);
     const bool in = row["IZONE"].rfind("in", 0) == 0;
-    const t::Geo g = t::gkggeg(kGk, 4608639.439, 5819583.909, 5, integer(row["MODE"]));
+    const t::Geo g = t::gkggeg(kGk, 4608639.439, 5819583.909, 5, d::integer(row["MODE"]));
     EXPECT_EQ(g.zone, in ? 5 : 4);
     // Taken about zone 5's meridian (15 deg) the easting lies 891 km west of it; about zone
     // 4's it is the point itself.
@@ -302,10 +299,10 @@ TEST(DocsTransverseMercator, ZoneChangeExample) {
   const int32_t source_zone = 4;
   for (const auto& row : page().rows("gkomer-example")) {
     SCOPED_TRACE("MODE " + row["MODE"] + ", IZONE " + row["IZONE given"]);
-    const int32_t mode = integer(row["MODE"]);
-    const t::Grid r = t::gkomer(kGk, rw, hw, integer(row["IZONE given"]), mode);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
-    EXPECT_EQ(r.zone, integer(row["IZONE returned"]));
+    const int32_t mode = d::integer(row["MODE"]);
+    const t::Grid r = t::gkomer(kGk, rw, hw, d::integer(row["IZONE given"]), mode);
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
+    EXPECT_EQ(r.zone, d::integer(row["IZONE returned"]));
     if (row["RW2"] == "not written") {
       EXPECT_EQ(r.rw, t::kUntouched);
       EXPECT_EQ(r.hw, t::kUntouched);
@@ -543,7 +540,7 @@ TEST(DocsTransverseMercator, GridReferenceCodes) {
     const std::string ref = text_cell(row["example"]);
     SCOPED_TRACE(ref);
     const Utm r = melutm(ref);
-    EXPECT_EQ(r.ierr, integer(row["IERR"]));
+    EXPECT_EQ(r.ierr, d::integer(row["IERR"]));
     EXPECT_EQ(r.easting, 0.0);
     EXPECT_EQ(r.northing, 0.0);
   }
@@ -610,6 +607,40 @@ TEST(DocsTransverseMercator, EverySheetNumberLeadsBackToItsSheet) {
           << tk << " " << phi << " " << lam;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each code's row is the one whose meaning states the cause the call provoked, and what the row
+// says is written is what the call wrote: swapping two meanings, or saying that a refused mode
+// writes its outputs, fails here.
+TEST(DocsTm, EachCodeMeansWhatProvokesIt) {
+  define_systems();
+  palvek_test::clear_tm_system(kUndefined);
+  auto wrote = [](const t::Grid& g) { return g.rw != t::kUntouched || g.hw != t::kUntouched || g.zone != 3; };
+  auto wrote_geo = [](const t::Geo& g) { return g.phi != t::kUntouched || g.lam != t::kUntouched; };
+  const t::Geo undefined = t::gkogeg(kUndefined, 3500000, 5500000);
+  const t::Geo outside_1_10 = t::gkogeg(11, 3500000, 5500000);
+  const t::Grid bad_mode = t::geggko(kGk, 50, 9, 3, 9);
+  const t::Geo given_beyond = t::gkogeg(kGk, 3000000, 5500000);            // y = -FE exactly
+  const t::Grid computed_beyond = t::geggko(kGk, 0.5, 21, 3, 3);           // 12 degrees off zone 3
+  const t::Geo outside_window = t::gkogeg(kGk, 3500000, 10500000);
+  const t::Grid fine = t::geggko(kGk, 50, 9, 3, 3);
+  d::expect_code_table(page(), "tm-codes",
+                       {{"GKOGEG on a system never defined", "has no projection or no ellipsoid", undefined.ierr,
+                         wrote_geo(undefined)},
+                        {"GKOGEG on system 11", "`NR` outside 1..10", outside_1_10.ierr, wrote_geo(outside_1_10)},
+                        {"GEGGKO with MODE 9", "`MODE` not accepted", bad_mode.ierr, wrote(bad_mode)},
+                        {"GKOGEG on a zone's false easting", "the given easting lies at or beyond", given_beyond.ierr,
+                         wrote_geo(given_beyond)},
+                        {"GEGGKO far from the zone", "the same for the computed easting", computed_beyond.ierr,
+                         wrote(computed_beyond)},
+                        {"GKOGEG beyond the window", "the given point lies outside the window", outside_window.ierr,
+                         wrote_geo(outside_window)},
+                        {"GEGGKO in its zone", "success", fine.ierr, wrote(fine)}},
+                       "meaning");
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ namespace d = palvek_test::docs;
 
 constexpr double kUnwritten = -777.25;
 
-const d::Page& page() {
-  static const d::Page p = d::Page::named("trends-and-datums.md");
-  return p;
-}
+const d::Page& page() { return d::shared_page("trends-and-datums.md"); }
 
 std::vector<std::string> comma_words(const std::string& cell) {
   std::vector<std::string> out;
@@ -160,7 +157,7 @@ TEST(DocsTrends, CodesOfTheFits) {
   std::set<int> listed;
   std::set<std::pair<int, std::string>> reached;
   for (const auto& row : page().rows("trend-codes")) {
-    const int code = static_cast<int>(d::number(row["IERR"]));
+    const int code = d::integer(row["IERR"]);
     SCOPED_TRACE("IERR " + row["IERR"]);
     listed.insert(code);
     EXPECT_TRUE(named.count(code)) << "no such code in the sources";
@@ -188,12 +185,12 @@ TEST(DocsTrends, PolynomialLimits) {
     ASSERT_NE(dots, std::string::npos);
     const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
     std::vector<double> y, u;
-    for (int t = std::stoi(a.substr(0, dots)); t <= std::stoi(a.substr(dots + 2)); ++t) {
+    for (int t = d::integer(a.substr(0, dots)); t <= d::integer(a.substr(dots + 2, a.find(' ', dots) - dots - 2)); ++t) {
       y.push_back(t - shift);
       u.push_back(1 + 0.5 * (t - 100));  // samples of a line
     }
-    const Fit f = fit("TRPLOE", y, y, u, static_cast<int32_t>(d::number(row["M"])));
-    EXPECT_EQ(f.ierr, static_cast<int32_t>(d::number(row["IERR"])));
+    const Fit f = fit("TRPLOE", y, y, u, d::integer(row["M"]));
+    EXPECT_EQ(f.ierr, d::integer(row["IERR"]));
   }
 }
 

@@ -7,11 +7,12 @@
 
 #include "palvek.h"
 #include "support/registry.h"
+#include "support/degrees.h"
 
 namespace {
 
 namespace reg = palvek::registry;
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 constexpr double kPi = 3.141592653589793;
 
 void define(int32_t nr, int32_t iell) {

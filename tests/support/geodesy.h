@@ -7,10 +7,9 @@
 
 #include "palvek.h"
 #include "support/registry.h"
+#include "support/degrees.h"
 
 namespace palvek_test {
-
-inline constexpr double kRho = 57.29577951308232;
 
 // Transverse Mercator system nr on built-in ellipsoid iell (Gauss-Krueger zones).
 inline void define_system(int32_t nr, int32_t iell) {

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "palvek.h"
+#include "support/degrees.h"
 
 namespace palvek_test::tmerc {
 
 // Value an output holds before the call; a failing call must leave it there.
 inline constexpr double kUntouched = -12345.678;
 inline constexpr int32_t kUntouchedZone = -777;
-inline constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 inline void define_system(int32_t nr, int32_t iell, int32_t iabb) {
   int32_t ierr = -1;

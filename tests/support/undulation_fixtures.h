@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "degrees.h"  // beside this file: also included by the conformance program
 
 namespace palvek_test {
 
@@ -120,7 +121,7 @@ struct UndulationLoad {
 // The seven-parameter similarity of an undulation file written out for the tests: TX, TY, TZ
 // (m), RX, RY, RZ (seconds of arc), m, with R = Rz Ry Rx, counter-clockwise positive.
 inline std::array<double, 3> seven_parameter_step(const std::array<double, 7>& p, double X, double Y, double Z) {
-  const double s = 1.0 / 3600.0 / 57.29577951308232;
+  const double s = 1.0 / 3600.0 / kRho;
   const double ax = p[3] * s, ay = p[4] * s, az = p[5] * s;
   const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay);
   const double cz = std::cos(az), sz = std::sin(az);

@@ -8,6 +8,7 @@
 
 #include "palvek.h"
 #include "support/cassini.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(CassiniSystem, OriginArcIsTheBesselMeridianArc) {
   // The Bessel meridian arc of the origin latitude, to the tenth of a millimetre, from an
   // independent evaluation of M integrated from the equator (Simpson, 20000 intervals).
   const double a = 6377397.155, b = a * 0.9966572268183839, e2 = 1 - (b * b) / (a * a);
-  const double phi0 = dms(52, 25, 7.1338) / 57.29577951308232;
+  const double phi0 = dms(52, 25, 7.1338) / palvek_test::kRho;
   const int n = 20000;
   double sum = 0;
   for (int i = 0; i <= n; ++i) {

@@ -8,13 +8,14 @@
 
 #include "palvek.h"
 #include "support/cassini.h"
+#include "support/degrees.h"
 
 namespace {
 
 using palvek_test::CassiniUser;
 using palvek_test::defsysprk;
 
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 struct Soldner {
   double y = -1, x = -1;

@@ -8,6 +8,7 @@
 
 #include "palvek.h"
 #include "support/lambert.h"
+#include "support/degrees.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST(LambertSystem, EquivalentDefinitions) {
     EXPECT_NEAR(got.Ys, want.Ys, c.tolerance * std::fabs(want.Ys));
   }
   // The one-parallel cone touches its standard parallel: n = sin phi0.
-  EXPECT_NEAR(reference_one.n, std::sin(47.25 / 57.29577951308232), 1e-15);
+  EXPECT_NEAR(reference_one.n, std::sin(47.25 / palvek_test::kRho), 1e-15);
 }
 
 // A two-parallel cone on a built-in ellipsoid reads neither the axes nor k0: the host may

@@ -7,29 +7,19 @@
 
 #include "palvek.h"
 #include "support/lambert.h"
+#include "support/degrees.h"
 
 namespace {
 
 namespace lac = palvek::lambert;
 namespace t = palvek_test::lambert;
 
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
-// Prime-vertical radius of an ellipsoid, computed here from its axes.
-double prime_vertical(double a, double b, double phi_deg) {
-  const double e2 = 1 - (b * b) / (a * a);
-  const double s = std::sin(phi_deg / kRho);
-  return a / std::sqrt(1 - e2 * s * s);
-}
-
-// Point scale along the parallel by a finite difference: grid chord over the length of the
-// parallel's arc between lam - h and lam + h.
+// Point scale along the parallel on system NR's own ellipsoid.
 double scale_along_parallel(int32_t nr, double phi, double lam) {
-  const double h = 1e-5;
-  const t::Result w = t::to_grid(nr, phi, lam - h), e = t::to_grid(nr, phi, lam + h);
   const palvek::registry::Ellipsoid& ell = lac::lambert_ellipsoid(nr);
-  const double arc = prime_vertical(ell.a, ell.b, phi) * std::cos(phi / kRho) * 2 * h / kRho;
-  return std::hypot(e.x - w.x, e.y - w.y) / arc;
+  return palvek_test::scale_along_parallel(GEGLAC, nr, phi, lam, ell.a, ell.b);
 }
 
 TEST(Lambert, OriginsMapToTheFalseOriginAndBack) {
@@ -173,18 +163,9 @@ TEST(Lambert, ScaleFactor) {
   }
 }
 
-// Direction of grid north relative to the meridian, measured on the grid itself: the meridian
-// through (phi, lam) is traced by GEGLAC a little south and north of the point, and the
-// convergence is the angle from the meridian's northward direction to grid north, counted
-// positive clockwise (east of the central meridian on a northern cone the meridian leans
-// towards the apex, west of grid north).
-double grid_convergence(int32_t nr, double phi, double lam) {
-  const double h = 1e-4;
-  const t::Result s = t::to_grid(nr, phi - h, lam), n = t::to_grid(nr, phi + h, lam);
-  EXPECT_EQ(s.ierr, 0);
-  EXPECT_EQ(n.ierr, 0);
-  return -std::atan2(n.x - s.x, n.y - s.y) * kRho;
-}
+// Direction of grid north relative to the meridian, measured on the grid itself (east of the
+// central meridian on a northern cone the meridian leans towards the apex, west of grid north).
+double grid_convergence(int32_t nr, double phi, double lam) { return palvek_test::grid_convergence(GEGLAC, nr, phi, lam); }
 
 // LACMEM's convergence is the angle between grid north and the meridian, as the grid shows it.
 TEST(Lambert, ConvergenceIsTheAngleOfTheMeridianOnTheGrid) {

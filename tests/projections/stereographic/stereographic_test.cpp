@@ -9,13 +9,14 @@
 
 #include "palvek.h"
 #include "support/stereographic.h"
+#include "support/degrees.h"
 
 namespace {
 
 namespace nls = palvek::stereographic;
 namespace t = palvek_test::stereographic;
 
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 // The Amersfoort origin of the Dutch grid in decimal degrees, by the exported degree
 // conversion.

@@ -13,12 +13,13 @@
 
 #include "palvek.h"
 #include "registry/ellipsoid.h"
+#include "support/degrees.h"
 
 namespace {
 
 namespace reg = palvek::registry;
 namespace tm = palvek::tm;
-constexpr double kRho = 57.29577951308232;
+using palvek_test::kRho;
 
 struct LiteralRadii {
   double eta2, M, N;
