@@ -267,7 +267,7 @@ TEST(LambertSystem, CloseParallelsGiveTheConeWithoutCancellation) {
     const t::Result tangent_point = t::to_grid(kNr, phi, tangent.lam0 + 1);
     const double tangent_n = t::convergence_and_scale(kNr, tangent_point.x, tangent_point.y).x;
     EXPECT_NEAR(tangent_n, std::sin(phi / 57.29577951308232), 1e-15);
-    for (double apart : {2e-10, 1e-9, 1e-7, 1e-5, 1e-3}) {
+    for (double apart : {2e-10, 1e-9, 1e-7, 1e-5, 1e-3, 0.05, 0.2}) {
       SCOPED_TRACE(::testing::Message() << "parallels " << phi << " and " << phi << " + " << apart);
       t::UserCone u;
       u.par[0] = phi;
