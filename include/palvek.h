@@ -188,10 +188,11 @@ PALVEK_API void GEOHA2(const int32_t* nr, const double* phi1, const double* lam1
 
 /* Defines Lambert system NR (1..10): IPROJ 1..8 a built-in grid (1 ETRS89-LCC, 2 Belgian Lambert
  * 72, 3..7 NTF Lambert I, II, II extended, III, IV, 8 Lambert-93; arguments 3 to 16 not read,
- * NULL allowed), -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A and B, read only
- * then). NPAR = 2 gives two standard parallels PAR(1), PAR(2) (read only then); when they
- * differ by more than 1e-10 degree the cone is true to scale on both and K0 is not read.
- * Otherwise one standard parallel, PHI0, with scale K0 (<= 1e-10 meaning 1). Note the order:
+ * each still pointing to a value), -1 the caller's cone on ellipsoid IELL (1..6, or -1 with A
+ * and B, read only then). NPAR = 2 gives two standard parallels PAR(1), PAR(2) (read only then);
+ * when they differ by more than 1e-10 degree the cone is true to scale on both and K0 is not
+ * read. Otherwise one standard parallel, PHI0, with scale K0 (<= 1e-10 meaning 1); PHI0 = 90 or
+ * -90 gives the polar stereographic plane with scale K0 at the pole. Note the order:
  * L0, the central meridian, comes before PHI0, the latitude of origin. FE, FN false origin;
  * windows EMIN..EMAX, NMIN..NMAX in metres (an axis is tested when wider than 1000 m).
  * IERR 1 NR outside, 3 projection code, 2 ellipsoid code, 3 a cone without finite constants;

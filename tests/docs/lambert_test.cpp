@@ -18,6 +18,7 @@ namespace {
 
 namespace d = palvek_test::docs;
 namespace t = palvek_test::lambert;
+namespace lac = palvek::lambert;
 
 constexpr int32_t kNr = 10;      // the system the tests define
 constexpr int32_t kScratch = 9;  // a second one, for comparisons
@@ -268,6 +269,71 @@ TEST(DocsLambertPoints, SouthernConeHasTheOppositeConvergence) {
     const t::Result back = t::to_geographic(kScratch, ps.x, ps.y);
     EXPECT_NEAR(back.x, -phi, 1e-9);
     EXPECT_NEAR(back.y, lam, 1e-9);
+  }
+}
+
+// The statements of the page about cones at their limits, each with the page's example.
+TEST(DocsLambertLimits, PairWithin1e10IsTheOneParallelSystemOfPhi0AndK0) {
+  t::UserCone pair;  // parallels 45 and 45 + 1e-11, PHI0 50
+  pair.par[0] = 45;
+  pair.par[1] = 45 + 1e-11;
+  pair.phi0 = 50;
+  pair.k0 = 0;
+  ASSERT_EQ(t::define_user(kNr, pair), 0);
+  const t::Result at_50 = t::to_grid(kNr, 50, pair.lam0 + 1);
+  const t::Result m = t::convergence_and_scale(kNr, at_50.x, at_50.y);
+  EXPECT_NEAR(m.x, std::sin(50 / kRho), 1e-15);  // the cone touching 50
+  EXPECT_NEAR(m.y, 1, 1e-12);                    // with scale 1 there (K0 = 0 means 1)
+  // PHI0 equal to the parallel and K0 = 1 give the cone touching it, which a pair 1e-9 apart
+  // approaches.
+  pair.phi0 = 45;
+  pair.k0 = 1;
+  ASSERT_EQ(t::define_user(kNr, pair), 0);
+  const double touching_n = lac::lambert_projection(kNr).n;
+  pair.par[1] = 45 + 1e-9;
+  ASSERT_EQ(t::define_user(kNr, pair), 0);
+  EXPECT_NEAR(lac::lambert_projection(kNr).n, touching_n, 1e-9 / kRho);
+}
+
+TEST(DocsLambertLimits, ConvergenceWrapsBeyond180OverN) {
+  t::UserCone u;  // 30 and 40: n = 0.574
+  ASSERT_EQ(t::define_user(kNr, u), 0);
+  EXPECT_NEAR(lac::lambert_projection(kNr).n, 0.574, 5e-4);
+  const t::Result p = t::to_grid(kNr, 50, u.lam0 + 320);
+  const t::Result m = t::convergence_and_scale(kNr, p.x, p.y);
+  EXPECT_NEAR(m.x, -176.2, 0.05);
+  EXPECT_NEAR(m.x, lac::lambert_projection(kNr).n * 320 - 360, 1e-9);
+}
+
+TEST(DocsLambertLimits, ScaleAtAndNearTheApex) {
+  ASSERT_EQ(t::define_builtin(kNr, 8), 0);  // Lambert-93
+  const lac::LambertProjection& p = lac::lambert_projection(kNr);
+  EXPECT_EQ(t::convergence_and_scale(kNr, p.Xs, p.Ys).y, HUGE_VAL);
+  EXPECT_EQ(t::convergence_and_scale(kNr, p.Xs, p.Ys - 1e-5).y, HUGE_VAL);  // a hundredth of a millimetre
+  EXPECT_NEAR(t::convergence_and_scale(kNr, p.Xs, p.Ys - 1e-4).y, 11000, 500);
+  // A polar plane: K0 at the apex, within 1e-9 of it 1 m away and 1e-6 1 mm away, and the
+  // cone on 89.99999 agrees to 1e-6.
+  for (double pole : {90.0, -90.0}) {
+    SCOPED_TRACE(pole);
+    t::UserCone plane;
+    plane.parallels = 1;
+    plane.phi0 = pole;
+    plane.k0 = 0.994;
+    ASSERT_EQ(t::define_user(kNr, plane), 0);
+    const lac::LambertProjection& q = lac::lambert_projection(kNr);
+    EXPECT_EQ(q.n, pole / 90);
+    EXPECT_EQ(q.Xs, plane.fe);
+    EXPECT_EQ(q.Ys, plane.fn);
+    const double toward = -q.n;
+    EXPECT_NEAR(t::convergence_and_scale(kNr, q.Xs, q.Ys).y, 0.994, 1e-15);
+    EXPECT_NEAR(t::convergence_and_scale(kNr, q.Xs, q.Ys + toward).y, 0.994, 1e-9);
+    EXPECT_NEAR(t::convergence_and_scale(kNr, q.Xs, q.Ys + toward * 1e-3).y, 0.994, 1e-6);
+    const t::Result on_plane = t::to_grid(kNr, pole * 0.9, plane.lam0 + 20);
+    const double k_plane = t::convergence_and_scale(kNr, on_plane.x, on_plane.y).y;
+    plane.phi0 = pole / 90 * 89.99999;
+    ASSERT_EQ(t::define_user(kNr, plane), 0);
+    const t::Result on_cone = t::to_grid(kNr, pole * 0.9, plane.lam0 + 20);
+    EXPECT_NEAR(t::convergence_and_scale(kNr, on_cone.x, on_cone.y).y, k_plane, 1e-6);
   }
 }
 

@@ -18,6 +18,7 @@ constexpr double kRho = math::kRadToDeg;  // degrees per radian
 struct FromApex {
   double theta;  // radians
   double phi;    // radians
+  bool apex;     // the point is the apex itself
 };
 
 FromApex from_apex(const LambertProjection& p, const Ellipsoid& ell, double easting, double northing) {
@@ -29,12 +30,13 @@ FromApex from_apex(const LambertProjection& p, const Ellipsoid& ell, double east
   const double U = math::pow(std::fabs(r / p.K), -1.0 / p.n);
   const double e = registry::ELLRAL(ell, 0.0).e;  // the eccentricity, whatever the latitude
   FromApex a;
+  a.apex = dE == 0.0 && below_apex == 0.0;
   a.phi = projections::latitude_of_conformal(U, e);
   // On a southern cone r = K U^-n is negative (K < 0), so the point lies at the angle theta
   // + pi as seen from the apex: turning both legs by the sign of n recovers theta. At the
   // apex both legs are zero and the angle is that of the central meridian.
   const double s = p.n < 0 ? -1.0 : 1.0;
-  a.theta = (dE == 0.0 && below_apex == 0.0) ? math::atan2(dE, below_apex) : math::atan2(s * dE, s * below_apex);
+  a.theta = a.apex ? math::atan2(dE, below_apex) : math::atan2(s * dE, s * below_apex);
   return a;
 }
 
@@ -82,7 +84,15 @@ ConvergenceAndScale LACMMA(int isys, int irec, double easting, double northing) 
   const double U = registry::ALMCEQ(a.phi, q.e);
   ConvergenceAndScale c;
   c.code = 0;
-  c.k = p.K * p.n * math::pow(U, -p.n) / (q.N * math::cos(a.phi));
+  if (a.apex || std::fabs(a.phi) == math::kHalfPi) {
+    // The pole's parallel circle is the apex itself, where n r / (nu cos phi) is 0 / 0: its
+    // limit is the scale k0 at the pole of a polar plane (|n| = 1) and grows without bound
+    // towards the apex of every other cone. So it is also at points whose latitude rounds to
+    // the pole, where cos phi and U hold nothing but rounding.
+    c.k = std::fabs(p.n) == 1.0 ? std::fabs(p.K) / polar_radius(ell) : HUGE_VAL;
+  } else {
+    c.k = p.K * p.n * math::pow(U, -p.n) / (q.N * math::cos(a.phi));
+  }
   c.gamma = a.theta * kRho;
   return c;
 }

@@ -52,7 +52,8 @@ inline const registry::Ellipsoid& lambert_ellipsoid(int nr) { return registry::e
 
 // What defines a cone: the two-parallel form on phi1 and phi2 when parallels is 2 and they
 // differ by more than 1e-10 degree, else the one-parallel form on phi0 with scale k0 there
-// (k0 <= 1e-10 meaning 1). Angles in degrees.
+// (k0 <= 1e-10 meaning 1; phi0 at a pole gives the polar stereographic plane). Angles in
+// degrees.
 struct LambertParameters {
   int parallels;
   double phi1, phi2;  // standard parallels, read in the two-parallel form only
@@ -78,6 +79,10 @@ struct UserDefinition {
 // Constants of the cone on ellipsoid e. Not finite (n = 0 at an equatorial origin or with
 // parallels symmetric about the equator) means no cone; the caller checks.
 LambertProjection LACPAR(const registry::Ellipsoid& e, const LambertParameters& p);
+
+// Radius constant K of the polar stereographic plane (a one-parallel cone at a pole) with
+// scale 1 at its pole on ellipsoid e; with scale k0 there K = +-k0 polar_radius(e).
+double polar_radius(const registry::Ellipsoid& e);
 bool finite_cone(const LambertProjection& p);
 
 // Defines system nr: projection code iproj 1..8 (u not read) or -1 (u read). Returns 0 or an

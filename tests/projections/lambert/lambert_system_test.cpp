@@ -6,6 +6,10 @@
 #include <functional>
 #include <vector>
 
+#ifdef PALVEK_TEST_QUADMATH
+#include <quadmath.h>
+#endif
+
 #include "palvek.h"
 #include "support/lambert.h"
 #include "support/degrees.h"
@@ -225,6 +229,69 @@ TEST(LambertSystem, TwoParallelDefinitionReadsNoAxesAndNoScaleFactor) {
   EXPECT_EQ(got.Ys, want.Ys);
   EXPECT_EQ(got.lam0, want.lam0);
   EXPECT_EQ(got.Xs, want.Xs);
+}
+
+// Cone constant of the cone cut by the parallels phi1 and phi2 (degrees) on the ellipsoid with
+// axes a and b, from the closed form ln(m2/m1) / ln(U1/U2), m = nu cos phi, evaluated in binary128
+// arithmetic: its cancellation costs about 1e-34 / (phi2 - phi1 in radians), below 1e-22
+// for parallels 2e-10 degree apart.
+#ifdef PALVEK_TEST_QUADMATH
+__float128 quad_cone_n(double a, double b, double phi1_deg, double phi2_deg, __float128* K) {
+  const __float128 pi = 4 * atanq(1), aq = a, bq = b;
+  const __float128 e2 = 1 - (bq * bq) / (aq * aq), e = sqrtq(e2);
+  auto m = [&](__float128 phi) { return aq * cosq(phi) / sqrtq(1 - e2 * sinq(phi) * sinq(phi)); };
+  auto U = [&](__float128 phi) {
+    return tanq(pi / 4 + phi / 2) * powq((1 - e * sinq(phi)) / (1 + e * sinq(phi)), e / 2);
+  };
+  const __float128 phi1 = phi1_deg * pi / 180, phi2 = phi2_deg * pi / 180;
+  const __float128 n = logq(m(phi2) / m(phi1)) / logq(U(phi1) / U(phi2));
+  *K = m(phi1) * powq(U(phi1), n) / n;
+  return n;
+}
+#endif
+
+// Cones on two parallels ever closer together: n within 1e-12 of the closed form in binary128,
+// K within 1e-12 of it relatively, and n between sin phi1 and sin phi2 (n is a mean of sin phi
+// over the parallels between them), so that it runs into the tangent cone's sin phi1. The
+// host reads n as the convergence one degree east of the central meridian.
+TEST(LambertSystem, CloseParallelsGiveTheConeWithoutCancellation) {
+#ifndef PALVEK_TEST_QUADMATH
+  GTEST_SKIP() << "no binary128 arithmetic (libquadmath) for the reference cones";
+#else
+  constexpr int32_t kNr = 6;
+  for (double phi : {30.0, 45.0, 60.0, -45.0}) {
+    // The tangent cone at phi: one parallel, k0 1.
+    t::UserCone tangent;
+    tangent.parallels = 1;
+    tangent.phi0 = phi;
+    ASSERT_EQ(t::define_user(kNr, tangent), 0);
+    const t::Result tangent_point = t::to_grid(kNr, phi, tangent.lam0 + 1);
+    const double tangent_n = t::convergence_and_scale(kNr, tangent_point.x, tangent_point.y).x;
+    EXPECT_NEAR(tangent_n, std::sin(phi / 57.29577951308232), 1e-15);
+    for (double apart : {2e-10, 1e-9, 1e-7, 1e-5, 1e-3, 0.05, 0.2}) {
+      SCOPED_TRACE(::testing::Message() << "parallels " << phi << " and " << phi << " + " << apart);
+      t::UserCone u;
+      u.par[0] = phi;
+      u.par[1] = phi + apart;
+      u.phi0 = phi;
+      ASSERT_EQ(t::define_user(kNr, u), 0);
+      const palvek::registry::Ellipsoid& ell = lac::lambert_ellipsoid(kNr);
+      __float128 want_K;
+      const double want_n = static_cast<double>(quad_cone_n(ell.a, ell.b, u.par[0], u.par[1], &want_K));
+      const t::Result p = t::to_grid(kNr, phi, u.lam0 + 1);
+      const t::Result m = t::convergence_and_scale(kNr, p.x, p.y);
+      ASSERT_EQ(m.ierr, 0);
+      const double n = m.x;
+      EXPECT_NEAR(n, want_n, 1e-12);
+      const double K = lac::lambert_projection(kNr).K;
+      EXPECT_NEAR(K, static_cast<double>(want_K), 1e-12 * std::fabs(static_cast<double>(want_K)));
+      const double s1 = std::sin(u.par[0] / 57.29577951308232), s2 = std::sin(u.par[1] / 57.29577951308232);
+      EXPECT_GE(n, std::min(s1, s2) - 1e-15);
+      EXPECT_LE(n, std::max(s1, s2) + 1e-15);
+      EXPECT_NEAR(n, tangent_n, std::fabs(s2 - s1) + 1e-15);
+    }
+  }
+#endif
 }
 
 TEST(LambertSystem, PolarOriginPutsTheApexOnTheFalseNorthing) {

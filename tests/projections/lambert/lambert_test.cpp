@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
+
+#ifdef PALVEK_TEST_PROJ
+#include <proj.h>
+#endif
 
 #include "palvek.h"
 #include "support/lambert.h"
@@ -307,6 +312,147 @@ TEST(Lambert, ApexIsThePoleOnTheCentralMeridian) {
     EXPECT_EQ(g.ierr, 0);
     EXPECT_NEAR(g.x, p.Xs, 0.01);
     EXPECT_NEAR(g.y, p.Ys, 0.01);
+    // The scale of a cone (|n| < 1) is infinite at the apex, the convergence that of the
+    // central meridian; towards the apex the scale grows without bound, and it is infinite
+    // too where the latitude of a point so close to the apex rounds to the pole.
+    const t::Result apex = t::convergence_and_scale(7, p.Xs, p.Ys);
+    EXPECT_EQ(apex.ierr, 0);
+    EXPECT_EQ(apex.x, 0);
+    EXPECT_EQ(apex.y, HUGE_VAL);
+    // Along the central meridian towards the apex, away from the far pole.
+    const double toward = p.n > 0 ? -1 : 1;
+    double previous = 1;
+    for (double d : {100000.0, 1000.0, 10.0, 0.1, 0.001, 1e-6, 1e-9}) {
+      SCOPED_TRACE(d);
+      const t::Result m = t::convergence_and_scale(7, p.Xs, p.Ys + toward * d);
+      EXPECT_EQ(m.ierr, 0);
+      EXPECT_EQ(m.x, 0);
+      EXPECT_GT(m.y, 1);
+      if (std::isfinite(m.y)) {
+        EXPECT_GT(m.y, previous);
+      } else {
+        // Infinite only where the latitude has rounded to the pole.
+        const t::Result back = t::to_geographic(7, p.Xs, p.Ys + toward * d);
+        EXPECT_EQ(std::fabs(back.x), 90);
+      }
+      EXPECT_GE(m.y, previous);
+      previous = m.y;
+    }
+    EXPECT_EQ(previous, HUGE_VAL);
+  }
+}
+
+// One standard parallel at a pole: the polar stereographic plane with scale k0 at the pole,
+// GRS 80, k0 0.994.
+t::UserCone polar(double phi0) {
+  t::UserCone u;
+  u.parallels = 1;
+  u.phi0 = phi0;
+  u.k0 = 0.994;
+  u.lam0 = 10;
+  u.fe = 2000000;
+  u.fn = 2000000;
+  return u;
+}
+
+// The plane at a pole is the limit of the tangent cones whose standard parallel approaches
+// it: the cone at 89.99999 gives the same point scale to 1e-6 from 60 degrees to the pole,
+// and k0 at the pole itself (the apex, where the generic formula is 0 / 0).
+TEST(Lambert, OneParallelAtAPoleIsTheLimitOfTheTangentCones) {
+  for (double pole : {90.0, -90.0}) {
+    SCOPED_TRACE(pole);
+    const double side = pole / 90;
+    ASSERT_EQ(t::define_user(7, polar(pole)), 0);
+    ASSERT_EQ(t::define_user(8, polar(side * 89.99999)), 0);
+    for (double phi : {60.0, 70.0, 80.0, 85.0, 89.0, 89.9, 89.999}) {
+      for (double dlam : {0.0, 45.0, -135.0, 180.0}) {
+        SCOPED_TRACE(testing::Message() << phi << " " << dlam);
+        const t::Result g = t::to_grid(7, side * phi, 10 + dlam), near = t::to_grid(8, side * phi, 10 + dlam);
+        ASSERT_EQ(g.ierr, 0);
+        const t::Result m = t::convergence_and_scale(7, g.x, g.y);
+        const t::Result near_m = t::convergence_and_scale(8, near.x, near.y);
+        ASSERT_EQ(m.ierr, 0);
+        EXPECT_NEAR(m.y, near_m.y, 1e-6);
+        // The same point about the apex (the cone's origin, at FN, lies 1.1 m from its apex).
+        const lac::LambertProjection& p = lac::lambert_projection(7);
+        const lac::LambertProjection& near_p = lac::lambert_projection(8);
+        EXPECT_NEAR(g.x - p.Xs, near.x - near_p.Xs, 0.01);
+        EXPECT_NEAR(g.y - p.Ys, near.y - near_p.Ys, 0.01);
+        // The polar plane turns longitudes into angles about the pole one to one.
+        if (dlam != 180.0) {
+          EXPECT_NEAR(m.x, side * dlam, 1e-9);
+        }
+      }
+    }
+    // 80 degrees from the equator the plane is 1.0016 times the ellipsoid, k0 at the pole.
+    const t::Result g80 = t::to_grid(7, side * 80, 10);
+    EXPECT_NEAR(t::convergence_and_scale(7, g80.x, g80.y).y, 1.0016, 1e-4);
+    const t::Result at_pole = t::to_grid(7, pole, 33);
+    EXPECT_NEAR(at_pole.x, 2000000, 1e-6);
+    EXPECT_NEAR(at_pole.y, 2000000, 1e-6);
+    const t::Result apex = t::convergence_and_scale(7, 2000000, 2000000);
+    EXPECT_EQ(apex.ierr, 0);
+    EXPECT_NEAR(apex.y, 0.994, 1e-15);
+    EXPECT_EQ(apex.x, 0);
+    // Near the apex the scale comes from the latitude, within 1e-9 of k0 one metre away.
+    const t::Result one_metre = t::convergence_and_scale(7, 2000000, 2000000 - side);
+    EXPECT_NEAR(one_metre.y, 0.994, 1e-9);
+  }
+}
+
+// PROJ's polar stereographic projection (variant A: scale k0 at the pole) on the same axes.
+TEST(Lambert, OneParallelAtAPoleIsPROJsPolarStereographic) {
+#ifndef PALVEK_TEST_PROJ
+  GTEST_SKIP() << "PROJ was not found when the tests were configured (libproj-dev)";
+#else
+  PJ_CONTEXT* ctx = proj_context_create();
+  for (double pole : {90.0, -90.0}) {
+    SCOPED_TRACE(pole);
+    const t::UserCone u = polar(pole);
+    ASSERT_EQ(t::define_user(7, u), 0);
+    const palvek::registry::Ellipsoid& ell = lac::lambert_ellipsoid(7);
+    char definition[256];
+    std::snprintf(definition, sizeof definition,
+                  "+proj=stere +lat_0=%.17g +lon_0=%.17g +k_0=%.17g +x_0=%.17g +y_0=%.17g +a=%.17g +b=%.17g",
+                  u.phi0, u.lam0, u.k0, u.fe, u.fn, ell.a, ell.b);
+    PJ* stere = proj_create(ctx, definition);
+    ASSERT_NE(stere, nullptr) << definition;
+    const double side = pole / 90;
+    for (double phi = 60; phi <= 90; phi += 2.5) {
+      for (double dlam : {0.0, 30.0, -75.0, 120.0, 180.0}) {
+        SCOPED_TRACE(testing::Message() << side * phi << " " << dlam);
+        const PJ_COORD want =
+            proj_trans(stere, PJ_FWD, proj_coord(proj_torad(u.lam0 + dlam), proj_torad(side * phi), 0, 0));
+        const t::Result g = t::to_grid(7, side * phi, u.lam0 + dlam);
+        ASSERT_EQ(g.ierr, 0);
+        EXPECT_NEAR(g.x, want.xy.x, 0.001);
+        EXPECT_NEAR(g.y, want.xy.y, 0.001);
+      }
+    }
+    proj_destroy(stere);
+  }
+  proj_context_destroy(ctx);
+#endif
+}
+
+// LACMEM takes the convergence from the point's angle about the apex, so it is the principal
+// value of n (lam - lam0) in (-180, 180]: beyond |lam - lam0| = 180 / |n| it wraps by 360.
+TEST(Lambert, ConvergenceIsWithinHalfATurn) {
+  t::UserCone u;  // 30 and 40 N: n about 0.58, 180 / n about 311
+  ASSERT_EQ(t::define_user(7, u), 0);
+  const t::Result one = t::to_grid(7, 50, u.lam0 + 1);
+  const double n = t::convergence_and_scale(7, one.x, one.y).x;
+  for (double dlam : {100.0, -250.0, 300.0, 305.0, 320.0, -320.0, 500.0}) {
+    SCOPED_TRACE(dlam);
+    double want = n * dlam;
+    if (want > 180) want -= 360;
+    if (want <= -180) want += 360;
+    const t::Result g = t::to_grid(7, 50, u.lam0 + dlam);
+    const t::Result m = t::convergence_and_scale(7, g.x, g.y);
+    ASSERT_EQ(m.ierr, 0);
+    EXPECT_NEAR(m.x, want, 1e-9);
+    EXPECT_GT(m.x, -180);
+    EXPECT_LE(m.x, 180);
   }
 }
 
