@@ -2,8 +2,62 @@
 #include "scatter/thiessen.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace palvek::scatter {
+
+std::vector<PointPair>& swallowed_edges() {
+  thread_local std::vector<PointPair> list;
+  return list;
+}
+
+int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
+                         std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
+                         std::span<const double> yst, std::span<const double> xst) {
+  // The neighbours of i and of j; a point has few in a Thiessen diagram, and a point with more
+  // than this is left to the parameters.
+  constexpr int kMost = 256;
+  int32_t of_i[kMost], of_j[kMost];
+  int ni = 0, nj = 0;
+  bool overflow = false;
+  const auto visit = [&](int32_t a, int32_t b) {
+    a = std::abs(a);
+    if (a == exclude || b == exclude) return;
+    if (a == i || b == i) {
+      const int32_t o = a == i ? b : a;
+      if (o != j) {
+        if (ni == kMost) overflow = true; else of_i[ni++] = o;
+      }
+    }
+    if (a == j || b == j) {
+      const int32_t o = a == j ? b : a;
+      if (o != i) {
+        if (nj == kMost) overflow = true; else of_j[nj++] = o;
+      }
+    }
+  };
+  for (std::size_t k = 0; k < kti.size(); ++k) visit(kti[k], ktj[k]);
+  for (const PointPair& e : swallowed) visit(e.i, e.j);
+  if (overflow) return 0;
+  const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
+  const int side = upper ? -1 : 1;  // the upper end's third point lies to the right of i -> j
+  int32_t best = 0;
+  Point pb{};
+  for (int a = 0; a < ni; ++a) {
+    const int32_t o = of_i[a];
+    bool joined = false;
+    for (int b = 0; b < nj && !joined; ++b) joined = of_j[b] == o;
+    if (!joined || o == best) continue;
+    const Point po = support_point(yst, xst, o);
+    if (orient2d(pi, pj, po) != side) continue;
+    // o replaces the best so far when it lies inside the latter's circle with i and j.
+    if (best == 0 || (upper ? incircle(pj, pi, pb, po) : incircle(pi, pj, pb, po)) > 0) {
+      best = o;
+      pb = po;
+    }
+  }
+  return best;
+}
 
 Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                    EdgeList<Generation1>& e) {
@@ -30,6 +84,9 @@ bool near_duplicate(int32_t ip, std::span<const double> yst, std::span<const dou
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e) {
   Build b;
+  // The build keeps the third points of the ends in arrays of its own, for the exact decisions
+  // of the kernel; the structure it leaves in the host's arrays has none.
+  EdgeList<Generation1, OwnThirdPoints> built{e.capacity, e.nth, e.kti, e.ktj, e.sth, e.ath, e.bth, {}};
   for (int32_t ip = 1; ip <= n; ++ip) {
     if (near_duplicate(ip, yst, xst)) {
       ++b.ndup;
@@ -37,7 +94,7 @@ Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> x
     }
     // The filter keeps every inserted point more than EPS1 from the others, so the insertion
     // needs no coincidence pass of its own.
-    if (insert_point<Generation1>(ip, yst, xst, kst, e, false).ierr == kEdgeListFull) {
+    if (insert_point<Generation1>(ip, yst, xst, kst, built, false).ierr == kEdgeListFull) {
       b.ierr = kEdgeListFull;
       return b;
     }
