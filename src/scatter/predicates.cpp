@@ -63,6 +63,12 @@ struct Expansion {
 
   // The sign of the sum is the sign of its largest component.
   int sign() const { return v[n - 1] > 0 ? 1 : v[n - 1] < 0 ? -1 : 0; }
+  // The sum, rounded: the components added from the smallest up.
+  double value() const {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += v[i];
+    return sum;
+  }
 };
 
 // h = e + f (Shewchuk's fast expansion sum with zero elimination); h holds elen + flen.
@@ -156,10 +162,12 @@ Expansion<N> difference(double a, double b) {
 }
 
 template <int N>
-int orient_exact(Point a, Point b, Point c) {
+double orient_exact(Point a, Point b, Point c) {
   const auto acx = difference<N>(a.x, c.x), bcy = difference<N>(b.y, c.y);
   const auto acy = difference<N>(a.y, c.y), bcx = difference<N>(b.x, c.x);
-  return (acx * bcy - acy * bcx).sign();
+  const auto det = acx * bcy - acy * bcx;
+  // The rounded sum carries the sign of the exact one.
+  return det.sign() == 0 ? 0 : det.value();
 }
 
 template <int N>
@@ -187,18 +195,20 @@ int sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 }  // namespace
 
-int orient2d(Point a, Point b, Point c) {
+double orient2d_value(Point a, Point b, Point c) {
   const double left = (a.x - c.x) * (b.y - c.y);
   const double right = (a.y - c.y) * (b.x - c.x);
   const double det = left - right;
-  if ((left > 0 && right <= 0) || (left < 0 && right >= 0) || left == 0) return sign(det);
+  if ((left > 0 && right <= 0) || (left < 0 && right >= 0) || left == 0) return det;
   const double bound = kOrientBound * std::fabs(left + right);
-  if (det >= bound || -det >= bound) return sign(det);
+  if (det >= bound || -det >= bound) return det;
   if (exact_differences({two_diff(a.x, c.x), two_diff(b.y, c.y), two_diff(a.y, c.y), two_diff(b.x, c.x)})) {
     return orient_exact<1>(a, b, c);
   }
   return orient_exact<2>(a, b, c);
 }
+
+int orient2d(Point a, Point b, Point c) { return sign(orient2d_value(a, b, c)); }
 
 int incircle(Point a, Point b, Point c, Point d) {
   const double adx = a.x - d.x, ady = a.y - d.y;

@@ -23,6 +23,10 @@ struct Point {
 // first coordinate drawn to the right and the second upward), -1 to its right, 0 on the line.
 int orient2d(Point a, Point b, Point c);
 
+// The determinant whose sign orient2d gives, (a - c) x (b - c): twice the signed area of the
+// triangle, with the exact sign and a small relative error.
+double orient2d_value(Point a, Point b, Point c);
+
 // For a, b, c counter-clockwise: +1 when d lies inside the circle through a, b and c, -1
 // outside, 0 on it. For a clockwise triple the sign is reversed; for collinear a, b, c the
 // sign tells on which side of their line d lies.

@@ -138,8 +138,21 @@ template <class Gen, class Ends>
                                          int side, double hp, double u, double s, Point pi, Point pj, Point p,
                                          Ends& ends) {
   const double t = upper ? ath : bth;
-  // An unbounded end's circle is the half-plane on its side.
-  if (upper ? t >= Gen::BIG : t <= -Gen::BIG) return upper == (side > 0) ? -1 : 1;
+  if (upper ? t >= Gen::BIG : t <= -Gen::BIG) {
+    // An unbounded end's circle is the half-plane on its side. An end clamped to BIG is
+    // bounded beyond it, and the half-plane answers for it as well unless TP lies that far
+    // too; then its third point decides, where there is one.
+    Point r;
+    if (!(std::fabs(tp) < Gen::BIG / 2) && ends(upper, r)) {
+      const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
+      if (in == 0) {
+        tp = t;
+        tied = true;
+      }
+      return -in;
+    }
+    return upper == (side > 0) ? -1 : 1;
+  }
   if (!tied) tp = snapped<Gen>(tp0, ath, bth);
   const double d = tp - t;
   const double a = std::fabs(hp), as = a * s, atp = std::fabs(tp);
@@ -178,12 +191,14 @@ template <class Gen, class Ends>
   }
   // P lies clear of the line when |HP| >= u/1000 with u = |HP| + |UP| + s, the frame's scale;
   // HP is rounded by less than 8 units of the roundoff times u, so its sign is then certain.
+  // Nearer the line HP is taken from the exact orientation of the three points (divided by s),
+  // so that its sign is right and the parameters computed from it keep their accuracy.
   const double w = std::fabs(up) + s;
   const bool clear = std::fabs(hp) * 999 >= w;
-  int side = hp > 0 ? 1 : -1;  // +1 right, -1 left
-  if (!clear && !(std::fabs(hp) > 0x1p-48 * (w + std::fabs(hp)))) [[unlikely]] {
-    side = -orient2d(pi, pj, p);
-    if (side == 0) {
+  if (!clear && !(std::fabs(hp) > 0x1p-30 * (w + std::fabs(hp)))) [[unlikely]] {
+    hp = -orient2d_value(pi, pj, p) / s;
+    c.HP = hp;
+    if (hp == 0) {
       // On the line: the bisectors of P with P_I and P_J run parallel to the edge.
       if (up <= -Gen::EPS1) {
         c.UP = up;
@@ -200,13 +215,8 @@ template <class Gen, class Ends>
       }
       return;
     }
-    if (side * hp <= 0) {
-      // The rounded distance has the wrong sign: the smallest distance of the right sign
-      // stands for it (P's circle is then practically a half-plane).
-      hp = side * 0x1p-1000;
-      c.HP = hp;
-    }
   }
+  const int side = hp > 0 ? 1 : -1;  // +1 right, -1 left
   c.UP = up;
   const double tp0 = near_line ? 1 / (2 * hp / (hp * hp - up * (s - up))) : (hp - up * (s - up) / hp) * 0.5;
   double tp = clamp_and_zero<Gen>(tp0);
