@@ -133,10 +133,17 @@ double snapped(double tp, double ath, double bth) {
 // the margin lies some five orders of magnitude above that, plus the snapping and zeroing of
 // parameters (below EPS2 each). Within the margin the exact incircle test with the end's third
 // point decides, and a tie puts TP on the end for good (tied).
+// The answer with TP as it then stands, and whether it was put on the end by a tie.
+struct EndPosition {
+  int position;
+  double tp;
+  bool tied;
+};
+
 template <class Gen, class Ends>
-[[gnu::noinline]] int uncertain_position(double& tp, bool& tied, double tp0, double ath, double bth, bool upper,
-                                         int side, double hp, double u, double s, Point pi, Point pj, Point p,
-                                         Ends& ends) {
+[[gnu::noinline]] EndPosition uncertain_position(double tp, bool tied, double tp0, double ath, double bth,
+                                                 bool upper, int side, double hp, double u, double s, Point pi,
+                                                 Point pj, Point p, Ends& ends) {
   const double t = upper ? ath : bth;
   if (upper ? t >= Gen::BIG : t <= -Gen::BIG) {
     // An unbounded end's circle is the half-plane on its side. An end clamped to BIG is
@@ -145,13 +152,9 @@ template <class Gen, class Ends>
     Point r;
     if (!(std::fabs(tp) < Gen::BIG / 2) && ends(upper, r)) {
       const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
-      if (in == 0) {
-        tp = t;
-        tied = true;
-      }
-      return -in;
+      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
     }
-    return upper == (side > 0) ? -1 : 1;
+    return {upper == (side > 0) ? -1 : 1, tp, tied};
   }
   if (!tied) tp = snapped<Gen>(tp0, ath, bth);
   const double d = tp - t;
@@ -163,14 +166,10 @@ template <class Gen, class Ends>
     if (ends(upper, r)) {
       // The circle through P_I, P_J and the third point, the three taken counter-clockwise.
       const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
-      if (in == 0) {
-        tp = t;
-        tied = true;
-      }
-      return -in;
+      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
     }
   }
-  return d == 0 ? 0 : (d > 0) == (side > 0) ? 1 : -1;
+  return {d == 0 ? 0 : (d > 0) == (side > 0) ? 1 : -1, tp, tied};
 }
 
 template <class Gen, class Ends>
@@ -227,13 +226,22 @@ template <class Gen, class Ends>
   // and the difference d between 2.0E-6 |TP| + 1.0E-6 s + 8 EPS2 and 1.0E9 s: the margin of
   // uncertain_position is then smaller (|t| <= |TP| + |d| and u <= 5.4 |TP| + 3.5 s bound its
   // terms), and no snapping applies. Unbounded ends are left to uncertain_position.
+  // That is, t lies outside [TP - sure, TP + sure] and within far of TP; the window is closed
+  // once uncertain_position has moved TP.
   const double atp = std::fabs(tp);
-  const bool plain = clear && atp <= 1.0E3 * s;
-  const double sure = 2.0E-6 * atp + 1.0E-6 * s + 8 * Gen::EPS2, far = 1.0E9 * s;
+  const double sure = clear && atp <= 1.0E3 * s ? 2.0E-6 * atp + 1.0E-6 * s + 8 * Gen::EPS2 : HUGE_VAL;
+  const double far = 1.0E9 * s;
+  double below = tp - sure, above = tp + sure;
   const auto position = [&](double t, bool upper) {
-    const double d = tp - t, ad = std::fabs(d);
-    if (plain && ad > sure && ad <= far) [[likely]] return (d > 0) == (side > 0) ? 1 : -1;
-    return uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, hp, w + std::fabs(hp), s, pi, pj, p, ends);
+    if (t < below && t >= tp - far) [[likely]] return side;  // d > 0: outside on P's side
+    if (t > above && t <= tp + far) [[likely]] return -side;
+    const EndPosition e =
+        uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, hp, w + std::fabs(hp), s, pi, pj, p, ends);
+    tp = e.tp;
+    tied = e.tied;
+    below = -HUGE_VAL;
+    above = HUGE_VAL;
+    return e.position;
   };
   if (side > 0) {
     if (position(ath, true) > 0) {
@@ -508,9 +516,10 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
   // for a third point looks at them besides the edges still present (not those of P).
   std::vector<PointPair>& swallowed = swallowed_edges();
   swallowed.clear();
-  int32_t k = 1;
-  // The third point of an end of edge k, for the exact decisions of the kernel.
+  int32_t current = 0;  // the edge under the kernel
+  // The third point of an end of the current edge, for the exact decisions of the kernel.
   const auto ends = [&](bool upper, Point& r) {
+    const int32_t k = current;
     int32_t m = e.third.at(k, upper);
     if (m == kUnknownThirdPoint) {
       m = find_third_point({e.kti.data(), static_cast<std::size_t>(e.nth)},
@@ -521,7 +530,8 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
     r = support_point(yst, xst, m);
     return true;
   };
-  for (; k <= scan_end; ++k) {
+  for (int32_t k = 1; k <= scan_end; ++k) {
+    current = k;
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1];
     NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), p, s, e.ath[k - 1], e.bth[k - 1], c,
