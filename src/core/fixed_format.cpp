@@ -78,10 +78,11 @@ void round_significant(Decimal& x, int64_t keep) noexcept {
   x.normalise();
 }
 
-FixedField::FixedField(Decimal magnitude, int64_t decimals, char sign_char) noexcept
-    : x_(magnitude), decimals_(decimals), int_digits_(0), sign_(sign_char) {
+FixedField::FixedField(Decimal magnitude, int64_t decimals, char sign_char, bool digit_required) noexcept
+    : x_(magnitude), decimals_(decimals), int_digits_(0), sign_(sign_char), zero_required_(false) {
   round_decimals(x_, decimals_);
   int_digits_ = (!x_.is_zero() && x_.exponent > 0) ? x_.exponent : 0;
+  zero_required_ = digit_required && int_digits_ == 0 && decimals_ == 0;
 }
 
 FixedField::FixedField(double v, int64_t decimals, bool plus_sign) noexcept
@@ -90,8 +91,9 @@ FixedField::FixedField(double v, int64_t decimals, bool plus_sign) noexcept
 char FixedField::at(int64_t width, int64_t i) const noexcept {
   const int64_t needed = min_width();
   if (needed > width) return '*';
-  const bool zero = int_digits_ == 0 && needed < width;
-  const int64_t lead = width - needed - (zero ? 1 : 0);  // blanks in front
+  const bool optional_zero = int_digits_ == 0 && !zero_required_ && needed < width;
+  const bool zero = zero_required_ || optional_zero;
+  const int64_t lead = width - needed - (optional_zero ? 1 : 0);  // blanks in front
   if (i < lead) return ' ';
   i -= lead;
   if (sign_ != 0) {

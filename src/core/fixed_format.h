@@ -42,17 +42,24 @@ inline void round_decimals(Decimal& x, int64_t decimals) noexcept { round_signif
 // the integer digits, the decimal point (always, also without decimals) and the decimals. A
 // value below 1 gets its 0 before the point only when the field has room for it; a value that
 // does not fit fills the whole field with asterisks.
+//
+// Fortran's F editing makes that zero compulsory where the field would otherwise hold no digit
+// at all (no decimals and a value that rounds below 1): such a field needs the zero and turns
+// into asterisks without room for it. Formatted output asks for that rule (digit_required);
+// the Soldner texts keep their own layout without it.
 class FixedField {
  public:
   // magnitude is rounded here to `decimals` (>= 0) places; sign_char is '-', '+' or 0.
-  FixedField(Decimal magnitude, int64_t decimals, char sign_char) noexcept;
+  FixedField(Decimal magnitude, int64_t decimals, char sign_char, bool digit_required = false) noexcept;
   FixedField(double v, int64_t decimals, bool plus_sign) noexcept;
 
-  // Characters needed without the optional zero.
-  int64_t min_width() const { return (sign_ != 0 ? 1 : 0) + int_digits_ + 1 + decimals_; }
+  // Characters needed without the optional zero (with the zero where it is compulsory).
+  int64_t min_width() const {
+    return (sign_ != 0 ? 1 : 0) + int_digits_ + (zero_required_ ? 1 : 0) + 1 + decimals_;
+  }
   bool fits(int64_t width) const { return min_width() <= width; }
   // Width of the field written without a width of its own (zero included when there is one).
-  int64_t natural_width() const { return min_width() + (int_digits_ == 0 ? 1 : 0); }
+  int64_t natural_width() const { return min_width() + (int_digits_ == 0 && !zero_required_ ? 1 : 0); }
   // Character i (from 0) of the field of `width` characters, right-aligned.
   char at(int64_t width, int64_t i) const noexcept;
 
@@ -61,6 +68,7 @@ class FixedField {
   int64_t decimals_;
   int64_t int_digits_;  // digits before the point; 0 when the rounded value is below 1
   char sign_;
+  bool zero_required_;  // the zero before the point is the field's only digit
 };
 
 // An integer right-justified in a field of given width, as formatted output writes it (the I

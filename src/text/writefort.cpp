@@ -386,7 +386,7 @@ int64_t put_value(const Record& r, int64_t pos, const Item& it, double v, const 
     case Edit::kF: {
       Decimal x = core::exact_decimal(v);
       if (!x.is_zero()) x.exponent += o.scale;  // the value times 10^k
-      const core::FixedField f(x, it.d, sign);
+      const core::FixedField f(x, it.d, sign, true);
       const int64_t w = it.w == 0 ? f.natural_width() : it.w;
       put_field(r, pos, w, f);
       return w;
@@ -431,7 +431,7 @@ int64_t put_value(const Record& r, int64_t pos, const Item& it, double v, const 
         // The field is w characters whichever form the value takes: a fixed part that does
         // not fit its w - n characters turns all w into asterisks, the exponent's blanks too.
         const int64_t n = it.e > 0 ? it.e + 2 : 4;
-        const core::FixedField f(core::exact_decimal(v), it.d - e, sign);
+        const core::FixedField f(core::exact_decimal(v), it.d - e, sign, true);
         if (it.w - n < 1 || !f.fits(it.w - n)) {
           put_field(r, pos, it.w, Asterisks{});
           return it.w;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "adjust/kernel.h"
 #include "adjust/packed.h"
@@ -15,12 +17,24 @@ namespace {
 constexpr int32_t kMaxUnknowns = kMaxPolynomialTerms;
 constexpr int32_t kMaxPacked = 55;
 
+using Vector = std::array<double, kMaxUnknowns>;
+using Square = std::array<Vector, kMaxUnknowns>;
+
+// A fit as the kernel solves it, with the cofactor roots sqrt(Q(k, k)) in the units of the
+// returned coefficients.
+template <int K>
+struct KernelFit {
+  TrendFit<K> f;
+  std::array<double, K> sigma{};
+  double vtpv = 0;
+};
+
 // Fits m coefficients to n sample points: starts the kernel for lxmn packed elements and nunk
 // unknowns, adds row(i) for every point with weight 1, solves, and scales the constant term
 // back when it is carried in units of 1e6. Without points nothing is solved and the result
 // holds zeros.
 template <int K, class RowOf>
-TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_constant, RowOf row) {
+KernelFit<K> kernel_fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_constant, RowOf row) {
   std::array<double, kMaxPacked> xmn{};
   std::array<double, kMaxUnknowns> aua{}, aul{};
   adjust::L2INIT(lxmn, nunk, xmn, aua);
@@ -29,30 +43,331 @@ TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_co
     adjust::L2NORA(std::span(r.kkf).first(r.nu), std::span(r.fki).first(r.nu), 1.0, r.w, xmn, aua);
   }
   const adjust::Solution s = adjust::L2LOES(xmn, aua, aul);
-  TrendFit<K> f;
+  KernelFit<K> k;
+  TrendFit<K>& f = k.f;
   if (s.ierr != 0) {
     f.ierr = kKernelFailed;
-    return f;
+    return k;
   }
   // An exact fit may leave v'Pv a rounding error below 0. The redundancy n - m is formed in
   // reals: a polynomial may come with any negative m, and n - m need not fit 32 bits.
   const double redundancy = static_cast<double>(n) - static_cast<double>(m);
-  f.s0 = n > m ? std::sqrt(std::max(s.vtpv, 0.0) / redundancy) : 0.0;
+  k.vtpv = std::max(s.vtpv, 0.0);
+  f.s0 = n > m ? std::sqrt(k.vtpv / redundancy) : 0.0;
   std::array<double, kMaxUnknowns> sigma{};
   std::array<double, adjust::strict_size(kMaxUnknowns)> correlations{};
   adjust::L2MIFE(1, m, xmn, sigma, correlations);
-  for (int32_t k = 0; k < m; ++k) {
-    f.tc[k] = aul[k];
-    f.sd[k] = sigma[k] * f.s0;
+  for (int32_t j = 0; j < m; ++j) {
+    f.tc[j] = aul[j];
+    f.sd[j] = sigma[j] * f.s0;
+    k.sigma[j] = sigma[j];
   }
   if (scaled_constant) {
     f.tc[0] = aul[0] * kConstantUnit;
     f.sd[0] = sigma[0] * kConstantUnit * f.s0;
+    k.sigma[0] = sigma[0] * kConstantUnit;
   }
-  return f;
+  return k;
 }
 
-int32_t count(std::span<const double> u) { return static_cast<int32_t>(u.size()); }
+// --- the same fit on centred and scaled coordinates ----------------------------------------------
+//
+// The kernel solves the normal equations of the coordinates as given, which squares the
+// condition of the fit: far from the origin, or with powers of a coordinate whose spread is
+// small beside its size, the normal matrix loses every digit of the solution while its pivots
+// still pass. The same fit on coordinates centred on the middle of their range and scaled by
+// its half-width is well conditioned unless the points themselves leave it undetermined (a plane
+// over points on one line), whatever their distance from the origin. It is solved here by
+// Givens's orthogonal triangularisation of the column-normalised design matrix, row by row (no
+// normal equations, and no storage for the rows), and expanded into the coefficients of the coordinates as given, a = T b, with the
+// cofactors of a from T R^-1.
+
+// Limit of the condition number of the centred, scaled and column-normalised design matrix: a
+// fit beyond it is not determined by its points to the digits double precision carries.
+constexpr double kConditionLimit = 1.0e10;
+// Points whose centred coordinates, scaled alike, have a condition above this lie on one line
+// (or one plane) to a part in 1e7 of their spread: the kernel's pivot limit of 1e-14, which
+// applies to squares of coordinates, measured against the points' own spread instead of their
+// distance from the origin.
+constexpr double kFlatLimit = 1.0e7;
+// The coefficients as given must reproduce the solved fit at the sample points to within this
+// fraction of the residuals' norm, plus kValueRounding of the samples' norm and the rounding
+// of the evaluation itself (kEvaluationRounding of the terms it adds up): otherwise they
+// cannot carry the fit, which is refused.
+constexpr double kCarriedFraction = 1.0e-3;
+constexpr double kValueRounding = 1.0e-10;
+constexpr double kEvaluationRounding = 16 * std::numeric_limits<double>::epsilon();
+// The kernel's solution is kept where it is the centred one to the digits that matter: its
+// values at the sample points within kKeptFraction of the residuals' norm (plus kValueRounding
+// of the samples' norm), its cofactor roots within kKeptRelative, and v'Pv within kKeptSum of
+// itself or, for fits that are nearly exact, kSumRounding of L'PL (its formula L'PL - AUA'x
+// cannot resolve less).
+constexpr double kKeptFraction = 1.0e-7;
+constexpr double kKeptRelative = 1.0e-6;
+constexpr double kKeptSum = 1.0e-3;
+constexpr double kSumRounding = 1.0e-10;
+
+// Middle and half-width of a coordinate's range; a coordinate without spread keeps width 1
+// (its centred column is then zero and the fit undetermined).
+struct Axis {
+  double centre = 0, half = 1;
+  double spread = 0;  // the half-width itself, 0 without spread
+  static Axis of(std::span<const double> v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    Axis a;
+    a.centre = *lo / 2 + *hi / 2;
+    a.spread = *hi / 2 - *lo / 2;
+    if (a.spread > 0) a.half = a.spread;
+    return a;
+  }
+  double operator()(double v) const { return (v - centre) / half; }
+};
+
+// Orthogonal triangularisation by Givens rotations, one row at a time, so that no matrix of
+// all the rows is held: r becomes the triangle R and qtb the first cols elements of Q'b of the
+// rows x cols matrix whose row i row(i, ...) writes and the right-hand side b(i). False when a
+// column is dependent on those before it to the last bit.
+template <class Row, class Rhs>
+bool triangularise(std::size_t rows, std::size_t cols, Row row, Rhs rhs, Square& r, Vector& qtb) {
+  r = Square{};
+  qtb = Vector{};
+  Vector a{};
+  for (std::size_t i = 0; i < rows; ++i) {
+    row(i, std::span(a).first(cols));
+    double z = rhs(i);
+    for (std::size_t k = 0; k < cols; ++k) {
+      if (a[k] == 0) continue;
+      // The rotation that takes a[k] into r[k][k].
+      const double rho = std::sqrt(r[k][k] * r[k][k] + a[k] * a[k]);
+      const double c = r[k][k] / rho, s = a[k] / rho;
+      r[k][k] = rho;
+      for (std::size_t j = k + 1; j < cols; ++j) {
+        const double t = r[k][j];
+        r[k][j] = c * t + s * a[j];
+        a[j] = c * a[j] - s * t;
+      }
+      const double t = qtb[k];
+      qtb[k] = c * t + s * z;
+      z = c * z - s * t;
+    }
+  }
+  for (std::size_t k = 0; k < cols; ++k)
+    if (!(r[k][k] != 0)) return false;
+  return true;
+}
+
+// R^-1 of the triangle r into ri, and the condition estimate ||R||_F ||R^-1||_F, which lies
+// within a factor cols of the ratio of the largest to the smallest singular value.
+double condition(const Square& r, std::size_t cols, Square& ri) {
+  double rn = 0, rin = 0;
+  for (std::size_t j = 0; j < cols; ++j) {
+    ri[j][j] = 1 / r[j][j];
+    for (std::size_t i = j; i-- > 0;) {
+      double s = 0;
+      for (std::size_t l = i + 1; l <= j; ++l) s += r[i][l] * ri[l][j];
+      ri[i][j] = -s / r[i][i];
+    }
+    for (std::size_t i = 0; i <= j; ++i) {
+      rn += r[i][j] * r[i][j];
+      rin += ri[i][j] * ri[i][j];
+    }
+  }
+  return std::sqrt(rn) * std::sqrt(rin);
+}
+
+template <int K>
+struct CentredFit {
+  bool determined = false;  // solved and not beyond kConditionLimit
+  bool carried = false;     // the coefficients as given reproduce the fit
+  TrendFit<K> f;
+  std::array<double, K> sigma{};
+  Vector b{};  // coefficients of the centred basis
+  std::size_t cols = 0;
+  double vtpv = 0, ltpl = 0;
+
+  // The fit's value at sample i from the centred basis.
+  template <class Basis>
+  double fitted(std::size_t i, Basis basis) const {
+    Vector row{};
+    basis(i, std::span(row).first(cols));
+    double v = 0;
+    for (std::size_t j = 0; j < cols; ++j) v += row[j] * b[j];
+    return v;
+  }
+};
+
+bool all_finite(std::span<const double> v) {
+  return std::all_of(v.begin(), v.end(), [](double a) { return std::isfinite(a); });
+}
+
+// Least-squares fit of u by m basis functions: basis(i, row) writes the m values of sample i on
+// centred and scaled coordinates, t the expansion into the coefficients as given, value(i, a)
+// the value of coefficients a at sample i as the evaluation routines form it.
+template <int K, class Basis, class Posed, class Value>
+CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const Square& t, Basis basis,
+                          Posed posed, bool limit_posed, Value value) {
+  CentredFit<K> c;
+  const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
+  c.cols = cols;
+  Vector row{}, norm{};
+  for (std::size_t i = 0; i < rows; ++i) {
+    basis(i, std::span(row).first(cols));
+    for (std::size_t j = 0; j < cols; ++j) norm[j] += row[j] * row[j];
+  }
+  for (std::size_t j = 0; j < cols; ++j) {
+    norm[j] = std::sqrt(norm[j]);
+    if (!(norm[j] > 0)) return c;
+  }
+  const auto normalised = [&](std::size_t i, std::span<double> r) {
+    basis(i, r);
+    for (std::size_t j = 0; j < cols; ++j) r[j] /= norm[j];
+  };
+  Square r{}, ri{};
+  Vector q{};  // Q'u
+  if (!(triangularise(rows, cols, normalised, [&](std::size_t i) { return u[i]; }, r, q) &&
+        condition(r, cols, ri) <= kConditionLimit))
+    return c;
+  c.determined = true;
+
+  // Centred coefficients b = D^-1 R^-1 Q'u, their expansion a = T b and G = T D^-1 R^-1.
+  for (std::size_t j = 0; j < cols; ++j) {
+    double s = 0;
+    for (std::size_t l = j; l < cols; ++l) s += ri[j][l] * q[l];
+    c.b[j] = s / norm[j];
+  }
+  for (std::size_t k = 0; k < cols; ++k) {
+    double s = 0, g2 = 0;
+    for (std::size_t j = 0; j < cols; ++j) {
+      s += t[k][j] * c.b[j];
+      double g = 0;
+      for (std::size_t l = 0; l <= j; ++l) g += t[k][l] * ri[l][j] / norm[l];
+      g2 += g * g;
+    }
+    c.f.tc[k] = s;
+    c.sigma[k] = std::sqrt(g2);
+  }
+  // The condition of the fit as posed, on the coordinates as given with normalised columns,
+  // from the cofactors of its coefficients: beyond kConditionLimit the powers of a polynomial
+  // do not determine their coefficients to their digits, however the fit is solved. (Not so
+  // for the line, plane and linear function: their constant term far from the points is as
+  // well determined as the values and slopes it is formed from.)
+  if (limit_posed) {
+    Vector posed_norm{};
+    for (std::size_t i = 0; i < rows; ++i) {
+      posed(i, std::span(row).first(cols));
+      for (std::size_t j = 0; j < cols; ++j) posed_norm[j] += row[j] * row[j];
+    }
+    double inverse = 0;
+    for (std::size_t j = 0; j < cols; ++j) inverse += c.sigma[j] * c.sigma[j] * posed_norm[j];
+    if (!(std::sqrt(static_cast<double>(cols)) * std::sqrt(inverse) <= kConditionLimit)) {
+      c.determined = false;
+      return c;
+    }
+  }
+
+  // Residuals from the centred fit itself, and how well the coefficients as given carry it.
+  double carry = 0, terms = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double v = c.fitted(i, basis);
+    c.vtpv += (u[i] - v) * (u[i] - v);
+    c.ltpl += u[i] * u[i];
+    const double e = value(i, std::span<const double>(c.f.tc).first(cols)) - v;
+    carry += e * e;
+    posed(i, std::span(row).first(cols));
+    double magnitude = 0;  // of the terms the evaluation adds
+    for (std::size_t j = 0; j < cols; ++j) magnitude += std::fabs(row[j] * c.f.tc[j]);
+    terms += magnitude * magnitude;
+  }
+  c.f.s0 = n > m ? std::sqrt(c.vtpv / (static_cast<double>(n) - static_cast<double>(m))) : 0.0;
+  for (std::size_t k = 0; k < cols; ++k) c.f.sd[k] = c.sigma[k] * c.f.s0;
+  c.carried = std::sqrt(carry) <= kCarriedFraction * std::sqrt(c.vtpv) + kValueRounding * std::sqrt(c.ltpl) +
+                                      kEvaluationRounding * std::sqrt(terms);
+  return c;
+}
+
+// True when the kernel's solution is the centred one to the digits the kernel can give.
+template <int K, class Basis, class Value>
+bool kernel_agrees(const KernelFit<K>& k, const CentredFit<K>& c, int32_t n, int32_t m, Basis basis, Value value) {
+  const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
+  double d = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double e = value(i, std::span<const double>(k.f.tc).first(cols)) - c.fitted(i, basis);
+    d += e * e;
+  }
+  if (!(std::sqrt(d) <= kKeptFraction * std::sqrt(c.vtpv) + kValueRounding * std::sqrt(c.ltpl))) return false;
+  for (std::size_t j = 0; j < cols; ++j)
+    if (!(std::fabs(k.sigma[j] - c.sigma[j]) <= kKeptRelative * c.sigma[j])) return false;
+  // Without redundancy s0 is 0 whatever v'Pv is.
+  return rows <= cols || std::fabs(k.vtpv - c.vtpv) <= kKeptSum * c.vtpv + kSumRounding * c.ltpl;
+}
+
+// The fit: the kernel's solution where it agrees with the centred one, else the centred
+// solution, or kKernelFailed where the points do not determine the fit or the coefficients as
+// given cannot carry it. Without points, coefficients or finite samples the kernel decides.
+template <int K, class RowOf, class Basis, class Posed, class Value, class Spread>
+TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_constant, RowOf row,
+                std::span<const double> u, bool finite, const Square& t, Basis basis, Posed posed,
+                bool limit_posed, Value value, Spread spread) {
+  const KernelFit<K> k = kernel_fit<K>(n, lxmn, nunk, m, scaled_constant, row);
+  if (n <= 0 || m <= 0 || !finite || !all_finite(u.first(static_cast<std::size_t>(n)))) return k.f;
+  TrendFit<K> refused;
+  refused.ierr = kKernelFailed;
+  if (!spread()) return refused;
+  const CentredFit<K> c = centred_fit<K>(n, m, u, t, basis, posed, limit_posed, value);
+  if (k.f.ierr == 0 && c.determined && kernel_agrees(k, c, n, m, basis, value)) return k.f;
+  if (c.determined && c.carried) return c.f;
+  return refused;
+}
+
+// Expansion of a linear function of centred coordinates, b0 + sum b_k (v_k - c_k)/h_k, into
+// a0 + sum a_k v_k.
+template <std::size_t V>
+Square linear_expansion(const std::array<Axis, V>& axes) {
+  Square t{};
+  t[0][0] = 1;
+  for (std::size_t k = 0; k < V; ++k) {
+    t[0][k + 1] = -axes[k].centre / axes[k].half;
+    t[k + 1][k + 1] = 1 / axes[k].half;
+  }
+  return t;
+}
+
+// Linear fit of u over V coordinates (line, plane, linear function of three coordinates).
+template <int K, std::size_t V, class RowOf, class Value>
+TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std::span<const double> u,
+                       int32_t lxmn, RowOf row, Value value) {
+  const int32_t n = static_cast<int32_t>(u.size());
+  std::array<Axis, V> axes{};
+  bool finite = true;
+  const std::size_t count = u.size();
+  for (std::size_t k = 0; k < V; ++k) {
+    finite = finite && all_finite(coords[k].first(count));
+    if (count > 0 && finite) axes[k] = Axis::of(coords[k].first(count));
+  }
+  const auto basis = [&](std::size_t i, std::span<double> r) {
+    r[0] = 1;
+    for (std::size_t k = 0; k < V; ++k) r[k + 1] = axes[k](coords[k][i]);
+  };
+  // The points span the line, plane or space of their coordinates when their centred
+  // coordinates, all scaled by the same half-width, are not too close to dependent.
+  const auto spread = [&] {
+    double half = 0;
+    for (const Axis& a : axes) half = std::max(half, a.spread);
+    if (!(half > 0)) return false;
+    const auto centred = [&](std::size_t i, std::span<double> r) {
+      for (std::size_t k = 0; k < V; ++k) r[k] = (coords[k][i] - axes[k].centre) / half;
+    };
+    Square r{}, ri{};
+    Vector qtb{};
+    return triangularise(count, V, centred, [](std::size_t) { return 0.0; }, r, qtb) &&
+           condition(r, V, ri) <= kFlatLimit;
+  };
+  const auto posed = [&](std::size_t i, std::span<double> r) {
+    r[0] = 1;
+    for (std::size_t k = 0; k < V; ++k) r[k + 1] = coords[k][i];
+  };
+  return fit<K>(n, lxmn, K, K, true, row, u, finite, linear_expansion(axes), basis, posed, false, value, spread);
+}
 
 }  // namespace
 
@@ -97,16 +412,19 @@ TrendRow TRPFGK(double y, double u, int32_t m) {
 }
 
 LineFit TRGLOE(std::span<const double> y, std::span<const double> u) {
-  return fit<2>(count(u), 3, 2, 2, true, [&](int32_t i) { return TRGFGK(y[i], u[i]); });
+  return linear_fit<2, 1>({y}, u, 3, [&](int32_t i) { return TRGFGK(y[i], u[i]); },
+                          [&](std::size_t i, std::span<const double> a) { return TRGPUN(y[i], a); });
 }
 
 PlaneFit TRSLOE(std::span<const double> x, std::span<const double> y, std::span<const double> u) {
-  return fit<3>(count(u), 6, 3, 3, true, [&](int32_t i) { return TRSFGK(x[i], y[i], u[i]); });
+  return linear_fit<3, 2>({x, y}, u, 6, [&](int32_t i) { return TRSFGK(x[i], y[i], u[i]); },
+                          [&](std::size_t i, std::span<const double> a) { return TRSPUN(x[i], y[i], a); });
 }
 
 LinearFit TRKLOE(std::span<const double> x, std::span<const double> y, std::span<const double> z,
                  std::span<const double> u) {
-  return fit<4>(count(u), 10, 4, 4, true, [&](int32_t i) { return TRKFGK(x[i], y[i], z[i], u[i]); });
+  return linear_fit<4, 3>({x, y, z}, u, 10, [&](int32_t i) { return TRKFGK(x[i], y[i], z[i], u[i]); },
+                          [&](std::size_t i, std::span<const double> a) { return TRKPUN(x[i], y[i], z[i], a); });
 }
 
 PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const double> u, int32_t m) {
@@ -116,9 +434,30 @@ PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const doubl
     f.ierr = kTooManyCoefficients;
     return f;
   }
+  // Powers of t = (y - c)/h expand into those of y: t^j = sum_k C(j, k) (-c)^(j-k) y^k / h^j.
+  const std::size_t samples = u.size();
+  const bool finite = all_finite(y.first(samples));
+  const Axis axis = samples > 0 && finite ? Axis::of(y.first(samples)) : Axis{};
+  // Column j of T from column j - 1: t^j = t^(j-1) (y - c)/h.
+  Square t{};
+  if (m > 0) t[0][0] = 1;
+  for (int32_t j = 1; j < std::max(m, 0); ++j)
+    for (int32_t k = 0; k <= j; ++k)
+      t[k][j] = ((k > 0 ? t[k - 1][j - 1] : 0.0) - axis.centre * t[k][j - 1]) / axis.half;
+  const auto powers = [](double v, std::span<double> r) {
+    double power = 1.0;
+    for (double& e : r) {
+      e = power;
+      power *= v;
+    }
+  };
+  const auto basis = [&](std::size_t i, std::span<double> r) { powers(axis(y[i]), r); };
+  const auto posed = [&](std::size_t i, std::span<double> r) { powers(y[i], r); };
   // The kernel is started for ten unknowns whatever m is.
-  return fit<kMaxPolynomialTerms>(count(u), kMaxPacked, kMaxUnknowns, m, false,
-                                  [&](int32_t i) { return TRPFGK(y[i], u[i], m); });
+  return fit<kMaxPolynomialTerms>(
+      static_cast<int32_t>(samples), kMaxPacked, kMaxUnknowns, m, false, [&](int32_t i) { return TRPFGK(y[i], u[i], m); }, u, finite,
+      t, basis, posed, true, [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); },
+      [] { return true; });
 }
 
 double TRGPUN(double y, std::span<const double> tc) { return tc[0] + tc[1] * y; }

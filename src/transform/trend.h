@@ -4,6 +4,14 @@
 // u = c1 + c2 y + ... + cM y^(M-1), M <= 10 (TRP), each fitted with unit weights through the
 // least-squares kernel (adjust/kernel.h), which every fit starts anew.
 //
+// The kernel's normal equations of the coordinates as given lose the solution's digits far
+// from the origin and with powers of y. Every fit is therefore also solved on coordinates
+// centred and scaled on their range, by an orthogonal factorisation, and expanded into the
+// coefficients as given: the kernel's solution is returned where it agrees with that one, the
+// centred solution where it does not, and kKernelFailed where the points do not determine the
+// fit (points on one line or plane, measured against their own spread) or the coefficients as
+// given cannot carry it to the digits double precision holds.
+//
 // TrendCoefficients, as written by the fits and read by the evaluation routines: constant term
 // first, then the coefficient of each coordinate in order. In the line, plane and linear
 // function the constant term's unknown is carried in units of 1e6 (its column holds 1e6), which
@@ -19,7 +27,7 @@
 namespace palvek::trend {
 
 // Error codes of the fits.
-inline constexpr int kKernelFailed = 1;        // fewer points than unknowns, or singular
+inline constexpr int kKernelFailed = 1;        // fewer points than unknowns, singular, or undetermined
 inline constexpr int kTooManyCoefficients = 2;  // polynomial with M > 10 or M > N
 
 inline constexpr int kMaxPolynomialTerms = 10;

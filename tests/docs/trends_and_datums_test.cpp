@@ -1,6 +1,6 @@
 // docs/trends-and-datums.md held to the library: the coefficient layout of the trend fits, their
 // codes (against the named codes in the sources, each provoked), the limits of the polynomial,
-// what large coordinates do to the deviations, and the datum formulas: their constants as the
+// the same fit far from the origin, and the datum formulas: their constants as the
 // page writes them, the stated points, the round trip and the ED50 shift.
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST(DocsTrends, CodesOfTheFits) {
   const std::map<std::pair<int, std::string>, std::function<Fit()>> provoked = {
       {{1, "TRGLOE"}, [&] { return fit("TRGLOE", one, one, one); }},
       {{1, "TRSLOE"}, [&] { return fit("TRSLOE", line, line, line); }},  // three points on one line
-      {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 6); }},
+      {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 10); }},
       {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
   std::set<int> listed;
@@ -197,8 +197,9 @@ TEST(DocsTrends, PolynomialLimits) {
   }
 }
 
-TEST(DocsTrends, LargeCoordinatesSpoilOnlyTheDeviations) {
-  // An exact plane through five points, as given and a thousand kilometres away.
+TEST(DocsTrends, CoordinatesFarFromTheOriginGiveTheSameFit) {
+  // An exact plane through five points, as given and a thousand kilometres away: the same
+  // plane, with S0 and deviations of a few micrometres at most.
   const double bx[5] = {0, 2000, 0, 2000, 1000}, by[5] = {0, 0, 2000, 2000, 1000};
   for (double offset : {0.0, 1e6}) {
     SCOPED_TRACE(offset);
@@ -212,15 +213,9 @@ TEST(DocsTrends, LargeCoordinatesSpoilOnlyTheDeviations) {
     ASSERT_EQ(f.ierr, 0);
     EXPECT_NEAR(f.coefficients[1], 2e-5, 1e-12);
     EXPECT_NEAR(f.coefficients[2], -3e-5, 1e-12);
-    EXPECT_NEAR(f.coefficients[0] + f.coefficients[1] * offset + f.coefficients[2] * offset, 47.0, 1e-6);
-    if (offset == 0) {
-      EXPECT_LT(f.s0, 1e-5);  // about a micrometre
-      EXPECT_LT(f.deviations[0], 1e-5);
-    } else {
-      EXPECT_GT(f.s0, 1e-4);  // millimetres
-      EXPECT_LT(f.s0, 1e-1);
-      EXPECT_GT(f.deviations[0], 0.1);  // metres
-    }
+    EXPECT_NEAR(f.coefficients[0] + f.coefficients[1] * offset + f.coefficients[2] * offset, 47.0, 1e-8);
+    EXPECT_LT(f.s0, 1e-5);
+    for (double sd : f.deviations) EXPECT_LT(sd, 1e-5);
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,41 @@ TEST_F(Loader, SupportPointsProjected) {
   const UndQuery outside = undpun(l.model, 3530000.0, 5530000.0);
   EXPECT_EQ(outside.ierr, 1);
   EXPECT_NEAR(outside.u, surface_value(l, 3530000.0, 5530000.0), 1e-6);
+}
+
+// Twelve support points in a 2 m square at full Gauss-Krueger coordinates span a plane against
+// their own spread: the model loads, with its trend the least-squares plane of the points, and
+// returns its values at them.
+TEST_F(Loader, SupportPointsInATwoMetreSquare) {
+  Lines lines = palvek_test::support_point_fixture();
+  lines.erase(lines.begin() + 7, lines.begin() + 12);
+  std::vector<FilePoint> pts;
+  for (int i = 0; i < 12; ++i) {
+    // A 4 by 3 grid 0.6 m apart, each point moved a few centimetres, values a tilt and a bump.
+    const double e = 0.6 * (i % 4) + 0.03 * (i % 3), n = 0.9 * (i / 4) + 0.02 * (i % 5);
+    pts.push_back({3510000.0 + e, 5508000.0 + n, 47.0 + 0.01 * e - 0.02 * n + 0.005 * (i % 2)});
+  }
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Q%zu %.3f %.3f %.4f", i + 1, pts[i].y, pts[i].x, pts[i].u);
+    lines.insert(lines.begin() + 7 + static_cast<std::ptrdiff_t>(i), line);
+  }
+  Loaded r;
+  load_into(r, palvek_test::undulation_text(lines));
+  const UndulationLoad& l = r.load;
+  ASSERT_EQ(l.ierr, 0);
+  ASSERT_EQ(l.n, 12);
+  std::vector<FilePoint> stored;
+  for (std::size_t i = 0; i < 12; ++i) stored.push_back({l.ysu[i], l.xsu[i], l.usu[i]});
+  const palvek_test::CentroidPlane plane = palvek_test::centroid_plane(stored);
+  EXPECT_NEAR(l.rsu[13], plane.a1, 1e-6 * std::abs(plane.a1));
+  EXPECT_NEAR(l.rsu[14], plane.a2, 1e-6 * std::abs(plane.a2));
+  EXPECT_NEAR((l.rsu[12] + l.rsu[13] * plane.ym) + l.rsu[14] * plane.xm, plane.um, 1e-7);
+  for (std::size_t i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const UndQuery q = undpun(l.model, l.ysu[i], l.xsu[i]);
+    EXPECT_NEAR(q.u, l.usu[i], 1e-6);
+  }
 }
 
 // ---- fixture 2: the same through a datum step ----------------------------------------------

@@ -48,6 +48,21 @@ TEST(Writefort, EditDescriptors) {
       {"(F5.2)", -0.001, "-0.00"},
       {"(F0.3)", 1.5, "1.500"},       // the narrowest field
       {"(F0.1)", -0.25, "-0.3"},
+      // Without decimals the zero before the point is the field's only digit: it is written,
+      // and a field without room for it is all asterisks.
+      {"(F1.0)", 0.3, "*"},
+      {"(F1.0)", 0.0, "*"},
+      {"(F2.0)", -0.3, "**"},
+      {"(SP,F2.0)", 0.3, "**"},
+      {"(F2.0)", 0.3, "0."},
+      {"(F2.0)", 0.0, "0."},
+      {"(F3.0)", -0.3, "-0."},
+      {"(SP,F3.0)", 0.3, "+0."},
+      {"(F0.0)", 0.3, "0."},
+      {"(F0.0)", -0.3, "-0."},
+      {"(F2.1)", 0.3, ".3"},          // a decimal is a digit: the zero stays optional
+      {"(G5.1)", 0.0, "*****"},       // zero under G: F1.0 and four blanks
+      {"(G6.1)", 0.0, "0.    "},
       {"(2PF10.3)", 1.5, "   150.000"},
       {"(-1PF10.3)", 1.5, "     0.150"},
       // Exponent forms.
