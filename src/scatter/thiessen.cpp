@@ -2,14 +2,10 @@
 #include "scatter/thiessen.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace palvek::scatter {
-
-std::vector<PointPair>& swallowed_edges() {
-  thread_local std::vector<PointPair> list;
-  return list;
-}
 
 int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
                          std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
@@ -84,9 +80,18 @@ bool near_duplicate(int32_t ip, std::span<const double> yst, std::span<const dou
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e) {
   Build b;
-  // The build keeps the third points of the ends in arrays of its own, for the exact decisions
-  // of the kernel; the structure it leaves in the host's arrays has none.
-  EdgeList<Generation1, OwnThirdPoints> built{e.capacity, e.nth, e.kti, e.ktj, e.sth, e.ath, e.bth, {}};
+  // While it builds, the structure keeps the third points of the ends in arrays of the build's
+  // own (the host's structure has none), so that the kernel's exact decisions need not look
+  // for them. Without the memory for them the kernel looks them up instead.
+  const auto slots = static_cast<std::size_t>(std::max(e.capacity, 0));
+  auto* third = static_cast<int32_t*>(n > 0 && slots > 0 ? std::malloc(2 * slots * sizeof(int32_t)) : nullptr);
+  ThirdPointArrays arrays{};
+  if (third) arrays = {{third, slots}, {third + slots, slots}};
+  EdgeList<Generation1, ThirdPointArrays> kept{e.capacity, e.nth, e.kti, e.ktj, e.sth, e.ath, e.bth, arrays};
+  const auto insert = [&](int32_t ip) {
+    return third ? insert_point<Generation1>(ip, yst, xst, kst, kept, false)
+                 : insert_point<Generation1>(ip, yst, xst, kst, e, false);
+  };
   for (int32_t ip = 1; ip <= n; ++ip) {
     if (near_duplicate(ip, yst, xst)) {
       ++b.ndup;
@@ -94,11 +99,12 @@ Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> x
     }
     // The filter keeps every inserted point more than EPS1 from the others, so the insertion
     // needs no coincidence pass of its own.
-    if (insert_point<Generation1>(ip, yst, xst, kst, built, false).ierr == kEdgeListFull) {
+    if (insert(ip).ierr == kEdgeListFull) {
       b.ierr = kEdgeListFull;
-      return b;
+      break;
     }
   }
+  std::free(third);
   return b;
 }
 

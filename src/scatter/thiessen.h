@@ -27,8 +27,6 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
-#include <utility>
-#include <vector>
 
 #include "scatter/predicates.h"
 
@@ -281,8 +279,7 @@ inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double b
 }
 
 // The edge arrays of a generation: KTI, KTJ, STH, ATH, BTH of `capacity` (NTHMAX) elements,
-// NTH of them in use, and third-point arrays (those of the generation, or a builder's own).
-// Edges are numbered from 1.
+// NTH of them in use, and the generation's third-point arrays. Edges are numbered from 1.
 template <class Gen, class Third = typename Gen::ThirdPoints>
 struct EdgeList {
   int32_t capacity;
@@ -346,29 +343,6 @@ struct ThirdPointArrays {
   void set_upper(int32_t k, int32_t m) { ktr[k - 1] = m; }
   void set_lower(int32_t k, int32_t m) { ktl[k - 1] = m; }
   // The third point of the upper (ATH) or the lower (BTH) end of edge k; 0 when unbounded.
-  int32_t at(int32_t k, bool upper) const { return upper ? ktr[k - 1] : ktl[k - 1]; }
-};
-
-// The same, in arrays of the builder's own that grow with the edge list: the generation-1
-// build keeps the third points while it builds, though the structure it leaves has none.
-struct OwnThirdPoints {
-  std::vector<int32_t> ktl, ktr;
-
-  void clear(int32_t k) {
-    if (static_cast<std::size_t>(k) > ktl.size()) {
-      const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(k), 2 * ktl.size());
-      ktl.resize(n);
-      ktr.resize(n);
-    }
-    ktl[k - 1] = 0;
-    ktr[k - 1] = 0;
-  }
-  void move(int32_t from, int32_t to) {
-    ktl[to - 1] = ktl[from - 1];
-    ktr[to - 1] = ktr[from - 1];
-  }
-  void set_upper(int32_t k, int32_t m) { ktr[k - 1] = m; }
-  void set_lower(int32_t k, int32_t m) { ktl[k - 1] = m; }
   int32_t at(int32_t k, bool upper) const { return upper ? ktr[k - 1] : ktl[k - 1]; }
 };
 
@@ -465,8 +439,24 @@ struct PointPair {
   int32_t i, j;
 };
 
-// The work list of the edges an insertion has deleted so far (one per thread, reused).
-std::vector<PointPair>& swallowed_edges();
+// The edges an insertion has deleted so far, for the search of third points (without third
+// points kept, an edge that the scan has deleted may be the one that joins a third point). A
+// fixed list: an insertion that deletes more edges than it holds leaves the search to the
+// parameters from then on.
+struct SwallowedEdges {
+  static constexpr int kMost = 512;
+  PointPair e[kMost];
+  int n = 0;
+  bool complete = true;
+  void add(int32_t i, int32_t j) {
+    if (n == kMost) {
+      complete = false;
+    } else {
+      e[n++] = {i, j};
+    }
+  }
+  std::span<const PointPair> list() const { return {e, static_cast<std::size_t>(n)}; }
+};
 
 // The third point of the upper (ATH) or the lower (BTH) end of the edge between points i and
 // j, in a structure that does not keep third points: among the points joined by an edge both
@@ -514,17 +504,17 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
   NATNCOM c;
   // Edges of the structure before this insertion that the scan has already deleted: the search
   // for a third point looks at them besides the edges still present (not those of P).
-  std::vector<PointPair>& swallowed = swallowed_edges();
-  swallowed.clear();
+  SwallowedEdges swallowed;
   int32_t current = 0;  // the edge under the kernel
   // The third point of an end of the current edge, for the exact decisions of the kernel.
   const auto ends = [&](bool upper, Point& r) {
     const int32_t k = current;
     int32_t m = e.third.at(k, upper);
     if (m == kUnknownThirdPoint) {
+      if (!swallowed.complete) return false;
       m = find_third_point({e.kti.data(), static_cast<std::size_t>(e.nth)},
-                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed, e.kti[k - 1], e.ktj[k - 1],
-                           upper, ip, yst, xst);
+                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed.list(), e.kti[k - 1],
+                           e.ktj[k - 1], upper, ip, yst, xst);
     }
     if (m <= 0) return false;
     r = support_point(yst, xst, m);
@@ -556,12 +546,12 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
       }
       case kSwallowRight:
       case kSwallowLeft:
-        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.push_back({i, j});
+        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.add(i, j);
         NATNLOES<Gen>(k, scan_end, e, fresh);
         changed = true;
         break;
       case kOnSegment: {
-        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.push_back({i, j});
+        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.add(i, j);
         NATNLOES<Gen>(k, scan_end, e, fresh);
         const int32_t m1 = NATNNEUS<Gen>(ip, i, c.DPI, fresh, e);
         const int32_t m2 = NATNNEUS<Gen>(ip, j, c.DPJ, fresh, e);
