@@ -7,8 +7,10 @@
 // N-based one; the inverse is a closed formula: a first height from the distance to the
 // centre, a tangent of the latitude from it with a second-order eccentricity term, and one
 // Newton step of the ellipse equation for the height. It needs no iteration; on the Bessel
-// ellipsoid it reproduces heights from -50 m to 1000 km within 0.2 mm and latitudes within
-// 1e-9 degrees.
+// ellipsoid it reproduces heights from -100 km to 1000 km within 0.2 mm and latitudes within
+// 5e-10 degrees. Its first height grows poorer towards the centre, so a point whose first
+// height lies deeper than 100 km takes its nearest point on the meridian ellipse instead, found
+// by bisection: heights within micrometres down to the centre.
 #include "geodesy/status.h"
 #include "registry/ellipsoid.h"
 

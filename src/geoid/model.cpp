@@ -4,6 +4,7 @@
 
 #include "geoid/datum_step.h"
 #include "grids/slots.h"
+#include "registry/tm_system.h"
 
 namespace palvek::geoid {
 
@@ -119,6 +120,10 @@ void UNDORG(int32_t model, int32_t mode) {
   } else if (mode == kRestore) {
     restore(model);
   }
+}
+
+bool same_coordinates_as_host(const WorkingState& w, int32_t zone) {
+  return w.geographic != 1 && w.transformation != 1 && zone == w.KSTR && registry::same_tm_definition(w.NSYSD, w.NSYSU);
 }
 
 }  // namespace palvek::geoid

@@ -47,6 +47,14 @@ namespace detail {
 extern WorkingState UNDAKT;  // zero at load
 }
 
+// True when a point of the file's projected system in zone `zone` has the same coordinates in
+// the host's system in the model's zone KSTR: projected positions, no datum step, the host's
+// and the file's systems the same definition, and the point's zone the model's. Converting it
+// through latitude and longitude would then only add the rounding of the two conversions, which
+// moves points on the edge of a grid or on a vertex of the boundary polygon off it; the model
+// uses such a point as given.
+bool same_coordinates_as_host(const WorkingState& w, int32_t zone);
+
 // UNDORG modes.
 inline constexpr int32_t kSave = 1;
 inline constexpr int32_t kRestore = 2;

@@ -54,6 +54,9 @@ int32_t sign_flag(const char (&zeil)[core::kLineColumns], const Words& w, int i)
 
 struct Point {
   double phi, lam, u;
+  // A projected line's position as the file gives it, and its zone.
+  double y = 0, x = 0;
+  int32_t zone = 0;
 };
 
 // The point of a projected line as latitude, longitude and undulation; false when the line is
@@ -64,7 +67,7 @@ bool projected_point(const char (&zeil)[core::kLineColumns], const Words& w, Poi
   if (!read_real(zeil, w, 2, y) || !read_real(zeil, w, 3, x) || !read_real(zeil, w, 4, u)) return false;
   const tm::GeographicPoint g = tm::GKOGEG(UNDAKT.NSYSD, y, x);
   if (!g.written) return false;
-  p = {g.phi, g.lam, u};
+  p = {g.phi, g.lam, u, y, x, g.zone};
   return true;
 }
 
@@ -91,7 +94,9 @@ bool through_datum_step(Point& p) {
   const Vec3 t = UNDT3P({c.x.X, c.x.Y, c.x.Z});
   const geodesy::GeographicResult g = geodesy::GEZGEG(UNDAKT.NSYSU, {t.x, t.y, t.z});
   if (!g.writes_position()) return false;
-  p = {g.g.phi, g.g.lam, g.g.h};
+  p.phi = g.g.phi;
+  p.lam = g.g.lam;
+  p.u = g.g.h;
   return true;
 }
 
@@ -140,7 +145,10 @@ int32_t UNDBLO(SupportPoints points, char (&zeil)[core::kLineColumns], int32_t& 
     bool ok = UNDAKT.geographic == 1 ? geographic_point(zeil, w, p) : projected_point(zeil, w, p);
     if (ok && UNDAKT.transformation == 1) ok = through_datum_step(p);
     tm::GridPoint g{};
-    if (ok) {
+    if (ok && same_coordinates_as_host(UNDAKT, p.zone)) {
+      g.rw = p.y;
+      g.hw = p.x;
+    } else if (ok) {
       g = tm::GEGGKO(UNDAKT.NSYSU, p.phi, p.lam, UNDAKT.KSTR, tm::kZoneGiven);
       ok = g.written;
     }

@@ -39,6 +39,18 @@ double spline_6x6(const Block& b, const std::array<double, 36>& u, double x, dou
   return BISPINT1(b, 6, 6, u, w, x, y).val;
 }
 
+// The nearest value of the axis min..max to v; NaN stays NaN.
+double nearest_on_axis(double min, double max, double v) { return v < min ? min : v > max ? max : v; }
+
+// The last iterate p of the inverse with code: kOutsideGrid instead when p lies beyond the grid
+// by more than eps, the bound on the iteration's last step, in a coordinate.
+InversePoint settled(const GridGeometry& g, double eps, InversePoint p, int code) {
+  const double tol = eps > 0 ? eps : 0.0;  // an eps that is not positive never converged
+  const bool outside = p.x < g.xmin - tol || p.x > g.xmax + tol || p.y < g.ymin - tol || p.y > g.ymax + tol;
+  p.code = outside ? kOutsideGrid : code;
+  return p;
+}
+
 }  // namespace
 
 GridValue BISPPUN1(int model, const float* hra, double x, double y) {
@@ -70,22 +82,36 @@ InversePoint BILIINV2(int model, const float* hrv, const float* hrw, double fak,
   // least one step is made. It converges when fak times the change of the shifts over a cell is
   // small against the cell; the step bound ends oscillating or wandering iterates, and an eps
   // that is not positive.
+  //
+  // A point on the border whose shifts point outward has its image Q outside the grid, and the
+  // iterates towards it may step beyond the border on the way: an iterate outside the grid takes
+  // the shifts of the nearest point of the grid, and only the point the iteration settles on is
+  // held against the grid. Iterates inside the grid take their own shifts, as the bilinear query
+  // gives them.
   InversePoint p{0, true, x, y};
   double dx = 10 * eps, dy = 10 * eps;
   for (int step = 0; step < kInverseMaxSteps; ++step) {
-    if (std::fabs(dx) < eps && std::fabs(dy) < eps) return p;
+    if (std::fabs(dx) < eps && std::fabs(dy) < eps) return settled(s.g, eps, p, 0);
+    double sx = p.x, sy = p.y;  // where the shifts are taken
     GridBlock c;
-    if (!find_cell(s.g, p.x, p.y, &c)) return {kOutsideGrid, true, p.x, p.y};
+    if (!find_cell(s.g, sx, sy, &c)) {
+      sx = nearest_on_axis(s.g.xmin, s.g.xmax, sx);
+      sy = nearest_on_axis(s.g.ymin, s.g.ymax, sy);
+      // A grid without cells (one row or one column), or an iterate that is not a number.
+      if (!find_cell(s.g, sx, sy, &c)) return {kOutsideGrid, true, p.x, p.y};
+    }
     double s1, s2;
-    if (!bilinear_pair(hrv, hrw, c, s, p.x, p.y, s1, s2)) return {kMissingNode, true, p.x, p.y};
+    if (!bilinear_pair(hrv, hrw, c, s, sx, sy, s1, s2)) return {kMissingNode, true, p.x, p.y};
     const double xold = p.x, yold = p.y;
     p.x = x - s1 * fak;
     p.y = y - s2 * fak;
     dx = p.x - xold;
     dy = p.y - yold;
   }
-  if (std::fabs(dx) < eps && std::fabs(dy) < eps) return p;
-  return {kNoConvergence, true, p.x, p.y};
+  if (std::fabs(dx) < eps && std::fabs(dy) < eps) return settled(s.g, eps, p, 0);
+  // Iterates that wander off the grid and stay there are outside it; else the iteration did
+  // not settle.
+  return settled(s.g, eps, p, kNoConvergence);
 }
 
 }  // namespace palvek::grids

@@ -95,4 +95,31 @@ int DEFABB(int nr, int iabb, double zb, double l0, double kz, double fe, double 
   return 0;
 }
 
+namespace {
+
+bool same_window(const Window& a, const Window& b) { return a.min == b.min && a.max == b.max; }
+
+bool same_projection(const TmProjection& a, const TmProjection& b) {
+  return a.zone_width == b.zone_width && a.l0 == b.l0 && a.zone_factor == b.zone_factor &&
+         a.false_easting == b.false_easting && a.northing_offset == b.northing_offset &&
+         a.scale_north == b.scale_north && a.scale_east == b.scale_east && same_window(a.easting, b.easting) &&
+         same_window(a.northing, b.northing);
+}
+
+// The derived quantities of a record follow from its semi-axes; they are compared all the same,
+// so that two records count as one only when every value a conversion reads is equal.
+bool same_ellipsoid(const Ellipsoid& a, const Ellipsoid& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.e2 == b.e2 && a.ep2 == b.ep2 && a.arc == b.arc &&
+         a.inv_c == b.inv_c && a.inv_arc_radius == b.inv_arc_radius && a.footpoint == b.footpoint;
+}
+
+}  // namespace
+
+bool same_tm_definition(int nr1, int nr2) {
+  if (ISTSYSTEM(nr1) != 0 || ISTSYSTEM(nr2) != 0) return false;
+  if (nr1 == nr2) return true;
+  return tm_kind(nr1) == tm_kind(nr2) && same_projection(tm_projection(nr1), tm_projection(nr2)) &&
+         same_ellipsoid(tm_ellipsoid(nr1), tm_ellipsoid(nr2));
+}
+
 }  // namespace palvek::registry

@@ -71,6 +71,12 @@ int DEFSYSENH(int nr, int iell, int iabb, double a, double b, const UserProjecti
 int DEFELL(int nr, int iell, double a, double b);
 int DEFABB(int nr, int iabb, double zb, double l0, double kz, double fe, double fn, double m0);
 
+// True when systems nr1 and nr2 are both defined and are the same definition: the same
+// number, or the same projection kind with equal projection values (windows included) and
+// equal ellipsoid records. A point then has the same coordinates in both, and converting it
+// from one into the other in the same zone is the identity.
+bool same_tm_definition(int nr1, int nr2);
+
 // 0 when system nr is 1..10, has a projection kind and an ellipsoid; 1 otherwise.
 // (Defined here: every conversion of the family asks it first, per point.)
 inline int ISTSYSTEM(int nr) {

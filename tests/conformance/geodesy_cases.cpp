@@ -61,6 +61,16 @@ CONFORMANCE_CASE(geocentric_special_points) {
   for (const auto& pt : points) geographic(out, 1, pt[0], pt[1], pt[2]);
 }
 
+CONFORMANCE_CASE(geocentric_far_below_the_surface) {
+  define(1, 1);
+  // Directions of unit length, in both hemispheres.
+  const double directions[][3] = {{0.6, 0.8, 0.0}, {0.48, 0.64, 0.6}, {0.36, 0.48, 0.8}, {0.0, 0.28, 0.96},
+                                  {0.8, 0.0, -0.6}, {0.28, 0.0, -0.96}, {1.0, 0.0, -0.0}};
+  for (double r : {0.002, 0.5, 30.0, 2500.0, 20000.0, 43000.0, 70000.0, 1.5e6, 5e6, 6.25e6}) {
+    for (const auto& d : directions) geographic(out, 1, r * d[0], r * d[1], r * d[2]);
+  }
+}
+
 CONFORMANCE_CASE(geodetic_problems) {
   for (int32_t iell : {1, 4}) {
     define(2, iell);

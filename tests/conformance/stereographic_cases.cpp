@@ -4,23 +4,25 @@
 
 namespace {
 
+// A point to the grid and back.
+void print_round_trip(const conformance::Out& out, int32_t nr, double phi, double lam) {
+  double e = 0, n = 0, p = 0, l = 0;
+  int32_t ierr = -1;
+  GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
+  out.integer("GEGNLS ierr", ierr);
+  out.real("E", e);
+  out.real("N", n);
+  NLSGEG(&nr, &e, &n, &p, &l, &ierr);
+  out.integer("NLSGEG ierr", ierr);
+  out.real("phi", p);
+  out.real("lam", l);
+}
+
 void print_system(const conformance::Out& out, int32_t nr, double phi_min, double phi_max, double lam_min,
                   double lam_max) {
-  for (int i = 0; i <= 6; ++i) {
-    for (int j = 0; j <= 6; ++j) {
-      const double phi = phi_min + (phi_max - phi_min) * i / 6, lam = lam_min + (lam_max - lam_min) * j / 6;
-      double e = 0, n = 0, p = 0, l = 0;
-      int32_t ierr = -1;
-      GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
-      out.integer("GEGNLS ierr", ierr);
-      out.real("E", e);
-      out.real("N", n);
-      NLSGEG(&nr, &e, &n, &p, &l, &ierr);
-      out.integer("NLSGEG ierr", ierr);
-      out.real("phi", p);
-      out.real("lam", l);
-    }
-  }
+  for (int i = 0; i <= 6; ++i)
+    for (int j = 0; j <= 6; ++j)
+      print_round_trip(out, nr, phi_min + (phi_max - phi_min) * i / 6, lam_min + (lam_max - lam_min) * j / 6);
 }
 
 }  // namespace
@@ -61,5 +63,24 @@ CONFORMANCE_CASE(stereographic_user) {
               &ierr);
     out.integer("DEFSYSNLS ierr", ierr);
     print_system(out, nr, o.phi_min, o.phi_max, o.lam_min, o.lam_max);
+  }
+}
+
+CONFORMANCE_CASE(stereographic_next_to_the_poles) {
+  struct Origin {
+    double phi0, lam0;
+  };
+  const Origin origins[] = {{52.15616055555555, 5.38763888888889}, {89.9, 5.38763888888889}, {-89.9, 5.38763888888889}};
+  const int32_t nr = 8, iproj = -1, iell = 1;
+  const double zero = 0, fe = 155000, fn = 463000, k0 = 0.9999079;
+  for (const Origin& o : origins) {
+    int32_t ierr = -1;
+    DEFSYSNLS(&nr, &iproj, &iell, &zero, &zero, &o.phi0, &o.lam0, &fe, &fn, &k0, &zero, &zero, &zero, &zero, &ierr);
+    out.integer("DEFSYSNLS ierr", ierr);
+    for (const double hemisphere : {1.0, -1.0}) {
+      for (const double gap : {1e-3, 1e-6, 1e-7, 0.0}) {
+        for (const double dlam : {0.0, 37.5, -120.0}) print_round_trip(out, nr, hemisphere * (90.0 - gap), o.lam0 + dlam);
+      }
+    }
   }
 }

@@ -177,6 +177,26 @@ TEST(DocsGeodesy, GeocentricRoundTripWithinTheStatedBounds) {
   }
 }
 
+// The deepest row of the table ends above the meridian's centre of curvature at the equator,
+// a(1 - e^2), measured from the ellipsoid: deeper, points formed at the equator would lie
+// nearer to other points of the ellipsoid than their own. And the closed formula's range ends
+// at 100 km below the ellipsoid: at 1000 km it would miss the latitude by 1e-9 degree, and the
+// library does better.
+TEST(DocsGeodesy, GeocentricDeepestRowAndTheChangeOfMethod) {
+  define_systems();
+  const std::vector<d::Page::Row> rows = page().rows("geocentric-accuracy");
+  const double deepest = d::number(rows.back()["lowest height (m)"]);
+  for (const int32_t nr : {kBessel, kGrs80}) {
+    double a = 0, b = 0;
+    palvek_test::semi_axes(nr, a, b);
+    EXPECT_GT(deepest, -(b * b / a));
+  }
+  EXPECT_EQ(d::number(rows.back()["highest height (m)"]), d::number(rows.front()["lowest height (m)"]));
+  const Geocentric x = geggez(kBessel, 45, 10, -1000000);
+  const Geographic g = gezgeg(kBessel, x.x, x.y, x.z);
+  EXPECT_LE(std::fabs(g.phi - 45), 1e-11);
+}
+
 TEST(DocsGeodesy, GeocentricAxesAndThePolarAxis) {
   define_systems();
   double a = 0, b = 0;

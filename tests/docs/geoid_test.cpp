@@ -7,6 +7,7 @@
 // both directions, and every load code is provoked from a variant of an example file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -328,12 +330,13 @@ TEST_F(DocsGeoid, SupportPointSurfaceWorkedOutIndependently) {
   // P5 is a support point: the stated value is the file's.
   EXPECT_TRUE(d::agrees(pts[4].u, page().rows("queries-points")[0]["U (m)"]));
 
-  // The stored points are the file's after two conversions, within the page's 1.0E-7 m or so.
+  // The host's system is the file's own (Gauss-Krueger on Bessel) and no datum transformation
+  // is selected: the stored points are the file's, unconverted.
   Loaded r;
   load_example(r, "points.und");
   for (std::size_t i = 0; i < n; ++i) {
-    EXPECT_NEAR(r.load.ysu[i], pts[i].y, 1e-6);
-    EXPECT_NEAR(r.load.xsu[i], pts[i].x, 1e-6);
+    EXPECT_EQ(r.load.ysu[i], pts[i].y);
+    EXPECT_EQ(r.load.xsu[i], pts[i].x);
     EXPECT_EQ(r.load.usu[i], pts[i].u);
   }
 }
@@ -914,6 +917,125 @@ TEST_F(DocsGeoid, UndinfHandsOutEachMessageOnce) {
   for (std::size_t i = 0; i < many.messages.size(); ++i) {
     EXPECT_EQ(many.messages[i].kd, static_cast<int32_t>(i + 1));
     EXPECT_EQ(without_trailing_blanks(many.messages[i].text), "Kommentar: " + std::to_string(i + 1));
+  }
+}
+
+// ---- accuracy at the support points and at the grid's edge -------------------------------
+
+// A support-point file of the given points, with the host in the file's own system, so that the
+// stored points are the file's; the largest miss of UNDPUN at the points.
+struct SupportPoint {
+  double y, x, u;
+};
+double largest_miss(const std::vector<SupportPoint>& pts) {
+  define_system(kHost, 1, 1);
+  Lines lines = {"ABBI 0", "ELLI 0", "UNDU"};
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    char l[100];
+    std::snprintf(l, sizeof l, "P%zu %.3f %.3f %.3f", i + 1, pts[i].y, pts[i].x, pts[i].u);
+    lines.push_back(l);
+  }
+  lines.push_back("ENDE");
+  Loaded r;
+  r.load.npmax = static_cast<int32_t>(pts.size());
+  r.load.nwork = r.load.npmax * r.load.npmax;
+  load(r, "accuracy.und", undulation_text(lines), 3, "0");
+  EXPECT_EQ(r.load.ierr, 0);
+  double miss = 0;
+  for (const SupportPoint& p : pts) {
+    const UndQuery q = undpun(kModel, p.y, p.x);
+    EXPECT_EQ(q.ierr, 0);
+    miss = std::max(miss, std::fabs(q.u - p.u));
+  }
+  return miss;
+}
+
+// n points at random (to the millimetre) over a square of 20 km in Gauss-Krueger zone 3, at
+// least `apart` metres from each other, their undulations within 1 m of 45 m; with `pair` > 0
+// the last point lies `pair` metres east of the first.
+std::vector<SupportPoint> random_points(std::mt19937& rng, int n, double apart, double pair) {
+  std::uniform_real_distribution<double> at(0, 20000), u(44, 46);
+  auto mm = [](double v) { return std::round(v * 1000) / 1000; };
+  std::vector<SupportPoint> pts;
+  const int spread = pair > 0 ? n - 1 : n;
+  while (static_cast<int>(pts.size()) < spread) {
+    const SupportPoint p{mm(3590000 + at(rng)), mm(5730000 + at(rng)), mm(u(rng))};
+    bool far = true;
+    for (const SupportPoint& q : pts) far = far && std::hypot(p.y - q.y, p.x - q.x) >= apart;
+    if (far) pts.push_back(p);
+  }
+  if (pair > 0) pts.push_back({mm(pts[0].y + pair), pts[0].x, mm(u(rng))});
+  return pts;
+}
+
+TEST_F(DocsGeoid, AccuracyAtTheSupportPoints) {
+  std::mt19937 rng(4302);
+  for (const d::Page::Row& row : page().rows("support-accuracy")) {
+    SCOPED_TRACE(row["support points"] + ", " + row["closest pair (m)"]);
+    const std::string counts = row["support points"];
+    std::vector<int> ns;
+    if (counts.find(" to ") != std::string::npos) {
+      const int lo = integer(counts.substr(0, counts.find(' '))), hi = integer(counts.substr(counts.rfind(' ') + 1));
+      ns = {lo, (lo + hi) / 2, hi};
+    } else {
+      ns = {integer(counts)};
+    }
+    const double closest = d::number(row["closest pair (m)"]), bound = d::number(row["miss at the support points up to (m)"]);
+    // Rows whose closest pair is closer than the spread points are a spread set and one pair.
+    const bool one_pair = closest < 100;
+    double worst = 0;
+    for (int n : ns)
+      for (int k = 0; k < 8; ++k)
+        worst = std::max(worst, largest_miss(random_points(rng, n, one_pair ? 100 : closest, one_pair ? closest : 0)));
+    EXPECT_LE(worst, bound);
+    // The bound is the cost of the row, not a loose guess: the worst miss reaches a tenth of it.
+    EXPECT_GE(worst, bound / 10);
+  }
+}
+
+// Points beyond the border of a grid model by a little less than the page's bound are answered,
+// a little more gives 3; the host converts them into its own system first (UTM on Bessel for a
+// projected grid, Gauss-Krueger for a geographic one), so the query converts them back.
+TEST_F(DocsGeoid, GridEdgeBounds) {
+  define_system(kReference, 1, 2);  // UTM on Bessel
+  define_system(kHost, 1, 1);
+  for (const d::Page::Row& row : page().rows("grid-edge")) {
+    const bool geographic = row["file's coordinates"] == "geographic";
+    SCOPED_TRACE(row["file's coordinates"]);
+    const double bound = d::number(row["taken onto the border up to"]);
+    // A 3 by 3 grid: 3500000..3510000 by 5540000..5550000, or 50..51 N by 9..10 E.
+    Lines lines = {geographic ? "ABBI 9" : "ABBI 0", "ELLI 0", "GITT"};
+    const double first0 = geographic ? 50.0 : 3500000.0, second0 = geographic ? 9.0 : 5540000.0;
+    const double step = geographic ? 0.5 : 5000.0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        char l[100];
+        std::snprintf(l, sizeof l, "%.1f %.1f %d", first0 + i * step, second0 + j * step, 45 + i + j);
+        lines.push_back(l);
+      }
+    Loaded r;
+    r.load.model = kModel;
+    r.load.file = write_file("edge.und", undulation_text(lines));
+    r.load.lun = kUnit;
+    r.load.nsysd = kFileSystem;
+    r.load.nsysu = geographic ? kHost : kReference;
+    r.load.kstr = geographic ? 3 : 32;
+    r.load.nwork = 9;
+    r.load.run();
+    ASSERT_EQ(r.load.ierr, 0);
+    for (const double beyond : {0.9 * bound, 1.1 * bound}) {
+      SCOPED_TRACE(beyond);
+      // Beyond the last column, in the middle of the second coordinate.
+      const double first = first0 + 2 * step + beyond, second = second0 + step;
+      Geographic g{first, second};
+      if (!geographic) g = gkogeg(kFileSystem, first, second);
+      const Grid h = geggko(r.load.nsysu, g.phi, g.lam, 3, r.load.kstr);
+      const UndQuery q = undpun(kModel, h.rw, h.hw);
+      EXPECT_EQ(q.ierr, beyond < bound ? 0 : 3);
+      if (q.ierr == 0) {
+        EXPECT_NEAR(q.u, 48.0, 1e-6);  // the border's value, 45 + i + j at node (2, 1) from 0
+      }
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <vector>
 
 #include "palvek.h"
@@ -159,6 +161,63 @@ TEST(Geocentric, InverseKnownPoints) {
       EXPECT_NEAR(got.h, want.h, 1e-9);
     }
   });
+}
+
+// Far below the surface, down to 6300 km (above the meridian's centre of curvature at the
+// equator, 6335 km down on Bessel's ellipsoid, so that every point formed there lies nearest to
+// its own foot point), the round trip holds as near the surface and better.
+TEST(Geocentric, DeepPointsComeBack) {
+  palvek_test::define_system(4, 1);
+  double worst_h = 0, worst_phi = 0;
+  for (double h : {-100001.0, -250000.0, -1e6, -3e6, -5e6, -6e6, -6.3e6}) {
+    for (double phi = -90; phi <= 90; phi += 0.75) {
+      for (double lam : {-120.0, 0.0, 33.3}) {
+        const Llh back = to_geographic(4, to_geocentric(4, {phi, lam, h}));
+        worst_h = std::max(worst_h, std::fabs(back.h - h));
+        worst_phi = std::max(worst_phi, std::fabs(back.phi - phi));
+      }
+    }
+  }
+  EXPECT_LE(worst_h, 1e-6);
+  EXPECT_LE(worst_phi, 1e-11);
+}
+
+// Nearer the centre a point lies nearest to another point of the ellipsoid than the one it
+// was formed from, and that nearest point is what comes back: the point lies on the normal of
+// the returned latitude at the returned height, and no point of the meridian ellipse, searched
+// by brute force, is nearer than |H|.
+TEST(Geocentric, PointsNearTheCentreGetTheirNearestPoint) {
+  palvek_test::define_system(4, 1);
+  double a = 0, b = 0;
+  palvek_test::semi_axes(4, a, b);
+  auto nearest_distance = [&](double p, double z) {
+    constexpr int kSteps = 100000;
+    double best = 1e300;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double beta = std::numbers::pi * (static_cast<double>(k) / kSteps - 0.5);
+      best = std::min(best, std::hypot(p - a * std::cos(beta), z - b * std::sin(beta)));
+    }
+    return best;
+  };
+  std::mt19937 rng(43);
+  std::uniform_real_distribution<double> unit(-1, 1), decades(-2, 4.8);
+  for (int k = 0; k < 200; ++k) {
+    const double r = std::pow(10.0, decades(rng));
+    double x = unit(rng), y = unit(rng), z = k % 5 == 0 ? 0.0 : unit(rng);
+    const double n = std::sqrt(x * x + y * y + z * z);
+    const Xyz c{x * r / n, y * r / n, z * r / n};
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
+    const Llh g = to_geographic(4, c);
+    EXPECT_LT(g.h, 0);
+    const Xyz f = to_geocentric(4, g);
+    EXPECT_NEAR(std::sqrt((f.x - c.x) * (f.x - c.x) + (f.y - c.y) * (f.y - c.y) + (f.z - c.z) * (f.z - c.z)), 0, 1e-6);
+    EXPECT_LE(std::fabs(g.h), nearest_distance(std::hypot(c.x, c.y), c.z) + 1e-6);
+  }
+  // On the equatorial plane 20 km from the centre two points are nearest, symmetric about the
+  // equator; the sign of Z picks one.
+  EXPECT_GT(to_geographic(4, {20000, 0, 0.0}).phi, 0);
+  EXPECT_LT(to_geographic(4, {20000, 0, -0.0}).phi, 0);
+  EXPECT_EQ(to_geographic(4, {20000, 0, 0.0}).h, to_geographic(4, {20000, 0, -0.0}).h);
 }
 
 // Within 1 mm of the centre only the longitude is written.

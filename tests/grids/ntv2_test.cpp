@@ -616,6 +616,14 @@ Ntv2Grid forwards(Ntv2Grid g) {
   return g;
 }
 
+// The small grid changed by edit, written in form and scanned for slot 4 on unit 43; g holds
+// the changed grid.
+Ntv2Scan scan_changed(Form form, const std::function<void(Ntv2Grid&)>& edit, const std::string& name, Ntv2Grid& g) {
+  g = small_ntv2_grid();
+  edit(g);
+  return scan(form, 4, write_grid(form, g, name), 43);
+}
+
 TEST(Ntv2, HeadersRunningBackwardsAreRefused) {
   // Each header's counts agree with GS_COUNT, but an axis runs backwards (its spacing is
   // negative, its extents in the matching order) or has no spacing. No grid file runs
@@ -666,10 +674,9 @@ TEST(Ntv2, HeadersRunningBackwardsAreRefused) {
   for (const Case& c : cases)
     for (Form form : kForms) {
       SCOPED_TRACE(std::string(form_name(form)) + ": " + c.name);
-      Ntv2Grid g = small_ntv2_grid();
-      c.edit(g);
+      Ntv2Grid g;
+      const Ntv2Scan s = scan_changed(form, c.edit, "backwards", g);
       const auto n = static_cast<int32_t>(g.nodes.size());
-      const Ntv2Scan s = scan(form, 4, write_grid(form, g, "backwards"), 43);
       EXPECT_EQ(s.ierr, 11);
       EXPECT_EQ(s.irec, 22);
       EXPECT_EQ(s.dlat, g.lat_inc);  // reached, in seconds as in the file
@@ -836,6 +843,41 @@ TEST(Ntv2Seeds, WriteSeedCorpus) {
   for (int k = 0; k < 4; ++k) one.nodes.push_back({"0.5", "1"});
   write_file((bin / "east.gsb").string(), ntv2_binary(one));
   write_file((txt / "east.txt").string(), ntv2_text(one));
+}
+
+// A file of one latitude (S_LAT = N_LAT) or one longitude loads, but its grid has no cell: every
+// query gives 9, at its nodes too, and so does the inverse.
+TEST(Ntv2, OneRowOrColumnLoadsAndAnswersNothing) {
+  struct Case {
+    const char* name;
+    void (*edit)(Ntv2Grid&);
+    double x, y;  // a node of the file: latitude, longitude east
+  };
+  const std::vector<Case> cases = {
+      {"one latitude", [](Ntv2Grid& g) { g.n_lat = g.s_lat; g.nodes.resize(4); }, 50.0, -9.5},
+      {"one longitude",
+       [](Ntv2Grid& g) {
+         g.e_long = g.w_long;
+         std::vector<Ntv2Node> first_of_each_row;
+         for (std::size_t k = 0; k < g.nodes.size(); k += 4) first_of_each_row.push_back(g.nodes[k]);
+         g.nodes = first_of_each_row;
+       },
+       50.5, -10.0},
+  };
+  for (Form form : kForms) {
+    SCOPED_TRACE(form_name(form));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Ntv2Grid g;
+      ASSERT_EQ(scan_changed(form, c.edit, "one_line", g).ierr, 0);
+      const auto n = static_cast<int32_t>(g.nodes.size());
+      std::vector<float> hrv(static_cast<std::size_t>(n)), hrw = hrv;
+      ASSERT_EQ(read(form, 4, n, hrv, hrw), 0);
+      EXPECT_EQ(bilipun2(4, hrv, hrw, c.x, c.y).ierr, 9);
+      EXPECT_EQ(bisppun2(4, hrv, hrw, c.x, c.y).ierr, 9);
+      EXPECT_EQ(biliinv2(4, hrv, hrw, 1.0 / 3600, 1e-12, c.x, c.y).ierr, 9);
+    }
+  }
 }
 
 }  // namespace

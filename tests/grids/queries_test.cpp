@@ -396,13 +396,23 @@ Val2 bilinear2(const GridDef& d, const std::vector<float>& hrv, const std::vecto
 }
 
 // BILIINV2 by the rule: P <- Q - fak S(P) from P = Q while a change is at least eps, S from
-// bilinear2 (the iteration stops at 100 steps with 15).
+// bilinear2, at an iterate outside the grid from bilinear2 at the nearest point of the grid; the
+// point it settles on (or, after 100 steps, the last iterate) is refused with 9 when it lies
+// beyond the extents by more than eps, else 0 (15 after 100 steps).
 Val2 inverse2(const GridDef& d, const std::vector<float>& hrv, const std::vector<float>& hrw, double fak, double eps,
               double x, double y) {
+  auto nearest = [](double lo, double hi, double v) { return v < lo ? lo : v > hi ? hi : v; };
   double px = x, py = y, dx = 10 * eps, dy = 10 * eps;
+  auto converged = [&] { return std::fabs(dx) < eps && std::fabs(dy) < eps; };
+  auto settled = [&](int code) {
+    const double tol = eps > 0 ? eps : 0;
+    const bool beyond = px < d.xmin - tol || px > d.xmax + tol || py < d.ymin - tol || py > d.ymax + tol;
+    return Val2{px, py, beyond ? 9 : code};
+  };
   for (int step = 0; step < 100; ++step) {
-    if (std::fabs(dx) < eps && std::fabs(dy) < eps) return Val2{px, py, 0};
-    const Val2 s = bilinear2(d, hrv, hrw, px, py);
+    if (converged()) return settled(0);
+    Val2 s = bilinear2(d, hrv, hrw, px, py);
+    if (s.ierr == 9) s = bilinear2(d, hrv, hrw, nearest(d.xmin, d.xmax, px), nearest(d.ymin, d.ymax, py));
     if (s.ierr != 0) return Val2{px, py, s.ierr};
     const double xold = px, yold = py;
     px = x - s.val1 * fak;
@@ -410,7 +420,7 @@ Val2 inverse2(const GridDef& d, const std::vector<float>& hrv, const std::vector
     dx = px - xold;
     dy = py - yold;
   }
-  return Val2{px, py, std::fabs(dx) < eps && std::fabs(dy) < eps ? 0 : 15};
+  return settled(converged() ? 0 : 15);
 }
 
 }  // namespace rule

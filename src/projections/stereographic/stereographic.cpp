@@ -1,6 +1,5 @@
 #include "projections/stereographic/stereographic.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/pmath.h"
@@ -14,8 +13,8 @@ using registry::Ellipsoid;
 
 constexpr double kRho = math::kRadToDeg;  // degrees per radian
 
-// Sine or cosine formed from rounded terms can stray just beyond +-1.
-double clamp_unit(double v) { return std::clamp(v, -1.0, 1.0); }
+// Largest |sin B| whose sphere latitude is taken by the arcsine (see NLSGEO).
+constexpr double kArcsineLimit = 0.9;
 
 }  // namespace
 
@@ -55,9 +54,19 @@ GeographicPoint NLSGEO(int isys, int irec, double easting, double northing) {
   const double psi = 2.0 * math::atan(r / p.two_R0_k0);
   double sin_psi, cos_psi;
   math::sincos(psi, sin_psi, cos_psi);
-  // Point at distance psi and azimuth alpha from the origin on the sphere.
-  const double B = math::asin(clamp_unit(cos_a * p.cos_B0 * sin_psi + p.sin_B0 * cos_psi));
-  const double L = math::atan2(sin_a * sin_psi, p.cos_B0 * cos_psi - p.sin_B0 * sin_psi * cos_a);
+  // Point at distance psi and azimuth alpha from the origin on the sphere, as its unit vector:
+  // sin B along the axis, cos B cos L and cos B sin L in the equator.
+  const double sin_B = cos_a * p.cos_B0 * sin_psi + p.sin_B0 * cos_psi;
+  const double cos_B_cos_L = p.cos_B0 * cos_psi - p.sin_B0 * sin_psi * cos_a;
+  const double cos_B_sin_L = sin_a * sin_psi;
+  // The arcsine magnifies the rounding of its argument by 1/cos B: by no more than 2.3 up to
+  // |sin B| = 0.9 (B about 64 degrees), but some 1e-7 degrees a few centimetres from a pole.
+  // Beyond, the latitude comes from the axial component against the equatorial length, which
+  // stays well conditioned up to the pole.
+  const double B = std::fabs(sin_B) <= kArcsineLimit
+                       ? math::asin(sin_B)
+                       : math::atan2(sin_B, std::sqrt(cos_B_cos_L * cos_B_cos_L + cos_B_sin_L * cos_B_sin_L));
+  const double L = math::atan2(cos_B_sin_L, cos_B_cos_L);
   // Sphere back onto the ellipsoid.
   const double t = math::pow(math::tan(B / 2.0 + math::kPi / 4.0) * p.K, 1.0 / p.n);
   const double e = registry::ELLRAL(ell, 0.0).e;  // the eccentricity, whatever the latitude

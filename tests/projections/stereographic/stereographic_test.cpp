@@ -227,10 +227,10 @@ TEST(Stereographic, SphereIsThePlainStereographicProjection) {
 }
 
 // On the origin meridian the sphere latitude of a pole is B0 + psi = +-90 deg, and its sine
-// formed from rounded terms falls just beyond +-1 for some origins: a sweep of origins over
-// all latitudes and the built-in ellipsoids meets such cases. The arcsine is ill-conditioned
-// there: a rounding of 1e-16 in its argument moves the latitude by sqrt(2e-16) radians, about
-// 1e-6 degree, so the pole comes back to that.
+// formed from rounded terms falls just beyond +-1 for some origins: a sweep of origins over all
+// latitudes and the built-in ellipsoids meets such cases. The latitude comes from the axial
+// component against the equatorial one, which stays well conditioned there: the pole comes
+// back to the accuracy of the round trip everywhere else.
 TEST(Stereographic, PolesComeBackFromEveryOrigin) {
   for (int i = 1; i < 2000; ++i) {
     t::UserOrigin u;
@@ -249,7 +249,44 @@ TEST(Stereographic, PolesComeBackFromEveryOrigin) {
       ASSERT_NEAR(g.x, u.fe, 1e-6);  // on the origin's meridian
       const t::Result back = t::to_geographic(5, g.x, g.y);
       ASSERT_EQ(back.ierr, 0);
-      ASSERT_NEAR(back.x, pole, 2e-6);
+      ASSERT_NEAR(back.x, pole, 1e-9);
+    }
+  }
+}
+
+// Next to a pole the round trip holds as well as elsewhere: the latitude within 1e-9 degree, and
+// the longitude within the angle that moves the point by 1e-9 degree of arc (the meridians meet
+// at the pole, where the longitude has no meaning). Origins: the Dutch one as a caller's system
+// without a window, one a tenth of a degree from the north pole and its mirror in the south.
+TEST(Stereographic, RoundTripNextToThePoles) {
+  t::UserOrigin north = dutch_origin_without_window(), south = north;
+  north.phi0 = 89.9;
+  south.phi0 = -89.9;
+  struct Set {
+    const char* name;
+    t::UserOrigin u;
+  };
+  const std::vector<Set> sets = {{"Dutch origin", dutch_origin_without_window()},
+                                 {"origin at 89.9 N", north},
+                                 {"origin at 89.9 S", south}};
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    define(3, set.u);
+    for (double hemisphere : {1.0, -1.0}) {
+      for (double gap : {1e-1, 1e-3, 1e-5, 1e-6, 1e-7, 0.0}) {
+        const double phi = hemisphere * (90.0 - gap);
+        for (double lam : {set.u.lam0, set.u.lam0 + 37.5, set.u.lam0 - 120.0, set.u.lam0 + 179.0}) {
+          SCOPED_TRACE(testing::Message() << phi << " " << lam);
+          const t::Result g = t::to_grid(3, phi, lam);
+          ASSERT_EQ(g.ierr, 0);
+          const t::Result back = t::to_geographic(3, g.x, g.y);
+          ASSERT_EQ(back.ierr, 0);
+          EXPECT_NEAR(back.x, phi, 1e-9);
+          if (gap == 0.0) continue;
+          const double dlam = std::remainder(back.y - lam, 360.0);
+          EXPECT_LE(std::fabs(dlam) * std::cos(phi / kRho), 1e-9);
+        }
+      }
     }
   }
 }
