@@ -80,18 +80,8 @@ bool near_duplicate(int32_t ip, std::span<const double> yst, std::span<const dou
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e) {
   Build b;
-  // While it builds, the structure keeps the third points of the ends in arrays of the build's
-  // own (the host's structure has none), so that the kernel's exact decisions need not look
-  // for them. Without the memory for them the kernel looks them up instead.
-  const auto slots = static_cast<std::size_t>(std::max(e.capacity, 0));
-  auto* third = static_cast<int32_t*>(n > 0 && slots > 0 ? std::malloc(2 * slots * sizeof(int32_t)) : nullptr);
-  ThirdPointArrays arrays{};
-  if (third) arrays = {{third, slots}, {third + slots, slots}};
-  EdgeList<Generation1, ThirdPointArrays> kept{e.capacity, e.nth, e.kti, e.ktj, e.sth, e.ath, e.bth, arrays};
-  const auto insert = [&](int32_t ip) {
-    return third ? insert_point<Generation1>(ip, yst, xst, kst, kept, false)
-                 : insert_point<Generation1>(ip, yst, xst, kst, e, false);
-  };
+  // The host's generation-1 structure keeps no third points: where an exact decision needs the
+  // point at an edge's end, the kernel looks it up among the edge's neighbours.
   for (int32_t ip = 1; ip <= n; ++ip) {
     if (near_duplicate(ip, yst, xst)) {
       ++b.ndup;
@@ -99,12 +89,11 @@ Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> x
     }
     // The filter keeps every inserted point more than EPS1 from the others, so the insertion
     // needs no coincidence pass of its own.
-    if (insert(ip).ierr == kEdgeListFull) {
+    if (insert_point<Generation1>(ip, yst, xst, kst, e, false).ierr == kEdgeListFull) {
       b.ierr = kEdgeListFull;
       break;
     }
   }
-  std::free(third);
   return b;
 }
 
