@@ -693,9 +693,10 @@ PALVEK_API void MQFORS(int32_t* iphase, int32_t* icount);
 /* Natural neighbours. The Thiessen edge list KTI, KTJ (the edge's two points, KTI the later
  * inserted), STH (their distance), ATH, BTH (end parameters on the bisector, +-1.0E21 when
  * unbounded) is the host's, with capacity NTHMAX and count NTH. It needs 3N edges for points in
- * general position, about 4N for a regular grid (cocircular points get zero-length edges), up to
- * N(N-1)/2 for N points on one circle, and an insertion may need a few more while it runs:
- * NTHMAX = 4N + 10 covers scattered and gridded data. KST and KSS are work lists of N elements. */
+ * general position, about 4N for a regular grid (points exactly on one circle get zero-length
+ * edges), up to N(N-1)/2 for N points exactly on one circle, and an insertion may need a few more
+ * while it runs: NTHMAX = 4N + 10 covers scattered and gridded data. Sides of lines and circles
+ * are decided exactly for the coordinates as given. KST and KSS are work lists of N elements. */
 /* Inserts point IP (IP <= 1 starts a new structure). IERR 1 edge list full (rebuild larger),
  * 2 the point lies within 1.0E-6 of point IDUP (nothing changed). */
 PALVEK_API void NATNPEIN(const int32_t* ip, const double* yst, const double* xst, int32_t* kst,

@@ -5,32 +5,30 @@
 #include <cmath>
 #include <cstddef>
 
+#include "scatter/predicates.h"
+
 namespace palvek::scatter {
 
 namespace {
 
 // A point in the plane: y the first coordinate, x the second.
-struct Point {
+struct Vertex {
   double y, x;
 };
 
-double distance(Point a, Point b) {
+double distance(Vertex a, Vertex b) {
   const double dy = a.y - b.y, dx = a.x - b.x;
   return std::sqrt(dy * dy + dx * dx);
 }
 
-bool near(Point a, Point b) { return distance(a, b) < kNearDistance; }
+bool near(Vertex a, Vertex b) { return distance(a, b) < kNearDistance; }
 
-// Signed distance of p from the line of the directed side a -> b; negative when p lies to the
-// left of the side, which for a clockwise ring is outside it. The side has a length (its ends
-// are two distinct vertices).
-double signed_distance(Point p, Point a, Point b) {
-  const double L = distance(b, a);
-  return (p.y - a.y) * (b.x - a.x) / L - (p.x - a.x) * (b.y - a.y) / L;
-}
+// Whether p sees the directed side a -> b: p lies to the left of it, which for a clockwise
+// ring is outside; a point on the side's line does not see it. Decided exactly.
+bool sees(Vertex p, Vertex a, Vertex b) { return orient2d({a.y, a.x}, {b.y, b.x}, {p.y, p.x}) > 0; }
 
 // Scalar product of p - a with b - a: negative when p lies beyond a, seen from b.
-double along(Point p, Point a, Point b) { return (p.y - a.y) * (b.y - a.y) + (p.x - a.x) * (b.x - a.x); }
+double along(Vertex p, Vertex a, Vertex b) { return (p.y - a.y) * (b.y - a.y) + (p.x - a.x) * (b.x - a.x); }
 
 // The ring in the host's arrays, vertices counted from 1 as k = 1..n.
 class Ring {
@@ -39,8 +37,8 @@ class Ring {
 
   int n = 0;
 
-  Point at(int k) const { return {y_[index(k)], x_[index(k)]}; }
-  void put(int k, Point p) {
+  Vertex at(int k) const { return {y_[index(k)], x_[index(k)]}; }
+  void put(int k, Vertex p) {
     y_[index(k)] = p.y;
     x_[index(k)] = p.x;
   }
@@ -78,13 +76,13 @@ struct View {
 // first whether p is near its end, then whether p sees it. The chain start f is the start
 // vertex of a visible side that follows a side that is not visible; the closing side counts
 // as following a visible one, so a chain through it keeps f = n.
-View look(const Ring& ring, Point p) {
+View look(const Ring& ring, Vertex p) {
   View view{false, 0, ring.n};
   bool previous_visible = true;
   for (int k = 1; k <= ring.n; ++k) {
-    const Point a = ring.at(k == 1 ? ring.n : k - 1), b = ring.at(k);
+    const Vertex a = ring.at(k == 1 ? ring.n : k - 1), b = ring.at(k);
     if (near(p, b)) return {true, 0, 0};
-    const bool visible = signed_distance(p, a, b) < 0;
+    const bool visible = sees(p, a, b);
     if (visible) {
       ++view.c;
       if (!previous_visible) view.f = k - 1;
@@ -97,7 +95,7 @@ View look(const Ring& ring, Point p) {
 // Replaces the c - 1 vertices strictly inside the chain of visible sides from V(f) to V(e) by
 // p, in place: the vertices behind the chain move by 2 - c places, never more than one
 // element beyond the old end of the ring.
-void insert(Ring& ring, Point p, int f, int c) {
+void insert(Ring& ring, Vertex p, int f, int c) {
   const int n = ring.n;
   const int e = (f + c - 1) % n + 1;
   if (f < e) {  // V(1) .. V(f), p, V(e) .. V(n)
@@ -113,8 +111,8 @@ void insert(Ring& ring, Point p, int f, int c) {
 // A point on the line of a two-vertex ring: beyond one of the two vertices it takes that
 // vertex's place, so that the segment always spans the collinear points read so far; between
 // them it adds nothing.
-void extend_segment(Ring& ring, Point p) {
-  const Point a = ring.at(1), b = ring.at(2);
+void extend_segment(Ring& ring, Vertex p) {
+  const Vertex a = ring.at(1), b = ring.at(2);
   if (along(p, a, b) < 0)
     ring.put(1, p);
   else if (along(p, b, a) < 0)
@@ -127,7 +125,7 @@ int32_t UMRPOL(std::span<const double> ymen, std::span<const double> xmen, std::
                std::span<double> xpol) {
   Ring ring(ypol, xpol);
   for (std::size_t i = 0; i < ymen.size(); ++i) {
-    const Point p{ymen[i], xmen[i]};
+    const Vertex p{ymen[i], xmen[i]};
     if (ring.n < 2) {
       if (ring.n == 1 && near(p, ring.at(1))) continue;
       ring.put(ring.n + 1, p);
@@ -192,10 +190,13 @@ PointLocation UMRPIP(double y, double x, std::span<const double> ypol, std::span
         break;
     }
     if (crossing) {
-      // Signed distance of the crossing from the point along the ray.
-      const double xc = (ypol[prev] - y) + (ypol[k] - ypol[prev]) * (x - xpol[prev]) / (xpol[k] - xpol[prev]);
-      if (xc == 0) return {kOnBoundary, 0};
-      if (xc > 0) ++count;
+      // Where the side crosses the line, seen from the point along the ray: the sign of the
+      // crossing's distance is the side of the point against the side's direction, decided
+      // exactly (0: the point lies on the side).
+      const int turn = orient2d({y, x}, {ypol[prev], xpol[prev]}, {ypol[k], xpol[k]});
+      const int ahead = xpol[k] > xpol[prev] ? turn : -turn;
+      if (ahead == 0) return {kOnBoundary, 0};
+      if (ahead > 0) ++count;
     }
     prev = k;
   }

@@ -94,10 +94,22 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
   }
   Sums<K> m;
   NATNCOM c;
+  int32_t current = 0;  // the edge under the kernel
+  // The structure keeps no third points: an end that the parameters cannot decide has its
+  // third point looked up among the neighbours of the edge's points.
+  const auto ends = [&](bool upper, Point& r) {
+    const auto n = static_cast<std::size_t>(nth);
+    const int32_t t = find_third_point(e.kti.first(n), e.ktj.first(n), {}, e.kti[current - 1], e.ktj[current - 1],
+                                       upper, 0, yst, xst);
+    if (t <= 0) return false;
+    r = support_point(yst, xst, t);
+    return true;
+  };
   for (int32_t k = 1; k <= nth; ++k) {
+    current = k;
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1], ath = e.ath[k - 1], bth = e.bth[k - 1];
-    NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), q, s, ath, bth, c);
+    NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), q, s, ath, bth, c, ends);
     switch (c.KCASE) {
       case kCutUpper: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);

@@ -23,9 +23,12 @@
 // compile-time constants of the generation (not state), and the third-point arrays that a
 // generation may keep beside the edges are a policy that a generation without them leaves
 // empty.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
+
+#include "scatter/predicates.h"
 
 namespace palvek::scatter {
 
@@ -61,11 +64,6 @@ struct NATNCOM {
   int32_t KCASE;
 };
 
-// A point in the plane: x the first coordinate, y the second.
-struct Point {
-  double x, y;
-};
-
 // Position of P in the frame of the edge P_I -> P_J of length s: HP across (positive to the
 // right), UP along, from P_I.
 struct EdgeFrame {
@@ -96,31 +94,108 @@ double clamp_and_zero(double t) {
   return t;
 }
 
-// Bisector kernel: how the region of the new point P takes over the edge P_I P_J of length s
-// with ends ath, bth. With P = P_I + UP e + HP r, the circle through P_I, P_J and P has its
-// centre on the bisector at t = (HP^2 - UP (s - UP)) / (2 HP); the "near the line" zone is a
-// band of half-width EPS1, the coincidence tests are boxes of half-width EPS1 in the edge's
-// frame.
+// The decisions of the kernel are exact for the coordinates as given. The side of the line
+// P_I P_J is the sign of HP where that sign is certain, else the exact orientation of the
+// three points. Whether P's region reaches an end of the edge, or swallows the edge beyond it,
+// is whether P lies inside or on the circle through P_I, P_J and the third point of that end;
+// comparing TP with the end's parameter decides it wherever their difference exceeds a bound
+// on the rounding of both, and the exact incircle test with the end's third point decides
+// the rest. Ties keep one meaning everywhere: a point on the circle of the nearer end reaches
+// the edge (the cut there has length 0), a point on the circle of the farther end does not
+// swallow it; a point on the line is on the line.
+//
+// Where a tie is decided exactly, TP takes the end's parameter; the cut of cases 1 and 2 is
+// kept within the edge's ends.
+
+// A kernel call without third points: the parameters decide every circle (tests of the
+// parameter formulas, structures from elsewhere).
+struct NoEnds {
+  bool operator()(bool, Point&) const { return false; }
+};
+
+// The parameter TP as rounding and the edge's ends leave it: snapped to an end within EPS2,
+// clamped to [-BIG, BIG] and zeroed below EPS2.
 template <class Gen>
-inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c) {
-  const EdgeFrame f = edge_frame(pi, pj, p, s);
-  const double hp = f.hp, up = f.up;
-  c.HP = hp;
+double snapped(double tp, double ath, double bth) {
+  if (std::fabs(tp - ath) < Gen::EPS2) tp = ath;
+  if (std::fabs(tp - bth) < Gen::EPS2) tp = bth;
+  return clamp_and_zero<Gen>(tp);
+}
+
+// The position of P against the circle of the end at parameter t (the upper end, ATH, or the
+// lower, BTH) when the quick test of the kernel cannot tell: -1 inside, 0 on, +1 outside.
+// TP (tp, from the raw value tp0) is snapped to the ends; then the comparison with t is taken
+// where it is certain despite the rounding of both. A parameter computed in the frame of an
+// edge of length s with P at distance HP from the line and frame scale u (= |HP| + |UP| + s)
+// is rounded by a few units of the roundoff times u^2/|HP| + |TP| u/|HP| + t^2/s + u + |TP|;
+// the margin lies some five orders of magnitude above that, plus the snapping and zeroing of
+// parameters (below EPS2 each). Within the margin the exact incircle test with the end's third
+// point decides, and a tie puts TP on the end for good (tied).
+// The answer with TP as it then stands, and whether it was put on the end by a tie.
+struct EndPosition {
+  int position;
   double tp;
-  bool right;
-  if (hp > Gen::EPS1 || hp < -Gen::EPS1) {
-    c.UP = up;
-    tp = (hp - up * (s - up) / hp) * 0.5;
-    right = hp > 0;
-  } else {
+  bool tied;
+};
+
+template <class Gen, class Ends>
+[[gnu::noinline]] EndPosition uncertain_position(double tp, bool tied, double tp0, double ath, double bth,
+                                                 bool upper, int side, double hp, double u, double s, Point pi,
+                                                 Point pj, Point p, Ends& ends) {
+  const double t = upper ? ath : bth;
+  if (upper ? t >= Gen::BIG : t <= -Gen::BIG) {
+    // An unbounded end's circle is the half-plane on its side. An end clamped to BIG is
+    // bounded beyond it, and the half-plane answers for it as well unless TP lies that far
+    // too; then its third point decides, where there is one.
+    Point r;
+    if (!(std::fabs(tp) < Gen::BIG / 2) && ends(upper, r)) {
+      const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
+      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
+    }
+    return {upper == (side > 0) ? -1 : 1, tp, tied};
+  }
+  if (!tied) tp = snapped<Gen>(tp0, ath, bth);
+  const double d = tp - t;
+  const double a = std::fabs(hp), as = a * s, atp = std::fabs(tp);
+  const double margin =
+      1.0E-10 * (u * s * (u + atp) + t * t * a + (u + atp + std::fabs(t)) * as) + 4 * Gen::EPS2 * as;
+  if (!(std::fabs(d) * as > margin)) {
+    Point r;
+    if (ends(upper, r)) {
+      // The circle through P_I, P_J and the third point, the three taken counter-clockwise.
+      const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
+      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
+    }
+  }
+  return {d == 0 ? 0 : (d > 0) == (side > 0) ? 1 : -1, tp, tied};
+}
+
+template <class Gen, class Ends>
+[[gnu::always_inline]] inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
+                                            Ends&& ends) {
+  const EdgeFrame f = edge_frame(pi, pj, p, s);
+  double hp = f.hp;
+  const double up = f.up;
+  c.HP = hp;
+  const bool near_line = !(hp > Gen::EPS1 || hp < -Gen::EPS1);
+  if (near_line) {
     const int32_t hit = coincidence<Gen>(f, s);
     if (hit != kUnchanged) {
       c.UP = up;
       c.KCASE = hit;
       return;
     }
-    const double q = 2 * hp / (hp * hp - up * (s - up));
-    if (std::fabs(q) < 1 / Gen::BIG) {
+  }
+  // P lies clear of the line when |HP| >= u/1000 with u = |HP| + |UP| + s, the frame's scale;
+  // HP is rounded by less than 8 units of the roundoff times u, so its sign is then certain.
+  // Nearer the line HP is taken from the exact orientation of the three points (divided by s),
+  // so that its sign is right and the parameters computed from it keep their accuracy.
+  const double w = std::fabs(up) + s;
+  const bool clear = std::fabs(hp) * 999 >= w;
+  if (!clear && !(std::fabs(hp) > 0x1p-30 * (w + std::fabs(hp)))) [[unlikely]] {
+    hp = -orient2d_value(pi, pj, p) / s;
+    c.HP = hp;
+    if (hp == 0) {
       // On the line: the bisectors of P with P_I and P_J run parallel to the edge.
       if (up <= -Gen::EPS1) {
         c.UP = up;
@@ -137,21 +212,55 @@ inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double b
       }
       return;
     }
-    c.UP = up;
-    tp = 1 / q;
-    right = !(hp < 0);
   }
-  // Snap to the edge's ends, then clamp and zero.
-  if (std::fabs(tp - ath) < Gen::EPS2) tp = ath;
-  if (std::fabs(tp - bth) < Gen::EPS2) tp = bth;
-  tp = clamp_and_zero<Gen>(tp);
-  c.TP = tp;
-  if (right) {
-    c.KCASE = tp > ath ? kUnchanged : tp < bth ? kSwallowRight : kCutUpper;
+  const int side = hp > 0 ? 1 : -1;  // +1 right, -1 left
+  c.UP = up;
+  const double tp0 = near_line ? 1 / (2 * hp / (hp * hp - up * (s - up))) : (hp - up * (s - up) / hp) * 0.5;
+  double tp = clamp_and_zero<Gen>(tp0);
+  bool tied = false;
+  // The position of P against the circle of an end at parameter t (-1 inside, 0 on, +1
+  // outside): P lies inside when its own circle's centre TP lies beyond t on P's side. The
+  // parameters decide at once when P lies clear of the line, TP within 1000 s of the midpoint
+  // and the difference d between 2.0E-6 |TP| + 1.0E-6 s + 8 EPS2 and 1.0E9 s: the margin of
+  // uncertain_position is then smaller (|t| <= |TP| + |d| and u <= 5.4 |TP| + 3.5 s bound its
+  // terms), and no snapping applies. Unbounded ends are left to uncertain_position.
+  // That is, t lies outside [TP - sure, TP + sure] and within far of TP; the window is closed
+  // once uncertain_position has moved TP.
+  const double atp = std::fabs(tp);
+  const double sure = clear && atp <= 1.0E3 * s ? 2.0E-6 * atp + 1.0E-6 * s + 8 * Gen::EPS2 : HUGE_VAL;
+  const double far = 1.0E9 * s;
+  double below = tp - sure, above = tp + sure;
+  const auto position = [&](double t, bool upper) {
+    if (t < below && t >= tp - far) [[likely]] return side;  // d > 0: outside on P's side
+    if (t > above && t <= tp + far) [[likely]] return -side;
+    const EndPosition e =
+        uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, hp, w + std::fabs(hp), s, pi, pj, p, ends);
+    tp = e.tp;
+    tied = e.tied;
+    below = -HUGE_VAL;
+    above = HUGE_VAL;
+    return e.position;
+  };
+  if (side > 0) {
+    if (position(ath, true) > 0) {
+      c.KCASE = kUnchanged;
+    } else if (position(bth, false) < 0) {
+      c.KCASE = kSwallowRight;
+    } else {
+      c.KCASE = kCutUpper;
+    }
   } else {
-    c.KCASE = tp < bth ? kUnchanged : tp > ath ? kSwallowLeft : kCutLower;
+    if (position(bth, false) > 0) {
+      c.KCASE = kUnchanged;
+    } else if (position(ath, true) < 0) {
+      c.KCASE = kSwallowLeft;
+    } else {
+      c.KCASE = kCutLower;
+    }
   }
+  c.TP = tp;
   if (c.KCASE == kCutUpper || c.KCASE == kCutLower) {
+    c.TP = tp = std::min(std::max(tp, bth), ath);
     // The same circle centre on P's own bisector edges with P_I and P_J.
     const double dx = p.x - pi.x, dy = p.y - pi.y;
     const double jx = pj.x - p.x, jy = pj.y - p.y;
@@ -164,15 +273,20 @@ inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double b
   }
 }
 
+template <class Gen>
+inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c) {
+  NATNSCHN<Gen>(pi, pj, p, s, ath, bth, c, NoEnds{});
+}
+
 // The edge arrays of a generation: KTI, KTJ, STH, ATH, BTH of `capacity` (NTHMAX) elements,
 // NTH of them in use, and the generation's third-point arrays. Edges are numbered from 1.
-template <class Gen>
+template <class Gen, class Third = typename Gen::ThirdPoints>
 struct EdgeList {
   int32_t capacity;
   int32_t& nth;
   std::span<int32_t> kti, ktj;
   std::span<double> sth, ath, bth;
-  [[no_unique_address]] typename Gen::ThirdPoints third;
+  [[no_unique_address]] Third third;
 
   void move(int32_t from, int32_t to) {
     kti[to - 1] = kti[from - 1];
@@ -193,12 +307,15 @@ struct EdgeList {
   }
 };
 
-// Third-point policy of a generation that keeps none.
+// Third-point policy of a generation that keeps none: where a decision needs the third point
+// of an end, it is found among the neighbours of the edge's two points (kUnknownThirdPoint).
+inline constexpr int32_t kUnknownThirdPoint = -1;
 struct NoThirdPoints {
   void clear(int32_t) {}
   void move(int32_t, int32_t) {}
   void set_upper(int32_t, int32_t) {}
   void set_lower(int32_t, int32_t) {}
+  int32_t at(int32_t, bool) const { return kUnknownThirdPoint; }
 };
 
 // Generation 1: built by NATNPEIN and NATNAEIN, read by NATNINT1 and NATNINT2.
@@ -225,6 +342,8 @@ struct ThirdPointArrays {
   }
   void set_upper(int32_t k, int32_t m) { ktr[k - 1] = m; }
   void set_lower(int32_t k, int32_t m) { ktl[k - 1] = m; }
+  // The third point of the upper (ATH) or the lower (BTH) end of edge k; 0 when unbounded.
+  int32_t at(int32_t k, bool upper) const { return upper ? ktr[k - 1] : ktl[k - 1]; }
 };
 
 // Generation 2: built by NNEIPEIN, with the third points from which trimming and the walks
@@ -245,8 +364,8 @@ struct NewEdges {
 // Add-edge: the edge of the new point ip to point jp, found among this insertion's new edges
 // (the last with second point jp) or appended with length s and both ends unbounded. Returns
 // its number, or 0 when the list is full.
-template <class Gen>
-int32_t NATNNEUS(int32_t ip, int32_t jp, double s, NewEdges& fresh, EdgeList<Gen>& e) {
+template <class Gen, class Third>
+int32_t NATNNEUS(int32_t ip, int32_t jp, double s, NewEdges& fresh, EdgeList<Gen, Third>& e) {
   for (int32_t k = fresh.count; k >= 1; --k) {
     const int32_t m = fresh.kst[k - 1];
     if (e.ktj[m - 1] == jp) return m;
@@ -266,8 +385,8 @@ int32_t NATNNEUS(int32_t ip, int32_t jp, double s, NewEdges& fresh, EdgeList<Gen
 // Delete-edge: removes edge k of the running scan; the last edge moves into its slot. When
 // that last edge was still to be examined (it was the scan end), k is decreased so that the
 // scan examines the slot again, and the scan end shrinks.
-template <class Gen>
-void NATNLOES(int32_t& k, int32_t& scan_end, EdgeList<Gen>& e, NewEdges& fresh) {
+template <class Gen, class Third>
+void NATNLOES(int32_t& k, int32_t& scan_end, EdgeList<Gen, Third>& e, NewEdges& fresh) {
   const int32_t last = e.nth;
   for (int32_t n = 0; n < fresh.count; ++n) {
     if (fresh.kst[n] == last) fresh.kst[n] = k;
@@ -301,9 +420,9 @@ struct Insertion {
 
 // The coincidence of P with a point of an existing edge, in slot order, before anything
 // changes: IERR 2 with the point's number, or IERR 0.
-template <class Gen>
+template <class Gen, class Third>
 Insertion find_coincidence(Point p, std::span<const double> yst, std::span<const double> xst,
-                           const EdgeList<Gen>& e) {
+                           const EdgeList<Gen, Third>& e) {
   for (int32_t k = 1; k <= e.nth; ++k) {
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1];
@@ -315,15 +434,49 @@ Insertion find_coincidence(Point p, std::span<const double> yst, std::span<const
   return {};
 }
 
+// Two point numbers: an edge by its points.
+struct PointPair {
+  int32_t i, j;
+};
+
+// The edges an insertion has deleted so far, for the search of third points (without third
+// points kept, an edge that the scan has deleted may be the one that joins a third point). A
+// fixed list: an insertion that deletes more edges than it holds leaves the search to the
+// parameters from then on.
+struct SwallowedEdges {
+  static constexpr int kMost = 512;
+  PointPair e[kMost];
+  int n = 0;
+  bool complete = true;
+  void add(int32_t i, int32_t j) {
+    if (n == kMost) {
+      complete = false;
+    } else {
+      e[n++] = {i, j};
+    }
+  }
+  std::span<const PointPair> list() const { return {e, static_cast<std::size_t>(n)}; }
+};
+
+// The third point of the upper (ATH) or the lower (BTH) end of the edge between points i and
+// j, in a structure that does not keep third points: among the points joined by an edge both
+// to i and to j (the edges in kti/ktj and in `swallowed`, none that names `exclude`) and lying
+// on the side of that end (to the right of i -> j for the upper end), the one whose circle
+// with i and j reaches least far to that side, decided exactly. 0 when there is none (or too
+// many neighbours to look through).
+int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
+                         std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
+                         std::span<const double> yst, std::span<const double> xst);
+
 // Inserts support point ip into the diagram. ip < 2 starts a new structure (NTH = 0). The
 // scan examines only the edges that exist at the start of the call, each once; the new
 // point's edges are appended behind them and their ends set by the cuts. When nothing is cut
 // and P lies on the line of all earlier points beyond its ends, P is joined to the nearest
 // of them. With check_coincidence, a point within EPS1 of an existing point is refused before
 // anything changes.
-template <class Gen>
+template <class Gen, class Third>
 Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const double> xst,
-                       std::span<int32_t> kst, EdgeList<Gen>& e, bool check_coincidence) {
+                       std::span<int32_t> kst, EdgeList<Gen, Third>& e, bool check_coincidence) {
   if (ip < 2) {
     e.nth = 0;
     return {};
@@ -349,10 +502,30 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
   int32_t candidate = 0;
   double candidate_distance = Gen::BIG;
   NATNCOM c;
+  // Edges of the structure before this insertion that the scan has already deleted: the search
+  // for a third point looks at them besides the edges still present (not those of P).
+  SwallowedEdges swallowed;
+  int32_t current = 0;  // the edge under the kernel
+  // The third point of an end of the current edge, for the exact decisions of the kernel.
+  const auto ends = [&](bool upper, Point& r) {
+    const int32_t k = current;
+    int32_t m = e.third.at(k, upper);
+    if (m == kUnknownThirdPoint) {
+      if (!swallowed.complete) return false;
+      m = find_third_point({e.kti.data(), static_cast<std::size_t>(e.nth)},
+                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed.list(), e.kti[k - 1],
+                           e.ktj[k - 1], upper, ip, yst, xst);
+    }
+    if (m <= 0) return false;
+    r = support_point(yst, xst, m);
+    return true;
+  };
   for (int32_t k = 1; k <= scan_end; ++k) {
+    current = k;
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1];
-    NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), p, s, e.ath[k - 1], e.bth[k - 1], c);
+    NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), p, s, e.ath[k - 1], e.bth[k - 1], c,
+                  ends);
     switch (c.KCASE) {
       case kCutUpper:
       case kCutLower: {
@@ -373,10 +546,12 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
       }
       case kSwallowRight:
       case kSwallowLeft:
+        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.add(i, j);
         NATNLOES<Gen>(k, scan_end, e, fresh);
         changed = true;
         break;
       case kOnSegment: {
+        if (e.third.at(k, true) == kUnknownThirdPoint) swallowed.add(i, j);
         NATNLOES<Gen>(k, scan_end, e, fresh);
         const int32_t m1 = NATNNEUS<Gen>(ip, i, c.DPI, fresh, e);
         const int32_t m2 = NATNNEUS<Gen>(ip, j, c.DPJ, fresh, e);

@@ -254,6 +254,21 @@ void start_cell(int32_t ip, std::span<const double> yst, std::span<const double>
       w.imark = 0;
     }
   }
+  if (w.imark == 0 && w.ifirst != 0 && !(e.ath[start - 1] > e.bth[start - 1])) {
+    // A closed cell starts at its first side of positive length: a side of length 0 (points
+    // on one circle) has a third point at either end that names only one of the points on
+    // that circle, and a walk from it need not come back to it.
+    for (int32_t k = 1; k <= nth; ++k) {
+      const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
+      if (i < 0 || (i != ip && j != ip) || !(e.ath[k - 1] > e.bth[k - 1])) continue;
+      start = k;
+      forward = i == ip;
+      w.inb = forward ? j : i;
+      w.ifirst = w.inb;
+      w.inext = forward ? e.ktr[k - 1] : e.ktl[k - 1];
+      break;
+    }
+  }
   w.iplast = ip;
   g_walk.cell_point = ip;
   g_walk.cell_sides = 0;

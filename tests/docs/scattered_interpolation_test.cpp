@@ -278,7 +278,9 @@ TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
   const std::map<std::string, std::vector<XY>> sets = {
       {"corners of a square and its centre", square_with_centre()},
       {"regular grid of 10 by 10 points", grid(10)},
-      {"8 points evenly on one circle", on_circle(8)},
+      {"8 points evenly on one circle, computed with cosine and sine", on_circle(8)},
+      {"8 points exactly on one circle: (±3, ±4) and (±4, ±3)",
+       {{3, 4}, {-3, 4}, {3, -4}, {-3, -4}, {4, 3}, {-4, 3}, {4, -3}, {-4, -3}}},
   };
   for (const auto& row : page().rows("thiessen-edge-counts")) {
     SCOPED_TRACE(row["support points"]);
@@ -413,15 +415,28 @@ TEST_F(DocsScatter, CellWalkEndsAreTheLibrarys) {
   EXPECT_EQ(h.cell(1).sides.size(), 3u);
   EXPECT_EQ(h.cell(9).iend, sc::kCellOpen) << "a point without edges";
   EXPECT_TRUE(h.cell(9).sides.empty());
-  // Four or more points on one circle whose edges do not lead back: the 4 by 4 grid, point 7.
+  // The cells of a 4 by 4 grid, four points on one circle in every square, close or open as
+  // their points lie inside or on the hull.
   std::vector<XY> g;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) g.push_back({static_cast<double>(i), static_cast<double>(j)});
   }
   TopologyHost grid4(g, 80);
   ASSERT_EQ(grid4.build(), 0);
-  EXPECT_EQ(grid4.cell(7).iend, sc::kCellBroken);
-  EXPECT_EQ(grid4.cell(7).iend, iend_of("four or more points on one circle"));
+  for (int32_t ip = 1; ip <= 16; ++ip) {
+    const bool interior = ip == 6 || ip == 7 || ip == 10 || ip == 11;
+    EXPECT_EQ(grid4.cell(ip).iend, interior ? iend_of("the closed cell is complete") : iend_of("the open cell is complete"))
+        << ip;
+  }
+  // A marked structure: a neighbour reached through a removed triangle has no edge with the
+  // point.
+  TopologyHost flat({{0, 0}, {10, 0}, {5, 0.5}, {5, 5}}, 20);
+  ASSERT_EQ(flat.build(), 0);
+  ASSERT_EQ(flat.trim(100), 0);
+  bool broken = false;
+  for (int32_t ip = 1; ip <= 4; ++ip) broken = broken || flat.cell(ip).iend == sc::kCellBroken;
+  EXPECT_TRUE(broken);
+  EXPECT_EQ(sc::kCellBroken, iend_of("a marked structure"));
 }
 
 // --- boundary polygon ---------------------------------------------------------------------------

@@ -510,27 +510,30 @@ int edges_of(const TopologyHost& s, int32_t ip) {
 }
 
 TEST(NneiCell, CocircularGridCellsEnd) {
+  // Four points on one circle in every square: the edges of length 0 name one of the four as
+  // the third point of their ends, and a walk that started at one of them need not lead back.
+  // A closed cell starts at a side of positive length, and every cell ends closed (inside the
+  // hull) or open (on it).
   TopologyHost s(grid4(), 80);
   ASSERT_EQ(s.build(), 0);
   for (int32_t ip = 1; ip <= 16; ++ip) {
     SCOPED_TRACE("point " + std::to_string(ip));
     const Cell c = s.cell(ip, 100);
     EXPECT_LE(static_cast<int>(c.sides.size()), edges_of(s, ip));
-    if (ip == 7 || ip == 11) {
-      // The third points of the cocircular edges lead round six neighbours, not back to the
-      // start.
-      EXPECT_EQ(c.iend, 3);
-    } else {
-      const bool interior = ip == 6 || ip == 10;
-      EXPECT_EQ(c.iend, interior ? 1 : 2);
+    const bool interior = ip == 6 || ip == 7 || ip == 10 || ip == 11;
+    EXPECT_EQ(c.iend, interior ? 1 : 2);
+  }
+  // The closed cell of point 7 (the grid point (1, 2)) is the unit square around it: its
+  // neighbours across sides of positive length are the four points one unit away.
+  std::set<int32_t> across;
+  for (const auto& side : s.cell(7, 100).sides) {
+    const double length = std::hypot(side.b.y - side.a.y, side.b.x - side.a.x);
+    if (length > 0) {
+      across.insert(side.inb);
+      EXPECT_NEAR(length, 1, 1e-12);
     }
   }
-  const Cell c7 = s.cell(7, 100);
-  std::vector<int32_t> nb;
-  for (const auto& side : c7.sides) nb.push_back(side.inb);
-  const std::vector<int32_t> cycle = {4, 8, 12, 11, 10, 6, 3, 8};
-  ASSERT_GE(nb.size(), 7u);
-  EXPECT_EQ(std::vector<int32_t>(nb.begin(), nb.begin() + 7), std::vector<int32_t>(cycle.begin(), cycle.begin() + 7));
+  EXPECT_EQ(across, (std::set<int32_t>{3, 6, 8, 11}));
 }
 
 TEST(NneiCell, TrimmedStructureEnds) {

@@ -1,0 +1,35 @@
+#pragma once
+// Exact geometric decisions for the coordinates as given: the side of a line and the position
+// against a circle through three points.
+//
+// Each predicate first evaluates its determinant in floating point together with a proven
+// bound on the rounding error; only when the value lies within that bound is the determinant
+// evaluated exactly, as a sum of non-overlapping doubles (expansion arithmetic after
+// Shewchuk). The result is the sign of the exact determinant, so every caller that asks about
+// the same points gets the same answer, however the points were computed.
+//
+// Both builds round alike (SSE2, no contraction), so the decisions are the same bits in both.
+
+#include <cstdint>
+
+namespace palvek::scatter {
+
+// A point in the plane: x the first coordinate, y the second.
+struct Point {
+  double x, y;
+};
+
+// +1 when c lies to the left of the directed line a -> b (a, b, c counter-clockwise with the
+// first coordinate drawn to the right and the second upward), -1 to its right, 0 on the line.
+int orient2d(Point a, Point b, Point c);
+
+// The determinant whose sign orient2d gives, (a - c) x (b - c): twice the signed area of the
+// triangle, with the exact sign and a small relative error.
+double orient2d_value(Point a, Point b, Point c);
+
+// For a, b, c counter-clockwise: +1 when d lies inside the circle through a, b and c, -1
+// outside, 0 on it. For a clockwise triple the sign is reversed; for collinear a, b, c the
+// sign tells on which side of their line d lies.
+int incircle(Point a, Point b, Point c, Point d);
+
+}  // namespace palvek::scatter

@@ -1,0 +1,116 @@
+// The exact orientation and incircle decisions on the classic hard cases, where the plain
+// floating-point formulas give the wrong sign: points a few ulps off a line, points one ulp
+// off a circle, at large offsets. The expected signs follow from the construction of the
+// points (which side of the line or circle each perturbation moves a point to). These
+// routines have no exported path of their own; the structures and the boundary polygon use
+// them.
+#include "scatter/predicates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+namespace sc = palvek::scatter;
+using sc::Point;
+
+int sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// The plain formula: the 2 by 2 determinant of the differences from the first point.
+int plain_orient(Point a, Point b, Point c) { return sign((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)); }
+
+// The plain formula: the 4 by 4 determinant of rows (x, y, x^2 + y^2, 1), expanded along the
+// last column.
+int plain_incircle(Point a, Point b, Point c, Point d) {
+  const auto lift = [](Point p) { return p.x * p.x + p.y * p.y; };
+  const auto det3 = [&](Point p, Point q, Point r) {
+    return p.x * (q.y * lift(r) - lift(q) * r.y) - p.y * (q.x * lift(r) - lift(q) * r.x) +
+           lift(p) * (q.x * r.y - q.y * r.x);
+  };
+  return sign(-det3(b, c, d) + det3(a, c, d) - det3(a, b, d) + det3(a, b, c));
+}
+
+double ulps(double v, int k) {
+  for (; k > 0; --k) v = std::nextafter(v, HUGE_VAL);
+  for (; k < 0; ++k) v = std::nextafter(v, -HUGE_VAL);
+  return v;
+}
+
+// Points near (o + 0.5, o + 0.5), moved by i and j ulps, against the line through
+// (o + 12, o + 12) and (o + 24, o + 24), which is the line y = x: a point lies to the left of
+// the direction of b -> c (up the line) exactly when its second coordinate exceeds its first.
+TEST(Predicates, OrientationOfPointsAFewUlpsOffALine) {
+  struct Case {
+    const char* name;
+    double o;
+  };
+  int plain_wrong = 0;
+  for (const Case& k : {Case{"at the origin", 0}, Case{"offset 1024", 1024}, Case{"offset 3456789", 3456789}}) {
+    SCOPED_TRACE(k.name);
+    const Point b{k.o + 12, k.o + 12}, c{k.o + 24, k.o + 24};
+    for (int i = -32; i < 32; ++i) {
+      for (int j = -32; j < 32; ++j) {
+        const Point a{ulps(k.o + 0.5, i), ulps(k.o + 0.5, j)};
+        const int want = sign(a.y - a.x);
+        ASSERT_EQ(sc::orient2d(a, b, c), want) << i << " " << j;
+        EXPECT_EQ(sc::orient2d(b, c, a), want);
+        EXPECT_EQ(sc::orient2d(b, a, c), -want);
+        EXPECT_EQ(sign(sc::orient2d_value(a, b, c)), want);
+        plain_wrong += plain_orient(a, b, c) != want;
+      }
+    }
+  }
+  // Near the origin the differences themselves are rounded, and the plain formula fails.
+  EXPECT_GT(plain_wrong, 0) << "the plain formula decides every case";
+}
+
+// The circle through (0, 0), (4, 0) and (0, 3) (centre (2, 1.5), radius 2.5) passes through
+// (4, 3); moved up or right by one ulp that point lies outside, moved down or left inside. The
+// first three taken counter-clockwise, inside is +1.
+TEST(Predicates, IncircleOfAPointOneUlpOffTheCircle) {
+  int plain_wrong = 0;
+  for (double o : {0.0, 1024.0, 65536.0, 1048576.0, 3.0E6}) {
+    SCOPED_TRACE(o);
+    const Point a{o, o}, b{o + 4, o}, c{o, o + 3};
+    EXPECT_EQ(sc::incircle(a, b, c, {o + 4, o + 3}), 0);
+    EXPECT_EQ(sc::incircle(a, b, c, {o, o}), 0);
+    struct Move {
+      std::string name;
+      Point d;
+      int want;
+    };
+    const Move moves[] = {{"up", {o + 4, ulps(o + 3, 1)}, -1},
+                          {"right", {ulps(o + 4, 1), o + 3}, -1},
+                          {"down", {o + 4, ulps(o + 3, -1)}, 1},
+                          {"left", {ulps(o + 4, -1), o + 3}, 1}};
+    for (const Move& m : moves) {
+      SCOPED_TRACE(m.name);
+      EXPECT_EQ(sc::incircle(a, b, c, m.d), m.want);
+      EXPECT_EQ(sc::incircle(b, c, a, m.d), m.want);
+      EXPECT_EQ(sc::incircle(b, a, c, m.d), -m.want);  // clockwise
+      plain_wrong += plain_incircle(a, b, c, m.d) != m.want;
+    }
+  }
+  EXPECT_GT(plain_wrong, 0) << "the plain formula decides every case";
+}
+
+// Inexact differences: the corners of the square (0.1, 0.1) .. (0.3, 0.3) at large offsets are
+// rounded off their circle, and the differences of their coordinates are not exact. The sign
+// is that of the determinant of rows (x, y, x^2 + y^2, 1): it stays under an even permutation
+// of the four points and changes under an odd one, whatever the rounding.
+TEST(Predicates, IncircleIsTheSameForEveryOrderOfTheCircle) {
+  for (double o : {0.0, 123.456, 567890.12, 3456789.01}) {
+    SCOPED_TRACE(o);
+    const Point a{o + 0.1, o + 0.1}, b{o + 0.3, o + 0.1}, c{o + 0.3, o + 0.3}, d{o + 0.1, o + 0.3};
+    const int s = sc::incircle(a, b, c, d);
+    EXPECT_EQ(sc::incircle(b, c, a, d), s);
+    EXPECT_EQ(sc::incircle(c, a, b, d), s);
+    EXPECT_EQ(sc::incircle(a, c, b, d), -s);
+    EXPECT_EQ(sc::incircle(b, c, d, a), -s);  // a cycle of four is odd
+    EXPECT_EQ(sc::incircle(b, a, d, c), s);
+  }
+}
+
+}  // namespace
