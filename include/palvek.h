@@ -224,7 +224,7 @@ PALVEK_API void LACMEM(const int32_t* nr, const double* e, const double* n, doub
 /* ---- Oblique stereographic ------------------------------------------------------------------- */
 
 /* Defines oblique stereographic system NR (1..10): IPROJ 1 the national grid of the
- * Netherlands (RD, Bessel; arguments 3 to 14 not read, NULL allowed), -1 the caller's origin
+ * Netherlands (RD, Bessel; arguments 3 to 14 not read), -1 the caller's origin
  * with scale K0 on ellipsoid IELL (1..6, or -1 with A and B, read only then). Note the order:
  * PHI0, the origin latitude, comes before L0. FE, FN false origin; windows EMIN..EMAX,
  * NMIN..NMAX in metres. IERR 1 NR outside, 3 projection code, 2 ellipsoid code, 3 K0 <= 0;
@@ -250,7 +250,7 @@ PALVEK_API void NLSGEG(const int32_t* nr, const double* e, const double* n, doub
 
 /* Defines Cassini-Soldner system NR (1..10): IPRK 15..40 a built-in Soldner origin on Bessel
  * with a window of +-100 km, 88 Soldner Berlin (origin 18, false offsets 40000/10000 m, no
- * window); arguments 3 to 13 not read then, NULL allowed. IPRK -1: the caller's ellipsoid IELL
+ * window); arguments 3 to 13 not read then. IPRK -1: the caller's ellipsoid IELL
  * (1..6, or -1 with A and B, read only then), origin PHI0 before LAM0 (degrees east of
  * Greenwich), FE added to y, FN added to x, windows YMIN..YMAX, XMIN..XMAX in metres.
  * IERR 1 NR, 3 IPRK, 2 IELL; nothing is written on an error. An origin of exactly (0, 0) or

@@ -148,6 +148,8 @@ PointLocation UMRPIP(double y, double x, std::span<const double> ypol, std::span
   // below or above the horizontal line through the point by the sign of d2, its second
   // coordinate minus x; a run of vertices on the line counts as a crossing only when the ring
   // leaves the line on the other side than it came from.
+  // A point that is not finite lies in no polygon (and would make every side test a tie).
+  if (!(std::isfinite(y) && std::isfinite(x))) return {kOutside, 0};
   const std::size_t n = ypol.size();
   const auto d1 = [&](std::size_t k) { return ypol[k] - y; };
   const auto d2 = [&](std::size_t k) { return xpol[k] - x; };

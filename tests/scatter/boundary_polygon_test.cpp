@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -310,6 +312,24 @@ TEST(PointInPolygon, UnitSquareInBothOrientations) {
       EXPECT_EQ(at.ilage, c.ilage);
       EXPECT_EQ(at.ierr, 0);
     }
+  }
+}
+
+// A point with a coordinate that is not a number, or infinite, lies in no polygon: every exact
+// side test with it would be a tie, which must not read as a point on the boundary.
+TEST(PointInPolygon, PointsThatAreNotFiniteAreOutside) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<std::string, Pt>> cases = {
+      {"first coordinate NaN", {nan, 0.5}},  {"second coordinate NaN", {0.5, nan}},
+      {"both NaN", {nan, nan}},              {"first coordinate +inf", {inf, 0.5}},
+      {"first coordinate -inf", {-inf, 0.5}}, {"second coordinate +inf", {0.5, inf}},
+  };
+  const Points clockwise = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (const auto& [name, p] : cases) {
+    SCOPED_TRACE(name);
+    const Location at = locate(p, clockwise);
+    EXPECT_EQ(at.ilage, 0);
+    EXPECT_EQ(at.ierr, 0);
   }
 }
 

@@ -397,8 +397,8 @@ class Page {
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (!is_fence(lines_[i])) continue;
       const std::string info = trim(trim(lines_[i]).substr(3));
-      if (info != "c" && info != "text" && info != "sh") {
-        out.push_back(at(i) + "a fenced block must be marked c, text or sh, not \"" + info + "\"");
+      if (info != "c" && info != "text" && info != "sh" && info != "cmake") {
+        out.push_back(at(i) + "a fenced block must be marked c, text, sh or cmake, not \"" + info + "\"");
       }
       size_t k = i + 1;
       bool program = false;
