@@ -37,6 +37,17 @@ class Sequence {
 
 inline constexpr double kLayoutPi = 3.141592653589793;
 
+// Interior queries at random in the disc of 0.9 times the inradius of a regular n-gon of radius
+// 100 around (o, o): inside the hull of a circle of n points or of an outer ring of n.
+inline void add_disc_queries(Layout& l, uint64_t seed, int n, double o, int queries) {
+  Sequence r(seed);
+  const double reach = 0.9 * 100 * std::cos(kLayoutPi / n);
+  for (int k = 0; k < queries; ++k) {
+    const double rho = reach * std::sqrt(r.next()), a = 2 * kLayoutPi * r.next();
+    l.inside.push_back({o + rho * std::cos(a), o + rho * std::sin(a)});
+  }
+}
+
 // A 12 x 12 lattice: square, or triangular (rows shifted by half a spacing, 60 degrees apart),
 // origin (o, o), spacing h, turned by deg degrees; queries at random lattice coordinates in
 // [0.25, 10.75].
@@ -81,12 +92,7 @@ inline Layout rings(int n, double o, int queries) {
       l.outline.push_back(ring == 5);
     }
   }
-  Sequence r(0x2545f4914f6cdd1dull + static_cast<uint64_t>(n));
-  const double reach = 0.9 * 100 * std::cos(kLayoutPi / n);
-  for (int k = 0; k < queries; ++k) {
-    const double rho = reach * std::sqrt(r.next()), a = 2 * kLayoutPi * r.next();
-    l.inside.push_back({o + rho * std::cos(a), o + rho * std::sin(a)});
-  }
+  add_disc_queries(l, 0x2545f4914f6cdd1dull + static_cast<uint64_t>(n), n, o, queries);
   l.origin = {o, o};
   l.extent = 200;
   return l;
@@ -101,12 +107,7 @@ inline Layout circle(int n, double o, int queries) {
     l.points.push_back({o + 100 * std::cos(a), o + 100 * std::sin(a)});
     l.outline.push_back(true);
   }
-  Sequence r(0x5851f42d4c957f2dull + static_cast<uint64_t>(n));
-  const double reach = 0.9 * 100 * std::cos(kLayoutPi / n);
-  for (int k = 0; k < queries; ++k) {
-    const double rho = reach * std::sqrt(r.next()), a = 2 * kLayoutPi * r.next();
-    l.inside.push_back({o + rho * std::cos(a), o + rho * std::sin(a)});
-  }
+  add_disc_queries(l, 0x5851f42d4c957f2dull + static_cast<uint64_t>(n), n, o, queries);
   l.origin = {o, o};
   l.extent = 200;
   return l;
