@@ -110,6 +110,7 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1], ath = e.ath[k - 1], bth = e.bth[k - 1];
     NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), q, s, ath, bth, c, ends);
+    if (c.KCASE == kUnchanged) continue;  // the common case, first
     switch (c.KCASE) {
       case kCutUpper: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);

@@ -193,22 +193,43 @@ bool exact_differences(std::initializer_list<Pair> d) {
 
 int sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-}  // namespace
+// The floating-point orientation and the bound on its rounding.
+struct Orientation {
+  double det, bound;
+  bool quick;  // the terms have opposite signs or a zero: det is right to a few roundoffs
+};
 
-double orient2d_value(Point a, Point b, Point c) {
+Orientation orientation(Point a, Point b, Point c) {
   const double left = (a.x - c.x) * (b.y - c.y);
   const double right = (a.y - c.y) * (b.x - c.x);
   const double det = left - right;
-  if ((left > 0 && right <= 0) || (left < 0 && right >= 0) || left == 0) return det;
-  const double bound = kOrientBound * std::fabs(left + right);
-  if (det >= bound || -det >= bound) return det;
+  const bool quick = (left > 0 && right <= 0) || (left < 0 && right >= 0) || left == 0;
+  return {det, kOrientBound * std::fabs(left + right), quick};
+}
+
+double orient_exact_value(Point a, Point b, Point c) {
   if (exact_differences({two_diff(a.x, c.x), two_diff(b.y, c.y), two_diff(a.y, c.y), two_diff(b.x, c.x)})) {
     return orient_exact<1>(a, b, c);
   }
   return orient_exact<2>(a, b, c);
 }
 
-int orient2d(Point a, Point b, Point c) { return sign(orient2d_value(a, b, c)); }
+}  // namespace
+
+double orient2d_value(Point a, Point b, Point c) {
+  const Orientation o = orientation(a, b, c);
+  // The floating value where its rounding is below 2^-40 of it, else the exact one rounded.
+  if (o.quick) return o.det;
+  const double bound = 0x1p40 * o.bound;
+  if (o.det >= bound || -o.det >= bound) return o.det;
+  return orient_exact_value(a, b, c);
+}
+
+int orient2d(Point a, Point b, Point c) {
+  const Orientation o = orientation(a, b, c);
+  if (o.quick || o.det >= o.bound || -o.det >= o.bound) return sign(o.det);
+  return sign(orient_exact_value(a, b, c));
+}
 
 int incircle(Point a, Point b, Point c, Point d) {
   const double adx = a.x - d.x, ady = a.y - d.y;

@@ -24,7 +24,8 @@ struct Point {
 int orient2d(Point a, Point b, Point c);
 
 // The determinant whose sign orient2d gives, (a - c) x (b - c): twice the signed area of the
-// triangle, with the exact sign and a small relative error.
+// triangle, with the exact sign and a relative error below 2^-40 (the floating-point value
+// where its rounding bound allows, else the exact determinant rounded).
 double orient2d_value(Point a, Point b, Point c);
 
 // For a, b, c counter-clockwise: +1 when d lies inside the circle through a, b and c, -1

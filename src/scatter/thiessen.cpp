@@ -4,8 +4,40 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace palvek::scatter {
+
+namespace {
+
+// Calls visit(a, b) for the edges a-b of the lists that may name point i or j (by number or by
+// its negative in the first list), in order; the others are passed over four at a time where
+// the processor compares four numbers at once. A look-up reads the whole list, so this scan is
+// what it costs.
+template <class Visit>
+void edges_near(std::span<const int32_t> kti, std::span<const int32_t> ktj, int32_t i, int32_t j, Visit&& visit) {
+  std::size_t k = 0;
+  const std::size_t n = kti.size();
+#if defined(__SSE2__)
+  const __m128i vi = _mm_set1_epi32(i), vj = _mm_set1_epi32(j);
+  for (; k + 4 <= n; k += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kti.data() + k));
+    const __m128i sign = _mm_srai_epi32(a, 31);
+    a = _mm_sub_epi32(_mm_xor_si128(a, sign), sign);  // |a|
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ktj.data() + k));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, vi), _mm_cmpeq_epi32(a, vj)),
+                                     _mm_or_si128(_mm_cmpeq_epi32(b, vi), _mm_cmpeq_epi32(b, vj)));
+    if (_mm_movemask_epi8(hit) != 0) {
+      for (std::size_t t = k; t < k + 4; ++t) visit(kti[t], ktj[t]);
+    }
+  }
+#endif
+  for (; k < n; ++k) visit(kti[k], ktj[k]);
+}
+
+}  // namespace
 
 int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
                          std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
@@ -32,7 +64,7 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
       }
     }
   };
-  for (std::size_t k = 0; k < kti.size(); ++k) visit(kti[k], ktj[k]);
+  edges_near(kti, ktj, i, j, visit);
   for (const PointPair& e : swallowed) visit(e.i, e.j);
   if (overflow) return 0;
   const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);

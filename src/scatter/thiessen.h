@@ -24,6 +24,7 @@
 // generation may keep beside the edges are a policy that a generation without them leaves
 // empty.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -127,10 +128,13 @@ double snapped(double tp, double ath, double bth) {
 // TP (tp, from the raw value tp0) is snapped to the ends; then the comparison with t is taken
 // where it is certain despite the rounding of both. A parameter computed in the frame of an
 // edge of length s with P at distance HP from the line and frame scale u (= |HP| + |UP| + s)
-// is rounded by a few units of the roundoff times u^2/|HP| + |TP| u/|HP| + t^2/s + u + |TP|;
-// the margin lies some five orders of magnitude above that, plus the snapping and zeroing of
-// parameters (below EPS2 each). Within the margin the exact incircle test with the end's third
-// point decides, and a tie puts TP on the end for good (tied).
+// is rounded by a few units of the roundoff times u^2/|HP| + |TP| h/|HP| + t^2/s + u + |TP|,
+// where h bounds the rounding of HP in units of the roundoff: u for HP from the frame, a
+// small multiple of |HP| for HP from the exact orientation (then the second term is of the
+// order of |TP| itself, which matters for P far out along the line of a short edge). The
+// margin lies some five orders of magnitude above that, plus the snapping and zeroing of
+// parameters (below EPS2 each). Within the margin the exact incircle test with the end's
+// third point decides, and a tie puts TP on the end for good (tied).
 // The answer with TP as it then stands, and whether it was put on the end by a tie.
 struct EndPosition {
   int position;
@@ -138,9 +142,16 @@ struct EndPosition {
   bool tied;
 };
 
+// What the kernel knows of P in the frame of the edge, for the uncertain decisions.
+struct FrameRounding {
+  double hp;  // HP
+  double u;   // |HP| + |UP| + s
+  double h;   // HP's rounding in units of the roundoff (a bound, with a small factor)
+};
+
 template <class Gen, class Ends>
 [[gnu::noinline]] EndPosition uncertain_position(double tp, bool tied, double tp0, double ath, double bth,
-                                                 bool upper, int side, double hp, double u, double s, Point pi,
+                                                 bool upper, int side, FrameRounding f, double s, Point pi,
                                                  Point pj, Point p, Ends& ends) {
   const double t = upper ? ath : bth;
   if (upper ? t >= Gen::BIG : t <= -Gen::BIG) {
@@ -156,9 +167,9 @@ template <class Gen, class Ends>
   }
   if (!tied) tp = snapped<Gen>(tp0, ath, bth);
   const double d = tp - t;
-  const double a = std::fabs(hp), as = a * s, atp = std::fabs(tp);
+  const double a = std::fabs(f.hp), as = a * s, atp = std::fabs(tp), u = f.u;
   const double margin =
-      1.0E-10 * (u * s * (u + atp) + t * t * a + (u + atp + std::fabs(t)) * as) + 4 * Gen::EPS2 * as;
+      1.0E-10 * (s * (u * u + f.h * atp) + t * t * a + (u + atp + std::fabs(t)) * as) + 4 * Gen::EPS2 * as;
   if (!(std::fabs(d) * as > margin)) {
     Point r;
     if (ends(upper, r)) {
@@ -170,6 +181,65 @@ template <class Gen, class Ends>
   return {d == 0 ? 0 : (d > 0) == (side > 0) ? 1 : -1, tp, tied};
 }
 
+// The cut of cases 1 and 2 kept within the edge's ends, and the same circle centre on P's own
+// bisector edges with P_I and P_J.
+template <class Gen>
+void finish_cut(Point pi, Point pj, Point p, double s, double up, double hp, double ath, double bth, NATNCOM& c) {
+  c.TP = std::min(std::max(c.TP, bth), ath);
+  const double dx = p.x - pi.x, dy = p.y - pi.y;
+  const double jx = pj.x - p.x, jy = pj.y - p.y;
+  const double dpi = std::sqrt(dx * dx + dy * dy);
+  const double dpj = std::sqrt(jx * jx + jy * jy);
+  c.DPI = dpi;
+  c.TPI = clamp_and_zero<Gen>(dpi * (s - up) / hp * 0.5);
+  c.DPJ = dpj;
+  c.TPJ = clamp_and_zero<Gen>(dpj * up / hp * 0.5);
+}
+
+// The quick decision for P clear of the line (|HP| >= u/1000 with u = |HP| + |UP| + s, the
+// frame's scale: HP is rounded by less than 8 units of the roundoff times u, so its sign is
+// certain). The parameters decide at once when TP lies within 1000 s of the midpoint and
+// the difference d between TP and each end that decides lies between 2.0E-6 |TP| + 1.0E-6 s +
+// 8 EPS2 and 1.0E9 s: the margin of uncertain_position is then smaller (|t| <= |TP| + |d| and
+// u <= 5.4 |TP| + 3.5 s bound its terms), and no snapping applies. Unbounded ends are left to
+// the general path. Sets KCASE and TP and returns true when it decides.
+//
+// Seen from P's side, P's region leaves the edge when TP lies beyond the near end (ATH on the
+// right, BTH on the left), swallows it when the far end lies beyond TP, and cuts it between.
+// a when `first`, else b, by masking their bits (no branch to mispredict).
+inline double select(bool first, double a, double b) {
+  const uint64_t mask = -static_cast<uint64_t>(first);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
+}
+
+template <class Gen>
+[[gnu::always_inline]] inline bool quick_position(double hp, double tp0, double s, double ath, double bth, NATNCOM& c) {
+  const double atp = std::fabs(tp0);
+  if (!(atp <= std::min(1.0E3 * s, Gen::BIG))) return false;
+  const double sure = 2.0E-6 * atp + (1.0E-6 * s + 8 * Gen::EPS2), far = 1.0E9 * s;
+  const bool right = hp > 0;
+  // > 0: P's circle centre beyond the near end; for the far end, the end beyond the centre.
+  // The side is a coin toss on scattered points: the near gap is selected without a branch.
+  const double near_gap = select(right, tp0 - ath, bth - tp0);
+  if (near_gap > sure && near_gap <= far) [[likely]] {
+    c.KCASE = kUnchanged;
+  } else if (-near_gap > sure && -near_gap <= far) {
+    const double far_gap = right ? bth - tp0 : tp0 - ath;
+    if (far_gap > sure && far_gap <= far) {
+      c.KCASE = right ? kSwallowRight : kSwallowLeft;
+    } else if (-far_gap > sure && -far_gap <= far) {
+      c.KCASE = right ? kCutUpper : kCutLower;
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  // |TP| is within BIG: only the zeroing of clamp_and_zero can apply.
+  c.TP = atp < Gen::EPS2 ? 0.0 : tp0;
+  return true;
+}
+
 template <class Gen, class Ends>
 [[gnu::always_inline]] inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
                                             Ends&& ends) {
@@ -177,7 +247,16 @@ template <class Gen, class Ends>
   double hp = f.hp;
   const double up = f.up;
   c.HP = hp;
-  const bool near_line = !(hp > Gen::EPS1 || hp < -Gen::EPS1);
+  const bool near_line = !(std::fabs(hp) > Gen::EPS1);
+  const double w = std::fabs(up) + s;
+  const bool clear = std::fabs(hp) * 999 >= w;
+  if (!near_line && clear) [[likely]] {
+    if (quick_position<Gen>(hp, (hp - up * (s - up) / hp) * 0.5, s, ath, bth, c)) [[likely]] {
+      c.UP = up;
+      if (c.KCASE == kCutUpper || c.KCASE == kCutLower) finish_cut<Gen>(pi, pj, p, s, up, hp, ath, bth, c);
+      return;
+    }
+  }
   if (near_line) {
     const int32_t hit = coincidence<Gen>(f, s);
     if (hit != kUnchanged) {
@@ -186,15 +265,15 @@ template <class Gen, class Ends>
       return;
     }
   }
-  // P lies clear of the line when |HP| >= u/1000 with u = |HP| + |UP| + s, the frame's scale;
-  // HP is rounded by less than 8 units of the roundoff times u, so its sign is then certain.
-  // Nearer the line HP is taken from the exact orientation of the three points (divided by s),
-  // so that its sign is right and the parameters computed from it keep their accuracy.
-  const double w = std::fabs(up) + s;
-  const bool clear = std::fabs(hp) * 999 >= w;
+  // HP from the frame is rounded by less than 8 units of the roundoff times u. Where that is
+  // not clearly below |HP|, HP is taken from the exact orientation of the three points
+  // (divided by s), so that its sign is right and the parameters computed from it keep their
+  // accuracy.
+  FrameRounding rounding{hp, w + std::fabs(hp), w + std::fabs(hp)};
   if (!clear && !(std::fabs(hp) > 0x1p-30 * (w + std::fabs(hp)))) [[unlikely]] {
     hp = -orient2d_value(pi, pj, p) / s;
     c.HP = hp;
+    rounding = {hp, w + std::fabs(hp), 0x1p14 * std::fabs(hp)};
     if (hp == 0) {
       // On the line: the bisectors of P with P_I and P_J run parallel to the edge.
       if (up <= -Gen::EPS1) {
@@ -220,21 +299,16 @@ template <class Gen, class Ends>
   bool tied = false;
   // The position of P against the circle of an end at parameter t (-1 inside, 0 on, +1
   // outside): P lies inside when its own circle's centre TP lies beyond t on P's side. The
-  // parameters decide at once when P lies clear of the line, TP within 1000 s of the midpoint
-  // and the difference d between 2.0E-6 |TP| + 1.0E-6 s + 8 EPS2 and 1.0E9 s: the margin of
-  // uncertain_position is then smaller (|t| <= |TP| + |d| and u <= 5.4 |TP| + 3.5 s bound its
-  // terms), and no snapping applies. Unbounded ends are left to uncertain_position.
-  // That is, t lies outside [TP - sure, TP + sure] and within far of TP; the window is closed
-  // once uncertain_position has moved TP.
+  // window of quick_position still decides where it applies (P clear of the line); it is
+  // closed once uncertain_position has moved TP.
   const double atp = std::fabs(tp);
   const double sure = clear && atp <= 1.0E3 * s ? 2.0E-6 * atp + 1.0E-6 * s + 8 * Gen::EPS2 : HUGE_VAL;
   const double far = 1.0E9 * s;
   double below = tp - sure, above = tp + sure;
   const auto position = [&](double t, bool upper) {
-    if (t < below && t >= tp - far) [[likely]] return side;  // d > 0: outside on P's side
-    if (t > above && t <= tp + far) [[likely]] return -side;
-    const EndPosition e =
-        uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, hp, w + std::fabs(hp), s, pi, pj, p, ends);
+    if (t < below && t >= tp - far) return side;  // d > 0: outside on P's side
+    if (t > above && t <= tp + far) return -side;
+    const EndPosition e = uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, rounding, s, pi, pj, p, ends);
     tp = e.tp;
     tied = e.tied;
     below = -HUGE_VAL;
@@ -259,18 +333,7 @@ template <class Gen, class Ends>
     }
   }
   c.TP = tp;
-  if (c.KCASE == kCutUpper || c.KCASE == kCutLower) {
-    c.TP = tp = std::min(std::max(tp, bth), ath);
-    // The same circle centre on P's own bisector edges with P_I and P_J.
-    const double dx = p.x - pi.x, dy = p.y - pi.y;
-    const double jx = pj.x - p.x, jy = pj.y - p.y;
-    const double dpi = std::sqrt(dx * dx + dy * dy);
-    const double dpj = std::sqrt(jx * jx + jy * jy);
-    c.DPI = dpi;
-    c.TPI = clamp_and_zero<Gen>(dpi * (s - up) / hp * 0.5);
-    c.DPJ = dpj;
-    c.TPJ = clamp_and_zero<Gen>(dpj * up / hp * 0.5);
-  }
+  if (c.KCASE == kCutUpper || c.KCASE == kCutLower) finish_cut<Gen>(pi, pj, p, s, up, hp, ath, bth, c);
 }
 
 template <class Gen>
@@ -526,6 +589,7 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
     const double s = e.sth[k - 1];
     NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), p, s, e.ath[k - 1], e.bth[k - 1], c,
                   ends);
+    if (c.KCASE == kUnchanged) continue;  // the common case, first
     switch (c.KCASE) {
       case kCutUpper:
       case kCutLower: {
