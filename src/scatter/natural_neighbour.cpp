@@ -99,7 +99,7 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
   // third point looked up among the neighbours of the edge's points.
   const auto ends = [&](bool upper, Point& r) {
     const auto n = static_cast<std::size_t>(nth);
-    const int32_t t = find_third_point(e.kti.first(n), e.ktj.first(n), {}, e.kti[current - 1], e.ktj[current - 1],
+    const int32_t t = find_third_point(e.kti.first(n), e.ktj.first(n), {}, true, e.kti[current - 1], e.ktj[current - 1],
                                        upper, 0, yst, xst);
     if (t <= 0) return false;
     r = support_point(yst, xst, t);

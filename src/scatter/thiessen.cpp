@@ -39,15 +39,40 @@ void edges_near(std::span<const int32_t> kti, std::span<const int32_t> ktj, int3
 
 }  // namespace
 
+namespace {
+
+// The search among candidate third points on one side of i -> j: a candidate replaces the best
+// so far when it lies inside the latter's circle with i and j, decided exactly, so that the
+// best is the point whose circle reaches least far to that side (any one of several on that
+// circle).
+struct ThirdPointSearch {
+  Point pi, pj;
+  bool upper;
+  int32_t best = 0;
+  Point pb{};
+
+  void offer(int32_t o, Point po) {
+    if (o == best) return;
+    const int side = upper ? -1 : 1;  // the upper end's third point lies to the right of i -> j
+    if (orient2d(pi, pj, po) != side) return;
+    if (best == 0 || (upper ? incircle(pj, pi, pb, po) : incircle(pi, pj, pb, po)) > 0) {
+      best = o;
+      pb = po;
+    }
+  }
+};
+
+}  // namespace
+
 int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
-                         std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
-                         std::span<const double> yst, std::span<const double> xst) {
-  // The neighbours of i and of j; a point has few in a Thiessen diagram, and a point with more
-  // than this is left to the parameters.
+                         std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
+                         bool upper, int32_t exclude, std::span<const double> yst, std::span<const double> xst) {
+  ThirdPointSearch search{support_point(yst, xst, i), support_point(yst, xst, j), upper};
+  // The neighbours of i and of j; a point has few in a Thiessen diagram.
   constexpr int kMost = 256;
   int32_t of_i[kMost], of_j[kMost];
   int ni = 0, nj = 0;
-  bool overflow = false;
+  bool overflow = !swallowed_complete;
   const auto visit = [&](int32_t a, int32_t b) {
     a = std::abs(a);
     if (a == exclude || b == exclude) return;
@@ -64,27 +89,30 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
       }
     }
   };
-  edges_near(kti, ktj, i, j, visit);
-  for (const PointPair& e : swallowed) visit(e.i, e.j);
-  if (overflow) return 0;
-  const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
-  const int side = upper ? -1 : 1;  // the upper end's third point lies to the right of i -> j
-  int32_t best = 0;
-  Point pb{};
+  if (!overflow) {
+    edges_near(kti, ktj, i, j, visit);
+    for (const PointPair& e : swallowed) visit(e.i, e.j);
+  }
+  if (overflow) {
+    // Too many neighbours to hold, or edges of the structure deleted beyond those kept: the
+    // third point of a Thiessen vertex is also the one whose circle reaches least far among all
+    // points of the structure on that side (the circle holds no point), so every point named
+    // by an edge is offered (a point keeps some edge of its cell through an insertion: the new
+    // point adds one side to it, and a cell has at least two).
+    for (std::size_t k = 0; k < kti.size(); ++k) {
+      for (const int32_t o : {std::abs(kti[k]), ktj[k]}) {
+        if (o != i && o != j && o != exclude) search.offer(o, support_point(yst, xst, o));
+      }
+    }
+    return search.best;
+  }
   for (int a = 0; a < ni; ++a) {
     const int32_t o = of_i[a];
     bool joined = false;
     for (int b = 0; b < nj && !joined; ++b) joined = of_j[b] == o;
-    if (!joined || o == best) continue;
-    const Point po = support_point(yst, xst, o);
-    if (orient2d(pi, pj, po) != side) continue;
-    // o replaces the best so far when it lies inside the latter's circle with i and j.
-    if (best == 0 || (upper ? incircle(pj, pi, pb, po) : incircle(pi, pj, pb, po)) > 0) {
-      best = o;
-      pb = po;
-    }
+    if (joined) search.offer(o, support_point(yst, xst, o));
   }
-  return best;
+  return search.best;
 }
 
 Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,

@@ -504,8 +504,8 @@ struct PointPair {
 
 // The edges an insertion has deleted so far, for the search of third points (without third
 // points kept, an edge that the scan has deleted may be the one that joins a third point). A
-// fixed list: an insertion that deletes more edges than it holds leaves the search to the
-// parameters from then on.
+// fixed list: once an insertion has deleted more edges than it holds, the search looks among
+// all points instead.
 struct SwallowedEdges {
   static constexpr int kMost = 512;
   PointPair e[kMost];
@@ -525,11 +525,12 @@ struct SwallowedEdges {
 // j, in a structure that does not keep third points: among the points joined by an edge both
 // to i and to j (the edges in kti/ktj and in `swallowed`, none that names `exclude`) and lying
 // on the side of that end (to the right of i -> j for the upper end), the one whose circle
-// with i and j reaches least far to that side, decided exactly. 0 when there is none (or too
-// many neighbours to look through).
+// with i and j reaches least far to that side, decided exactly. When `swallowed` does not hold
+// every edge deleted so far, or a point has too many neighbours to hold, the same point is
+// found among all points named by the edges. 0 when there is none.
 int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> ktj,
-                         std::span<const PointPair> swallowed, int32_t i, int32_t j, bool upper, int32_t exclude,
-                         std::span<const double> yst, std::span<const double> xst);
+                         std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
+                         bool upper, int32_t exclude, std::span<const double> yst, std::span<const double> xst);
 
 // Inserts support point ip into the diagram. ip < 2 starts a new structure (NTH = 0). The
 // scan examines only the edges that exist at the start of the call, each once; the new
@@ -574,10 +575,9 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
     const int32_t k = current;
     int32_t m = e.third.at(k, upper);
     if (m == kUnknownThirdPoint) {
-      if (!swallowed.complete) return false;
       m = find_third_point({e.kti.data(), static_cast<std::size_t>(e.nth)},
-                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed.list(), e.kti[k - 1],
-                           e.ktj[k - 1], upper, ip, yst, xst);
+                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed.list(), swallowed.complete,
+                           e.kti[k - 1], e.ktj[k - 1], upper, ip, yst, xst);
     }
     if (m <= 0) return false;
     r = support_point(yst, xst, m);

@@ -66,6 +66,34 @@ TEST(Predicates, OrientationOfPointsAFewUlpsOffALine) {
   EXPECT_GT(plain_wrong, 0) << "the plain formula decides every case";
 }
 
+#if defined(PALVEK_TEST_QUADMATH)
+// The orientation's value, not only its sign, for points a few ulps to either side of a line of
+// length 1 to 1e4 at offsets up to 3.5E6: within 2^-40 of the determinant in binary128, which
+// holds it exactly here (differences of 54 bits at most, products of 108, of like magnitude).
+// The distance of the third point from an edge's line is taken from this value.
+TEST(Predicates, OrientationValueIsTheDeterminantNearlyExactly) {
+  for (double o : {0.0, 1024.0, 3456789.0}) {
+    for (double len : {1.0, 100.0, 10000.0}) {
+      const Point b{o + 0.25 * len, o + 0.5 * len}, c{o + len, o + 2 * len};  // the line y - o = 2 (x - o)
+      for (int i = -40; i <= 40; i += 5) {
+        for (int j = -40; j <= 40; j += 5) {
+          const Point a{ulps(o + 3 * len, i), ulps(o + 6 * len, j)};  // on the line, moved by ulps
+          const __float128 exact = (static_cast<__float128>(a.x) - c.x) * (static_cast<__float128>(b.y) - c.y) -
+                                   (static_cast<__float128>(a.y) - c.y) * (static_cast<__float128>(b.x) - c.x);
+          const double got = sc::orient2d_value(a, b, c);
+          if (exact == 0) {
+            EXPECT_EQ(got, 0) << o << " " << len << " " << i << " " << j;
+            continue;
+          }
+          const double rel = static_cast<double>((static_cast<__float128>(got) - exact) / exact);
+          EXPECT_LE(std::fabs(rel), 0x1p-40) << o << " " << len << " " << i << " " << j;
+        }
+      }
+    }
+  }
+}
+#endif
+
 // The circle through (0, 0), (4, 0) and (0, 3) (centre (2, 1.5), radius 2.5) passes through
 // (4, 3); moved up or right by one ulp that point lies outside, moved down or left inside. The
 // first three taken counter-clockwise, inside is +1.

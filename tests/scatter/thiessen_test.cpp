@@ -438,3 +438,43 @@ TEST(NatnCapacity, TooSmallAtEachInsertionFailsWithoutWritingBeyond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The third point of an end in a structure that keeps none: a wheel of a centre (point 1) and
+// m points evenly on a circle of radius 100 around it (counter-clockwise from point 2), each
+// joined to the centre and to the next. The triangles of the centre with two neighbours on
+// the circle are the Delaunay triangles, so for the edge from the centre to point k the third
+// point on its right (the upper end) is the one before k on the circle, on its left the one
+// after. Looked up among the neighbours where there are few; among all points where the centre
+// has more neighbours than the look-up holds, or where the deleted edges are not all known.
+TEST(NatnThirdPoint, FoundAmongNeighboursAndAmongAllPoints) {
+  for (double o : {0.0, 3.5e6}) {
+    for (int m : {12, 300}) {
+      std::vector<double> yst{o}, xst{o};
+      std::vector<int32_t> kti, ktj;
+      for (int k = 0; k < m; ++k) {
+        const double a = 2 * 3.141592653589793 * k / m;
+        yst.push_back(o + 100 * std::cos(a));
+        xst.push_back(o + 100 * std::sin(a));
+        kti.push_back(k + 2);
+        ktj.push_back(1);
+        kti.push_back(k + 2);
+        ktj.push_back(k == m - 1 ? 2 : k + 3);
+      }
+      const auto on_circle = [m](int k) { return (k - 2 + m) % m + 2; };
+      for (bool complete : {true, false}) {
+        for (int32_t k = 2; k <= m + 1; ++k) {
+          SCOPED_TRACE(std::to_string(o) + " m " + std::to_string(m) + " k " + std::to_string(k) +
+                       (complete ? "" : ", deleted edges unknown"));
+          EXPECT_EQ(sc::find_third_point(kti, ktj, {}, complete, 1, k, true, 0, yst, xst), on_circle(k - 1));
+          EXPECT_EQ(sc::find_third_point(kti, ktj, {}, complete, 1, k, false, 0, yst, xst), on_circle(k + 1));
+          // The edge seen from the circle point: left and right change places.
+          EXPECT_EQ(sc::find_third_point(kti, ktj, {}, complete, k, 1, false, 0, yst, xst), on_circle(k - 1));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
