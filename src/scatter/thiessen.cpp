@@ -37,10 +37,6 @@ void edges_near(std::span<const int32_t> kti, std::span<const int32_t> ktj, int3
   for (; k < n; ++k) visit(kti[k], ktj[k]);
 }
 
-}  // namespace
-
-namespace {
-
 // The search among candidate third points on one side of i -> j: a candidate replaces the best
 // so far when it lies inside the latter's circle with i and j, decided exactly, so that the
 // best is the point whose circle reaches least far to that side (any one of several on that

@@ -196,6 +196,12 @@ void finish_cut(Point pi, Point pj, Point p, double s, double up, double hp, dou
   c.TPJ = clamp_and_zero<Gen>(dpj * up / hp * 0.5);
 }
 
+// a when `first`, else b, by masking their bits (no branch to mispredict).
+inline double select(bool first, double a, double b) {
+  const uint64_t mask = -static_cast<uint64_t>(first);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
+}
+
 // The quick decision for P clear of the line (|HP| >= u/1000 with u = |HP| + |UP| + s, the
 // frame's scale: HP is rounded by less than 8 units of the roundoff times u, so its sign is
 // certain). The parameters decide at once when TP lies within 1000 s of the midpoint and
@@ -206,12 +212,6 @@ void finish_cut(Point pi, Point pj, Point p, double s, double up, double hp, dou
 //
 // Seen from P's side, P's region leaves the edge when TP lies beyond the near end (ATH on the
 // right, BTH on the left), swallows it when the far end lies beyond TP, and cuts it between.
-// a when `first`, else b, by masking their bits (no branch to mispredict).
-inline double select(bool first, double a, double b) {
-  const uint64_t mask = -static_cast<uint64_t>(first);
-  return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
-}
-
 template <class Gen>
 [[gnu::always_inline]] inline bool quick_position(double hp, double tp0, double s, double ath, double bth, NATNCOM& c) {
   const double atp = std::fabs(tp0);
