@@ -19,7 +19,7 @@ namespace {
 
 namespace geoid = palvek::geoid;
 using palvek_test::load_messages;
-using palvek_test::LoadMessage;
+using palvek_test::StoredMessage;
 
 constexpr int32_t kUnit = 41;
 constexpr int32_t kHost = 1;       // the host's Gauss-Krueger system on Bessel's ellipsoid
@@ -161,7 +161,7 @@ TEST(SupportPointBlock, Cases) {
       EXPECT_EQ(r.zeil, c.next);
     }
     std::vector<std::pair<int32_t, int32_t>> got;
-    for (const LoadMessage& m : load_messages()) got.push_back({m.code, m.record});
+    for (const StoredMessage& m : load_messages()) got.push_back({m.code, m.record});
     EXPECT_EQ(got, c.messages);
     EXPECT_EQ(geoid::detail::UNDAKT.kind, c.points.empty() ? geoid::kNoModel : geoid::kSupportPoints);
   }
@@ -186,7 +186,7 @@ TEST(SupportPointBlock, OneTooManyEndsTheLoad) {
   EXPECT_EQ(r.end_flag, geoid::kReadingEnds);
   EXPECT_EQ(r.record, 7);  // reading stops at the line that did not fit
   EXPECT_EQ(geoid::detail::UNDAKT.kind, geoid::kNoModel);
-  const std::vector<LoadMessage> m = load_messages();
+  const std::vector<StoredMessage> m = load_messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].code, 5);
   EXPECT_EQ(m[1].code, 27);

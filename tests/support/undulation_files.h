@@ -76,14 +76,16 @@ inline void define_file_system(int32_t nr, int32_t iell, int32_t iabb) {
   DEFSYSENH(&nr, &iell, &iabb, &a, &b, &l0, &phi0, &zb, &kz, &fe, &fn, &mx, &my, &rmin, &rmax, &hmin, &hmax, &ierr);
 }
 
-struct LoadMessage {
+// A message of the load list read through the library's own list (support/geoid.h reads it as a
+// host does, through UNDINF's text of 100 characters).
+struct StoredMessage {
   int32_t record;
   int32_t code;
   std::string text;  // without trailing blanks
 };
 
-inline std::vector<LoadMessage> load_messages() {
-  std::vector<LoadMessage> out;
+inline std::vector<StoredMessage> load_messages() {
+  std::vector<StoredMessage> out;
   for (;;) {
     const palvek::geoid::Message m = palvek::geoid::UNDINF();
     if (!m.found) break;
