@@ -135,24 +135,27 @@ TEST(DocsEpsg, BuiltInConformalGridsAgreeWithProj) {
       {"lambert.md", "lambert-epsg", "IPROJ", "lambert-grids", "latitude of origin", "central meridian",
        [](int32_t iproj) {
          int32_t nr = kNr, ierr = -1;
-         DEFSYSLAC(&nr, &iproj, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr, nullptr, nullptr, nullptr, &ierr);
+         const int32_t iell = 0, npar = 0;
+         const double z = 0, par[2] = {0, 0};  // not read for a built-in set, but passed as a host does
+         DEFSYSLAC(&nr, &iproj, &iell, &z, &z, &npar, par, &z, &z, &z, &z, &z, &z, &z, &z, &z, &ierr);
          return ierr;
        },
        GEGLAC, 1, 1.5},
       {"stereographic.md", "stereographic-epsg", "IPROJ", "stereographic-grid", "origin latitude", "origin longitude",
        [](int32_t iproj) {
          int32_t nr = kNr, ierr = -1;
-         DEFSYSNLS(&nr, &iproj, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr, nullptr, &ierr);
+         const int32_t iell = 0;
+         const double z = 0;  // not read for a built-in set, but passed as a host does
+         DEFSYSNLS(&nr, &iproj, &iell, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z, &ierr);
          return ierr;
        },
        GEGNLS, 1, 1.5},
       {"cassini-soldner.md", "cassini-epsg", "IPRK", "cassini-systems", "latitude", "longitude",
        [](int32_t iprk) {
          int32_t nr = kNr, ierr = -1;
-         DEFSYSPRK(&nr, &iprk, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr, &ierr);
+         const int32_t iell = 0;
+         const double z = 0;  // not read for a built-in set, but passed as a host does
+         DEFSYSPRK(&nr, &iprk, &iell, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z, &ierr);
          return ierr;
        },
        GEGPRK, 0.4, 0.6},
