@@ -79,8 +79,8 @@ KernelFit<K> kernel_fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool s
 // its half-width is well conditioned unless the points themselves leave it undetermined (a plane
 // over points on one line), whatever their distance from the origin. It is solved here by
 // Givens's orthogonal triangularisation of the column-normalised design matrix, row by row (no
-// normal equations, and no storage for the rows), and expanded into the coefficients of the coordinates as given, a = T b, with the
-// cofactors of a from T R^-1.
+// normal equations, and no storage for the rows), and expanded into the coefficients of the
+// coordinates as given, a = T b, with the cofactors of a from T R^-1.
 
 // Limit of the condition number of the centred, scaled and column-normalised design matrix: a
 // fit beyond it is not determined by its points to the digits double precision carries.
