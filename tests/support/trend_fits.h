@@ -1,0 +1,182 @@
+#pragma once
+// The table of trend fits the reference tests hold to an independent least-squares solve:
+// polynomials, planes and lines whose abscissae (and nearly collinear points) lie far from the
+// origin, exact and with noise, and how to run and evaluate each through the exported routines.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "palvek.h"
+
+namespace palvek_test::trend_fits {
+
+enum class Family { kLine, kPlane, kPolynomial };
+
+struct Case {
+  std::string name;
+  Family family;
+  std::vector<double> x, y, u;
+  int32_t m = 0;          // coefficients
+  bool exact = false;     // u lies exactly on the fitted function
+  bool accept = false;    // the fit must not be refused
+};
+
+struct Result {
+  int32_t ierr = -1;
+  std::vector<double> tc, sd;
+  double s0 = 0;
+};
+
+inline Case named(const std::string& name, Family family) {
+  Case c;
+  c.name = name;
+  c.family = family;
+  return c;
+}
+
+inline Result run(const Case& c) {
+  const int32_t n = static_cast<int32_t>(c.u.size());
+  Result r;
+  r.tc.assign(10, 0.0);
+  r.sd.assign(10, 0.0);
+  int32_t m = c.m;
+  switch (c.family) {
+    case Family::kLine: TRGLOE(&n, c.y.data(), c.u.data(), r.tc.data(), r.sd.data(), &r.s0, &r.ierr); break;
+    case Family::kPlane: TRSLOE(&n, c.x.data(), c.y.data(), c.u.data(), r.tc.data(), r.sd.data(), &r.s0, &r.ierr); break;
+    case Family::kPolynomial: TRPLOE(&n, c.y.data(), c.u.data(), &m, r.tc.data(), r.sd.data(), &r.s0, &r.ierr); break;
+  }
+  return r;
+}
+
+// The fitted function at sample i, through the exported evaluation routines.
+inline double value(const Case& c, const Result& r, std::size_t i) {
+  double v = 0;
+  double x = c.x.empty() ? 0.0 : c.x[i], y = c.y[i];
+  int32_t m = c.m;
+  switch (c.family) {
+    case Family::kLine: TRGPUN(&y, &v, r.tc.data()); break;
+    case Family::kPlane: TRSPUN(&x, &y, &v, r.tc.data()); break;
+    case Family::kPolynomial: TRPPUN(&y, &v, &m, r.tc.data()); break;
+  }
+  return v;
+}
+
+// The design matrix as posed: 1, y (line); 1, x, y (plane); 1, y, ..., y^(M-1) (polynomial).
+inline std::vector<std::vector<double>> columns(const Case& c) {
+  std::vector<std::vector<double>> a;
+  const std::size_t n = c.u.size();
+  a.emplace_back(n, 1.0);
+  if (c.family == Family::kPlane) a.push_back(c.x);
+  if (c.family != Family::kPolynomial) {
+    a.push_back(c.y);
+    return a;
+  }
+  for (int32_t k = 1; k < c.m; ++k) {
+    std::vector<double> p(n);
+    for (std::size_t i = 0; i < n; ++i) p[i] = a.back()[i] * c.y[i];
+    a.push_back(p);
+  }
+  return a;
+}
+
+// Noise of about a millimetre, the same pattern in every case.
+inline double noise(std::size_t i) {
+  static const double pattern[] = {1, -1, -1, 1, 0.5, -1, 1, -0.5, -1, 1, -1, 0.5};
+  return 0.001 * pattern[i % 12];
+}
+
+inline std::vector<Case> cases() {
+  std::vector<Case> out;
+  // Ten samples at y = 100..109 of u = 2 + 0.5 y, exact and with noise.
+  for (bool noisy : {false, true}) {
+    for (int32_t m : {4, 5}) {
+      Case c = named(std::string(noisy ? "noisy" : "exact") + " line at 100..109, M " + std::to_string(m),
+                     Family::kPolynomial);
+      for (int i = 0; i < 10; ++i) {
+        c.y.push_back(100 + i);
+        c.u.push_back(2 + 0.5 * (100 + i) + (noisy ? noise(i) : 0.0));
+      }
+      c.m = m;
+      c.exact = !noisy;
+      c.accept = true;
+      out.push_back(c);
+    }
+  }
+  // Five points one millimetre off a line 3 km long.
+  out.push_back({"plane, one point 1 mm off the line", Family::kPlane, {0, 1000, 2000, 3000, 1500},
+                 {0, 500, 1000.001, 1500, 750}, {1, 2, 3, 4.1, 2.45}, 3, false, true});
+
+  // Polynomials of 2 to 10 coefficients on twelve abscissae at offsets 0 to 1e6 spread over 1
+  // to 1000: a straight line exactly, and a curve with noise.
+  for (double offset : {0.0, 100.0, 1e4, 1e6}) {
+    for (double spread : {1.0, 10.0, 100.0, 1000.0}) {
+      for (int32_t m = 2; m <= 10; ++m) {
+        for (bool noisy : {false, true}) {
+          Case c = named("polynomial M " + std::to_string(m) + " at " + std::to_string(offset) + " over " +
+                             std::to_string(spread) + (noisy ? ", curve with noise" : ", exact line"),
+                         Family::kPolynomial);
+          for (int i = 0; i < 12; ++i) {
+            const double t = spread * i / 11;
+            c.y.push_back(offset + t);
+            c.u.push_back(noisy ? 2 + 0.5 * t / spread + 0.3 * (t / spread) * (t / spread) + noise(i)
+                                : 2 + 0.5 * (offset + t));
+          }
+          c.m = m;
+          c.exact = !noisy;
+          c.accept = offset == 0;
+          out.push_back(c);
+        }
+      }
+    }
+  }
+
+  // Planes over nine points along a 1 km line, the middle one 1 mm, 1 cm or 1 m off it, in
+  // local and in projected coordinates.
+  const double ce = std::cos(0.6), sn = std::sin(0.6);
+  for (const auto& [e0, n0] : {std::pair{0.0, 0.0}, std::pair{3.5e6, 5.8e6}, std::pair{3.25e7, 5.8e6}}) {
+    for (double off : {0.001, 0.01, 1.0}) {
+      for (bool noisy : {false, true}) {
+        Case c = named("plane at " + std::to_string(e0) + ", " + std::to_string(n0) + ", middle point " +
+                           std::to_string(off) + " m off the line" + (noisy ? ", with noise" : ", exact"),
+                       Family::kPlane);
+        for (int i = 0; i < 9; ++i) {
+          const double s = 125.0 * i, d = i == 4 ? off : 0.0;
+          const double e = s * ce - d * sn, nn = s * sn + d * ce;
+          c.x.push_back(e0 + e);
+          c.y.push_back(n0 + nn);
+          c.u.push_back(40 + 1e-3 * e - 2e-3 * nn + (noisy ? noise(i) : 0.0));
+        }
+        c.m = 3;
+        c.exact = !noisy;
+        c.accept = off >= 0.01;
+        out.push_back(c);
+      }
+    }
+  }
+
+  // Straight lines over seven abscissae 1 cm to 1 km wide, at offsets up to a full easting.
+  for (double offset : {0.0, 1e4, 1e6, 3.25e7}) {
+    for (double spread : {0.01, 1.0, 1000.0}) {
+      for (bool noisy : {false, true}) {
+        Case c = named("line at " + std::to_string(offset) + " over " + std::to_string(spread) +
+                           (noisy ? ", with noise" : ", exact"),
+                       Family::kLine);
+        for (int i = 0; i < 7; ++i) {
+          const double t = spread * i / 6;
+          c.y.push_back(offset + t);
+          c.u.push_back(3 - 0.25 * t / spread + (noisy ? noise(i) : 0.0));
+        }
+        c.m = 2;
+        c.exact = !noisy;
+        c.accept = true;
+        out.push_back(c);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace palvek_test::trend_fits
