@@ -8,6 +8,7 @@
 #include "adjust/kernel.h"
 #include "adjust/packed.h"
 #include "adjust/precision.h"
+#include "core/trig_kernels.h"
 
 namespace palvek::trend {
 
@@ -177,11 +178,13 @@ double condition(const Square& r, std::size_t cols, Square& ri) {
 
 template <int K>
 struct CentredFit {
-  bool determined = false;  // solved and not beyond kConditionLimit
+  bool solved = false;      // the centred system solved within kConditionLimit
+  bool determined = false;  // solved, and the fit as posed not beyond kConditionLimit
   bool carried = false;     // the coefficients as given reproduce the fit
   TrendFit<K> f;
   std::array<double, K> sigma{};
-  Vector b{};  // coefficients of the centred basis
+  Vector b{};       // coefficients of the centred basis
+  Square factor{};  // D^-1 R^-1: the cofactors of b are factor factor'
   std::size_t cols = 0;
   double vtpv = 0, ltpl = 0;
 
@@ -227,13 +230,14 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   if (!(triangularise(rows, cols, normalised, [&](std::size_t i) { return u[i]; }, r, q) &&
         condition(r, cols, ri) <= kConditionLimit))
     return c;
-  c.determined = true;
+  c.solved = c.determined = true;
 
   // Centred coefficients b = D^-1 R^-1 Q'u, their expansion a = T b and G = T D^-1 R^-1.
   for (std::size_t j = 0; j < cols; ++j) {
     double s = 0;
     for (std::size_t l = j; l < cols; ++l) s += ri[j][l] * q[l];
     c.b[j] = s / norm[j];
+    for (std::size_t l = 0; l <= j; ++l) c.factor[l][j] = ri[l][j] / norm[l];
   }
   for (std::size_t k = 0; k < cols; ++k) {
     double s = 0, g2 = 0;
@@ -250,7 +254,8 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   // from the cofactors of its coefficients: beyond kConditionLimit the powers of a polynomial
   // do not determine their coefficients to their digits, however the fit is solved. (Not so
   // for the line, plane and linear function: their constant term far from the points is as
-  // well determined as the values and slopes it is formed from.)
+  // well determined as the values and slopes it is formed from.) The residuals below are
+  // formed all the same, for S0 of a fit whose coefficients are expanded anew.
   if (limit_posed) {
     Vector posed_norm{};
     for (std::size_t i = 0; i < rows; ++i) {
@@ -259,10 +264,7 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
     }
     double inverse = 0;
     for (std::size_t j = 0; j < cols; ++j) inverse += c.sigma[j] * c.sigma[j] * posed_norm[j];
-    if (!(std::sqrt(static_cast<double>(cols)) * std::sqrt(inverse) <= kConditionLimit)) {
-      c.determined = false;
-      return c;
-    }
+    c.determined = std::sqrt(static_cast<double>(cols)) * std::sqrt(inverse) <= kConditionLimit;
   }
 
   // Residuals from the centred fit itself, and how well the coefficients as given carry it.
@@ -301,22 +303,30 @@ bool kernel_agrees(const KernelFit<K>& k, const CentredFit<K>& c, int32_t n, int
   return rows <= cols || std::fabs(k.vtpv - c.vtpv) <= kKeptSum * c.vtpv + kSumRounding * c.ltpl;
 }
 
+template <int K>
+TrendFit<K> refused() {
+  TrendFit<K> f;
+  f.ierr = kKernelFailed;
+  return f;
+}
+
 // The fit: the kernel's solution where it agrees with the centred one, else the centred
-// solution, or kKernelFailed where the points do not determine the fit or the coefficients as
-// given cannot carry it. Without points, coefficients or finite samples the kernel decides.
-template <int K, class RowOf, class Basis, class Posed, class Value, class Spread>
+// solution where its expansion in doubles carries it, else what expanded(c) makes of a
+// centred fit that its points determine (the polynomial's coefficients expanded anew; the
+// line, plane and linear function refuse), or kKernelFailed where the points do not determine
+// the fit. Without points, coefficients or finite samples the kernel decides.
+template <int K, class RowOf, class Basis, class Posed, class Value, class Spread, class Expanded>
 TrendFit<K> fit(int32_t n, int32_t lxmn, int32_t nunk, int32_t m, bool scaled_constant, RowOf row,
                 std::span<const double> u, bool finite, const Square& t, Basis basis, Posed posed,
-                bool limit_posed, Value value, Spread spread) {
+                bool limit_posed, Value value, Spread spread, Expanded expanded) {
   const KernelFit<K> k = kernel_fit<K>(n, lxmn, nunk, m, scaled_constant, row);
   if (n <= 0 || m <= 0 || !finite || !all_finite(u.first(static_cast<std::size_t>(n)))) return k.f;
-  TrendFit<K> refused;
-  refused.ierr = kKernelFailed;
-  if (!spread()) return refused;
+  if (!spread()) return refused<K>();
   const CentredFit<K> c = centred_fit<K>(n, m, u, t, basis, posed, limit_posed, value);
   if (k.f.ierr == 0 && c.determined && kernel_agrees(k, c, n, m, basis, value)) return k.f;
   if (c.determined && c.carried) return c.f;
-  return refused;
+  if (c.solved) return expanded(c);
+  return refused<K>();
 }
 
 // Expansion of a linear function of centred coordinates, b0 + sum b_k (v_k - c_k)/h_k, into
@@ -366,7 +376,94 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
     r[0] = 1;
     for (std::size_t k = 0; k < V; ++k) r[k + 1] = coords[k][i];
   };
-  return fit<K>(n, lxmn, K, K, true, row, u, finite, linear_expansion(axes), basis, posed, false, value, spread);
+  return fit<K>(n, lxmn, K, K, true, row, u, finite, linear_expansion(axes), basis, posed, false, value, spread,
+                [](const CentredFit<K>&) { return refused<K>(); });
+}
+
+// --- the polynomial's coefficients expanded in double-double ----------------------------------
+//
+// Where the expansion a = T b in doubles cannot carry the centred polynomial, or its powers as
+// posed are too ill-conditioned to trust it, the expansion is done again in double-double
+// arithmetic (about 106 bits, from the error-free sums and products of core/trig_kernels.h, so
+// both builds give the same bits) and each coefficient is rounded to a double once. Whether
+// those coefficients carry the fit is judged by their values: evaluated at the samples as
+// TRPPUN evaluates them, they must stay within kCarriedShare of the samples' range of the
+// centred fit's values there (at least kCarriedFloor, a micrometre for values in metres);
+// beyond that no rounding of the coefficients to doubles holds the polynomial, and the fit is
+// refused.
+constexpr double kCarriedShare = 1.0e-6;
+constexpr double kCarriedFloor = 1.0e-6;
+
+using math::detail::DD;
+
+// Double-double sums and products: each keeps the rounding error of its head in its tail; the
+// relative error of one operation is a few units of 2^-104.
+DD dd_add(DD a, DD b) {
+  DD s = math::detail::two_sum(a.hi, b.hi);
+  const DD t = math::detail::two_sum(a.lo, b.lo);
+  s = math::detail::fast_two_sum(s.hi, s.lo + t.hi);
+  return math::detail::fast_two_sum(s.hi, s.lo + t.lo);
+}
+DD dd_mul(DD a, DD b) {
+  const DD p = math::detail::two_prod(a.hi, b.hi);
+  return math::detail::fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+DD dd_mul(DD a, double b) { return dd_mul(a, DD{b, 0.0}); }
+DD dd_neg(DD a) { return {-a.hi, -a.lo}; }
+
+using Expansion = std::array<DD, kMaxUnknowns>;
+
+// Coefficients of sum_j p_j ((y - c)/h)^j, j < m, in powers of y: p_j scaled by h^-j, then
+// shifted by c in Horner's scheme on the coefficients, q <- q (y - c) + p_j h^-j.
+Expansion expand(std::span<const double> p, double c, double h) {
+  const std::size_t m = p.size();
+  // 1/h = r + e/h with e = 1 - h r, exact up to the rounding of its last step.
+  const double r = 1 / h;
+  const DD hr = math::detail::two_prod(h, r);
+  const DD reciprocal = math::detail::fast_two_sum(r, ((1 - hr.hi) - hr.lo) / h);
+  Expansion scaled{}, q{};
+  DD power{1.0, 0.0};
+  for (std::size_t j = 0; j < m; ++j) {
+    scaled[j] = dd_mul(power, p[j]);
+    power = dd_mul(power, reciprocal);
+  }
+  for (std::size_t j = m; j-- > 0;) {
+    // q of degree m - 2 - j times (y - c), plus the next coefficient.
+    for (std::size_t k = m - 1 - j; k > 0; --k) q[k] = dd_add(q[k - 1], dd_neg(dd_mul(q[k], c)));
+    q[0] = dd_add(dd_neg(dd_mul(q[0], c)), scaled[j]);
+  }
+  return q;
+}
+
+// The polynomial fit from the centred one c with its coefficients expanded in double-double
+// and rounded once, and their deviations from the cofactors of c through the same expansion;
+// refused where the rounded coefficients do not carry the fit at the samples y.
+template <class Basis>
+PolynomialFit expanded_polynomial(const CentredFit<kMaxPolynomialTerms>& c, const Axis& axis,
+                                  std::span<const double> y, std::span<const double> u, int32_t m, Basis basis) {
+  const std::size_t cols = static_cast<std::size_t>(m);
+  PolynomialFit f;
+  const Expansion a = expand(std::span<const double>(c.b).first(cols), axis.centre, axis.half);
+  for (std::size_t k = 0; k < cols; ++k) f.tc[k] = a[k].hi + a[k].lo;
+  const auto [lo, hi] = std::minmax_element(u.begin(), u.end());
+  const double bound = std::max(kCarriedShare * (*hi - *lo), kCarriedFloor);
+  for (std::size_t i = 0; i < y.size(); ++i)
+    if (!(std::fabs(TRPPUN(y[i], m, f.tc) - c.fitted(i, basis)) <= bound)) return refused<kMaxPolynomialTerms>();
+  // Cofactors of the coefficients G G' with G = T D^-1 R^-1: column j of G is the expansion
+  // of the centred polynomial whose coefficients are column j of D^-1 R^-1.
+  Expansion square{};
+  for (std::size_t j = 0; j < cols; ++j) {
+    Vector column{};
+    for (std::size_t l = 0; l <= j; ++l) column[l] = c.factor[l][j];
+    const Expansion g = expand(std::span<const double>(column).first(cols), axis.centre, axis.half);
+    for (std::size_t k = 0; k < cols; ++k) square[k] = dd_add(square[k], dd_mul(g[k], g[k]));
+  }
+  f.s0 = c.f.s0;
+  for (std::size_t k = 0; k < cols; ++k) {
+    f.sd[k] = std::sqrt(square[k].hi + square[k].lo) * f.s0;
+    if (!std::isfinite(f.tc[k]) || !std::isfinite(f.sd[k])) return refused<kMaxPolynomialTerms>();
+  }
+  return f;
 }
 
 }  // namespace
@@ -457,7 +554,10 @@ PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const doubl
   return fit<kMaxPolynomialTerms>(
       static_cast<int32_t>(samples), kMaxPacked, kMaxUnknowns, m, false, [&](int32_t i) { return TRPFGK(y[i], u[i], m); }, u, finite,
       t, basis, posed, true, [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); },
-      [] { return true; });
+      [] { return true; },
+      [&](const CentredFit<kMaxPolynomialTerms>& c) {
+        return expanded_polynomial(c, axis, y.first(samples), u.first(samples), m, basis);
+      });
 }
 
 double TRGPUN(double y, std::span<const double> tc) { return tc[0] + tc[1] * y; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/trend_fits.h"
 #include "conformance.h"
 #include "palvek.h"
 
@@ -90,6 +91,27 @@ CONFORMANCE_CASE(trend_polynomial) {
       const int32_t terms = m <= 10 ? m : 10;
       TRPPUN(&at, &v, &terms, ugs);
       out.real("value", v);
+    }
+  }
+}
+
+// Polynomials at northings and eastings far from 0 beside their spread, where the coefficients
+// are expanded from the reduced fit in double-double: accepted and refused alike.
+CONFORMANCE_CASE(trend_polynomial_far) {
+  for (const auto& [first, last] : {std::pair{5.8e6, 5.805e6}, std::pair{5.8e6, 5.85e6}, std::pair{5e5, 5.2e5},
+                                    std::pair{3.25e7, 3.252e7}}) {
+    const palvek_test::trend_fits::Samples s = palvek_test::trend_fits::noisy_curve(100, first, last);
+    for (int32_t m = 3; m <= 7; ++m) {
+      const int32_t n = 100;
+      double ugs[10] = {}, sgs[10] = {}, s0 = 0;
+      int32_t ierr = -1;
+      TRPLOE(&n, s.y.data(), s.u.data(), &m, ugs, sgs, &s0, &ierr);
+      print_fit(out, m, ugs, sgs, s0, ierr);
+      for (double at : {first, (first + last) / 2, last + 100}) {
+        double v = 0;
+        TRPPUN(&at, &v, &m, ugs);
+        out.real("value", v);
+      }
     }
   }
 }

@@ -179,4 +179,24 @@ inline std::vector<Case> cases() {
   return out;
 }
 
+// n samples evenly spread over [first, last] (first and last included) of a gentle curve,
+// 40 + 0.5 s - 0.3 s^2 with s = (y - first)/(last - first) running from 0 to 1, plus noise of
+// up to 1 cm, uniform and pseudo-random: a 64-bit linear congruential sequence (Knuth's MMIX
+// multiplier and increment) from a fixed seed, its top 53 bits as a fraction of 1.
+struct Samples {
+  std::vector<double> y, u;
+};
+inline Samples noisy_curve(int n, double first, double last) {
+  Samples s;
+  uint64_t state = 12345;
+  for (int i = 0; i < n; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const double r = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    const double y = first + (last - first) * i / (n - 1), t = (y - first) / (last - first);
+    s.y.push_back(y);
+    s.u.push_back(40 + 0.5 * t - 0.3 * t * t + 0.01 * (2 * r - 1));
+  }
+  return s;
+}
+
 }  // namespace palvek_test::trend_fits
