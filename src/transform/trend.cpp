@@ -389,8 +389,8 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
 // those coefficients carry the fit is judged by their values: evaluated at the samples as
 // TRPPUN evaluates them, they must stay within kCarriedShare of the samples' range of the
 // centred fit's values there (at least kCarriedFloor, a micrometre for values in metres);
-// beyond that no rounding of the coefficients to doubles holds the polynomial, and the fit is
-// refused.
+// beyond that the coefficients of the powers of y do not hold the polynomial in double
+// precision, and the fit is refused.
 constexpr double kCarriedShare = 1.0e-6;
 constexpr double kCarriedFloor = 1.0e-6;
 

@@ -10,7 +10,9 @@
 // coefficients as given: the kernel's solution is returned where it agrees with that one, the
 // centred solution where it does not, and kKernelFailed where the points do not determine the
 // fit (points on one line or plane, measured against their own spread) or the coefficients as
-// given cannot carry it to the digits double precision holds.
+// given cannot carry it. A polynomial whose coefficients, expanded in doubles, cannot is
+// expanded again in double-double and accepted when those coefficients, each rounded once,
+// reproduce the centred fit at the samples to 1e-6 of the values' range (at least 1e-6).
 //
 // TrendCoefficients, as written by the fits and read by the evaluation routines: constant term
 // first, then the coefficient of each coordinate in order. In the line, plane and linear

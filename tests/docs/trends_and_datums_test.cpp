@@ -16,6 +16,7 @@
 
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/trend_fits.h"
 
 namespace {
 
@@ -148,10 +149,11 @@ TEST(DocsTrends, CodesOfTheFits) {
   ASSERT_FALSE(named.empty());
   // How each code comes from each routine.
   const std::vector<double> one = {0}, line = {0, 1, 2}, many = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+  const palvek_test::trend_fits::Samples far = palvek_test::trend_fits::noisy_curve(100, 5.8e6, 5.805e6);
   const std::map<std::pair<int, std::string>, std::function<Fit()>> provoked = {
       {{1, "TRGLOE"}, [&] { return fit("TRGLOE", one, one, one); }},
       {{1, "TRSLOE"}, [&] { return fit("TRSLOE", line, line, line); }},  // three points on one line
-      {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 10); }},
+      {{1, "TRPLOE"}, [&] { return fit("TRPLOE", far.y, far.y, far.u, 6); }},  // a quintic at northings
       {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
   std::set<int> listed;
@@ -176,21 +178,53 @@ TEST(DocsTrends, CodesOfTheFits) {
   for (const auto& [key, run] : provoked) EXPECT_TRUE(reached.count(key)) << key.second << " " << key.first;
 }
 
+// The samples of a row of the polynomial-limits table: "FIRST..LAST", then " minus SHIFT" or
+// " (N = n)"; a line at the integers FIRST..LAST, or n samples of the noisy curve spread evenly
+// over them.
+palvek_test::trend_fits::Samples limit_samples(const d::Page::Row& row) {
+  const std::string a = row["abscissae"];
+  const size_t dots = a.find(".."), minus = a.find(" minus "), count = a.find("(N = ");
+  if (dots == std::string::npos) throw std::runtime_error("no range in " + a);
+  const int first = d::integer(a.substr(0, dots)), last = d::integer(a.substr(dots + 2, a.find(' ', dots) - dots - 2));
+  const int n = count == std::string::npos ? last - first + 1 : d::integer(a.substr(count + 5, a.find(')') - count - 5));
+  if (row["values"] == "curve, 1 cm noise") return palvek_test::trend_fits::noisy_curve(n, first, last);
+  if (row["values"] != "line" || n != last - first + 1) throw std::runtime_error("no samples " + row["values"]);
+  const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
+  palvek_test::trend_fits::Samples s;
+  for (int t = first; t <= last; ++t) {
+    s.y.push_back(t - shift);
+    s.u.push_back(1 + 0.5 * (t - 100));
+  }
+  return s;
+}
+
 TEST(DocsTrends, PolynomialLimits) {
+  // The bound the prose states: "within 1e-6 of the range of the values (at least 1e-6, ...".
+  const double share = d::number(page().words_after("they stay within ").at(0));
+  std::string at_least = page().words_after("range of the values (at least ").at(0);
+  if (!at_least.empty() && at_least.back() == ',') at_least.pop_back();
+  const double floor = d::number(at_least);
   for (const auto& row : page().rows("polynomial-limits")) {
-    const std::string a = row["abscissae"];
-    SCOPED_TRACE(a + ", M " + row["M"]);
-    // "FIRST..LAST", then " minus SHIFT" or " (N = n)".
-    const size_t dots = a.find(".."), minus = a.find(" minus ");
-    ASSERT_NE(dots, std::string::npos);
-    const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
-    std::vector<double> y, u;
-    for (int t = d::integer(a.substr(0, dots)); t <= d::integer(a.substr(dots + 2, a.find(' ', dots) - dots - 2)); ++t) {
-      y.push_back(t - shift);
-      u.push_back(1 + 0.5 * (t - 100));  // samples of a line
-    }
-    const Fit f = fit("TRPLOE", y, y, u, d::integer(row["M"]));
+    SCOPED_TRACE(row["abscissae"] + ", " + row["values"] + ", M " + row["M"]);
+    const palvek_test::trend_fits::Samples s = limit_samples(row);
+    const int32_t m = d::integer(row["M"]);
+    const Fit f = fit("TRPLOE", s.y, s.y, s.u, m);
     EXPECT_EQ(f.ierr, d::integer(row["IERR"]));
+#ifdef PALVEK_TEST_QUADMATH
+    // Accepted coefficients carry the fit, solved independently in binary128, to the stated
+    // bound at the samples; where refused, not even the exact coefficients rounded to doubles do.
+    if (f.ierr == 2) continue;
+    namespace tf = palvek_test::trend_fits;
+    const tf::Reference ref = tf::reference(s.y, s.u, m);
+    const double bound = tf::carried_bound(s.u, share, floor);
+    if (f.ierr == 0) {
+      EXPECT_LE(tf::largest_difference(s.y, m, f.coefficients.data(), ref), bound);
+    } else {
+      std::vector<double> nearest;
+      for (const tf::Quad& a : ref.raw) nearest.push_back(static_cast<double>(a));
+      EXPECT_GT(tf::largest_difference(s.y, m, nearest.data(), ref), bound);
+    }
+#endif
   }
 }
 

@@ -3,13 +3,10 @@
 // when, evaluated at the samples as TRPPUN does, they stay within the bound the trends page
 // states of the least-squares fit (1e-6 of the samples' range of values, at least 1e-6 m);
 // refused with 1 only beyond it. The reference is the same fit solved independently in
-// binary128 (about 34 digits): the normal equations of the reduced abscissae, whose condition
-// is small enough here that they keep over 25 digits.
+// binary128 (tests/support/trend_fits.h).
 #include <gtest/gtest.h>
 
 #ifdef PALVEK_TEST_QUADMATH
-
-#include <quadmath.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,91 +19,14 @@
 
 namespace {
 
+using palvek_test::trend_fits::largest_difference;
 using palvek_test::trend_fits::noisy_curve;
+using palvek_test::trend_fits::Reference;
+using palvek_test::trend_fits::reference;
 using palvek_test::trend_fits::Samples;
-using Quad = __float128;
 
 // The trends page's bound on the values of the coefficients at the samples.
-double carried_bound(const std::vector<double>& u) {
-  const auto [lo, hi] = std::minmax_element(u.begin(), u.end());
-  return std::max(1e-6 * (*hi - *lo), 1e-6);
-}
-
-// The least-squares polynomial of m coefficients in binary128: its values at the samples, S0,
-// and the cofactor roots sqrt(Q(k, k)) of the coefficients of the powers of y.
-struct Reference {
-  std::vector<Quad> fitted, raw;  // values at the samples; coefficients of the powers of y
-  std::vector<double> cofactor_roots;
-  double s0 = 0;
-};
-
-Reference reference(const std::vector<double>& y, const std::vector<double>& u, int m) {
-  const std::size_t n = y.size(), k = static_cast<std::size_t>(m);
-  const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
-  const Quad c = (static_cast<Quad>(*lo) + *hi) / 2, h = (static_cast<Quad>(*hi) - *lo) / 2;
-  std::vector<std::vector<Quad>> a(n, std::vector<Quad>(k));
-  for (std::size_t i = 0; i < n; ++i) {
-    const Quad t = (y[i] - c) / h;
-    Quad p = 1;
-    for (std::size_t j = 0; j < k; ++j, p *= t) a[i][j] = p;
-  }
-  // Normal equations [N | A'u | I], reduced by Gauss-Jordan: b and N^-1 (the cofactors of b).
-  std::vector<std::vector<Quad>> g(k, std::vector<Quad>(2 * k + 1, 0));
-  for (std::size_t r = 0; r < k; ++r) {
-    for (std::size_t s = 0; s < k; ++s)
-      for (std::size_t i = 0; i < n; ++i) g[r][s] += a[i][r] * a[i][s];
-    for (std::size_t i = 0; i < n; ++i) g[r][k] += a[i][r] * u[i];
-    g[r][k + 1 + r] = 1;
-  }
-  for (std::size_t p = 0; p < k; ++p) {
-    const Quad pivot = g[p][p];
-    for (Quad& e : g[p]) e /= pivot;
-    for (std::size_t r = 0; r < k; ++r) {
-      if (r == p) continue;
-      const Quad f = g[r][p];
-      for (std::size_t s = 0; s < 2 * k + 1; ++s) g[r][s] -= f * g[p][s];
-    }
-  }
-  Reference ref;
-  Quad vv = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    Quad v = 0;
-    for (std::size_t j = 0; j < k; ++j) v += a[i][j] * g[j][k];
-    ref.fitted.push_back(v);
-    vv += (u[i] - v) * (u[i] - v);
-  }
-  ref.s0 = n > k ? static_cast<double>(sqrtq(vv / (n - k))) : 0.0;
-  // T: t^j = ((y - c)/h)^j = sum_l C(j, l) (-c)^(j - l) y^l / h^j; raw = T b, Q = T N^-1 T'.
-  std::vector<std::vector<Quad>> t(k, std::vector<Quad>(k, 0));
-  t[0][0] = 1;
-  for (std::size_t j = 1; j < k; ++j)
-    for (std::size_t l = 0; l <= j; ++l) t[l][j] = ((l > 0 ? t[l - 1][j - 1] : 0) - c * t[l][j - 1]) / h;
-  for (std::size_t l = 0; l < k; ++l) {
-    Quad coefficient = 0, q = 0;
-    for (std::size_t j = 0; j < k; ++j) {
-      coefficient += t[l][j] * g[j][k];
-      for (std::size_t s = 0; s < k; ++s) q += t[l][j] * g[j][k + 1 + s] * t[l][s];
-    }
-    ref.raw.push_back(coefficient);
-    ref.cofactor_roots.push_back(static_cast<double>(sqrtq(q)));
-  }
-  return ref;
-}
-
-double evaluate(double y, int32_t m, const double* ugs) {
-  double v = 0;
-  TRPPUN(&y, &v, &m, ugs);
-  return v;
-}
-
-// Largest difference at the samples between coefficients evaluated by TRPPUN and the
-// reference fit.
-double largest_difference(const std::vector<double>& y, int32_t m, const double* ugs, const Reference& ref) {
-  double d = 0;
-  for (std::size_t i = 0; i < y.size(); ++i)
-    d = std::max(d, static_cast<double>(fabsq(evaluate(y[i], m, ugs) - ref.fitted[i])));
-  return d;
-}
+double carried_bound(const std::vector<double>& u) { return palvek_test::trend_fits::carried_bound(u, 1e-6, 1e-6); }
 
 struct Case {
   std::string name;
