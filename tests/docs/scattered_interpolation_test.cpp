@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -334,6 +335,35 @@ TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
   value = -777.25;
   EXPECT_EQ(two.interpolate({1, 2, 3}, 2, 0, value), sc::kTooFewEdges);
   EXPECT_EQ(value, -777.25);
+}
+
+TEST_F(DocsScatter, NaturalNeighbourQueriesThatAreNotFinite) {
+  // Such a point lies in no support area, as for the boundary polygon and the geoid query.
+  const auto row = page().row_with("natn-codes", "when", "not a finite point");
+  ASSERT_NE(row["what is written"].find("for a point that is not finite, a value that is not a number"),
+            std::string::npos);
+  const int32_t code = d::integer(row["IERR"]);
+  HostStructure h(square_with_centre(), 30);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = {1, 2, 3, 4, 5}, w = {5, 4, 3, 2, 1};
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::vector<XY> queries = {{nan, 1}, {1, nan}, {nan, nan}, {inf, 1}, {1, -inf}, {-inf, inf}};
+  for (const XY& q : queries) {
+    SCOPED_TRACE(std::to_string(q.y) + ", " + std::to_string(q.x));
+    double value = -777.25, v = -777.25, vw = -777.25;
+    EXPECT_EQ(h.interpolate(u, q.y, q.x, value), code);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(h.interpolate2(u, w, q.y, q.x, v, vw), code);
+    EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(std::isnan(vw));
+  }
+  // Through the dispatch: outside, with the value that is not a number.
+  HostSetup s(square_with_centre(), u, w);
+  s.intpin1(sc::kNaturalNeighbours);
+  ASSERT_EQ(s.ierr, 0);
+  const auto r = palvek_test::interp::intppu1(nan, 1);
+  EXPECT_EQ(r.ierr, sc::kOutsideSupport);
+  EXPECT_TRUE(std::isnan(r.u));
 }
 
 // --- structure with topology --------------------------------------------------------------------
