@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "geodesy/status.h"
@@ -413,6 +414,33 @@ TEST(DocsGeodesy, DegreeExamples) {
       EXPECT_NEAR(std::remainder(lon - wanted_lon, 360.0), 0.0, 1e-12);
     }
   }
+}
+
+// Angles on whole minutes and seconds come back on them, within the tolerances the page
+// states for the table (1e-9 seconds, 2e-11 decimal minutes), in the latitude and the longitude.
+TEST(DocsGeodesy, DegreesOnWholeMinutes) {
+  int rows = 0;
+  for (const auto& row : page().rows("degree-whole-minutes")) {
+    SCOPED_TRACE(row["PHI"]);
+    DegreeArgs in;
+    in.phi = d::number(row["PHI"]);
+    in.lam = in.phi;
+    const DegreeArgs dim = geodim(in, 2), dig = geodig(in, 2);
+    for (const auto& [sign, deg, min, sec] : {std::tuple{dim.ivb, dim.igb, dim.imb, dim.sb},
+                                               std::tuple{dim.ivl, dim.igl, dim.iml, dim.sl}}) {
+      EXPECT_EQ(sign, d::integer(row["IVB"]));
+      EXPECT_EQ(deg, d::integer(row["IGB"]));
+      EXPECT_EQ(min, d::integer(row["IMB"]));
+      EXPECT_NEAR(sec, d::number(row["SB"]), 1e-9);
+    }
+    for (const auto& [sign, deg, min] : {std::tuple{dig.ivb, dig.igb, dig.rmb}, std::tuple{dig.ivl, dig.igl, dig.rml}}) {
+      EXPECT_EQ(sign, d::integer(row["IVB"]));
+      EXPECT_EQ(deg, d::integer(row["IGB"]));
+      EXPECT_NEAR(min, d::number(row["RMB"]), 2e-11);
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 4);
 }
 
 // ---- Text helpers -------------------------------------------------------------------------
