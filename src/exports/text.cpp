@@ -31,8 +31,7 @@ PALVEK_API void GEODIM(double* phi, double* lam, int32_t* igb, int32_t* imb, dou
     case tx::DegreeMode::kToParts:
     case tx::DegreeMode::kToParts360: {
       tx::DmsParts pb, pl;
-      if (!tx::dms_parts(tx::normalised_latitude(*phi), pb) ||
-          !tx::dms_parts(tx::normalised_longitude(*lam, m), pl))
+      if (!tx::dms_parts(tx::split_latitude(*phi), pb) || !tx::dms_parts(tx::split_longitude(*lam, m), pl))
         return;
       *igb = pb.deg;
       *imb = pb.min;
@@ -64,7 +63,7 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
     case tx::DegreeMode::kToParts:
     case tx::DegreeMode::kToParts360: {
       tx::DmParts pb, pl;
-      if (!tx::dm_parts(tx::normalised_latitude(*phi), pb) || !tx::dm_parts(tx::normalised_longitude(*lam, m), pl))
+      if (!tx::dm_parts(tx::split_latitude(*phi), pb) || !tx::dm_parts(tx::split_longitude(*lam, m), pl))
         return;
       *igb = pb.deg;
       *rmb = pb.min;

@@ -155,7 +155,16 @@ PointLocation UMRPIP(double y, double x, std::span<const double> ypol, std::span
   const auto d2 = [&](std::size_t k) { return xpol[k] - x; };
   std::size_t i0 = 0;
   while (i0 < n && !(d2(i0) != 0)) ++i0;
-  if (i0 == n) return {kOutside, kNoVertexOffLine};
+  if (i0 == n) {
+    // Every vertex lies on the horizontal line through the point: the ring is degenerate (the
+    // segment of support points on one line, or a single point), and the point lies on it when
+    // it lies on one of its sides, between two consecutive vertices or on one.
+    for (std::size_t k = 0; k < n; ++k) {
+      const double a = d1(k), b = d1((k + 1) % n);
+      if ((a <= 0 && b >= 0) || (a >= 0 && b <= 0)) return {kOnBoundary, 0};
+    }
+    return {kOutside, kNoVertexOffLine};
+  }
 
   enum class State { kBelow, kAbove, kOnLine };
   State state = d2(i0) < 0 ? State::kBelow : State::kAbove;

@@ -30,7 +30,9 @@ inline constexpr int32_t kOutside = 0;
 inline constexpr int32_t kInside = 1;
 inline constexpr int32_t kOnBoundary = 2;  // on a side or on a vertex
 // UMRPIP's IERR: no vertex lies off the horizontal line through the point (also no vertex at
-// all); ILAGE is then kOutside.
+// all) and the point lies on none of the ring's sides; ILAGE is then kOutside. A point on such
+// a degenerate ring (a segment along the first coordinate, or a single point) is on its
+// boundary, kOnBoundary with IERR 0, as it is on a segment in any other direction.
 inline constexpr int32_t kNoVertexOffLine = 1;
 
 struct PointLocation {

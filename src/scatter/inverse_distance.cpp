@@ -20,15 +20,24 @@ std::array<double, K> weighted_means(std::span<const double> yst, std::span<cons
   std::array<double, K> value_sums{};
   std::array<double, K> coincident{};
   bool met_coincident = false;
+  double nearest_d2 = 0;  // squared distance of the coincident point taken so far
   for (std::size_t i = 0; i < yst.size(); ++i) {
     const double dy = y - yst[i], dx = x - xst[i];
-    const double d = std::sqrt(dy * dy + dx * dx);
+    const double d2 = dy * dy + dx * dx;
+    const double d = std::sqrt(d2);
     if (d >= kCoincidence) {
       const double w = 1.0 / math::pow(d, pexp);
       weight_sum += w;
       for (std::size_t k = 0; k < K; ++k) value_sums[k] += w * values[k][i];
     } else if (d < kCoincidence) {
-      for (std::size_t k = 0; k < K; ++k) coincident[k] = values[k][i];
+      // Of several coincident points the nearest answers, the last of equally near ones: on a
+      // millimetre raster at a few million metres a neighbour 1 mm away computes as 0.99999993 mm
+      // and falls inside the box too, while the query's own point lies at distance 0. The squared
+      // distances are compared, which sqrt could merge.
+      if (!met_coincident || d2 <= nearest_d2) {
+        for (std::size_t k = 0; k < K; ++k) coincident[k] = values[k][i];
+        nearest_d2 = d2;
+      }
       met_coincident = true;
     }
     // A distance that is not a number passes neither test: the point takes no part.

@@ -3,8 +3,9 @@
 //
 // u(P) = sum w_i u_i / sum w_i with w_i = 1 / d_i^p, d_i the Euclidean distance of support
 // point i from P, over every support point (no search radius, no neighbour limit). A support
-// point closer than kCoincidence to P is taken as coincident: then the result is its value,
-// that of the last such point in index order. A support point at a distance that is not a
+// point closer than kCoincidence to P is taken as coincident: then the result is its value;
+// of several such points the nearest one's (by the computed squared distance), the last in
+// index order of equally near ones. A support point at a distance that is not a
 // number (coordinates that are not numbers) takes no part. Without any support point the
 // result is 0/0, not a number. No state: any thread may call these.
 //

@@ -2,6 +2,7 @@
 #include "scatter/natural_neighbour.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/pmath.h"
 
@@ -90,6 +91,14 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
   NeighbourValue<K> r;
   if (nth < 3) {
     r.ierr = kTooFewEdges;
+    return r;
+  }
+  if (!(std::isfinite(q.x) && std::isfinite(q.y))) {
+    // A query that is not a finite point lies in no support area: every side test with it
+    // would be a tie. Outside, with a value that is not a number.
+    r.ierr = kOutsideHull;
+    r.u.fill(std::numeric_limits<double>::quiet_NaN());
+    r.written = true;
     return r;
   }
   Sums<K> m;

@@ -13,7 +13,8 @@
 // hull sides that the point sees, each end of the chain weighted by its angle in the triangle
 // with the query point, a hull point between two visible sides by the sum of its two angles
 // minus pi (IERR 4). On a hull side between two support points the value is the linear
-// interpolation along that side.
+// interpolation along that side. A query that is not a finite point is outside too: IERR 4
+// with values that are not numbers.
 //
 // KST and KSS are the host's scratch: the neighbours in order of discovery and their flags.
 #include <array>

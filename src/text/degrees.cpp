@@ -33,6 +33,22 @@ double offset_magnitude(double v, int32_t& sign) {
   return (v < 0 ? -v : v) + kSplitOffset;
 }
 
+// Seconds (or minutes) this close below 60 belong to the next minute (degree) for the angle
+// of magnitude v. A whole minute W arrives as the double nearest to it, within ulp(v)/2, or as
+// a host's sum d + m/60 + s/3600 in doubles, within about ulp(v): 3600 ulp(v) seconds at
+// most. Forming the seconds adds at most
+//   (v - deg) * 60      exact difference, product rounded: ulp(60)/2 minutes = 2.1e-13 s
+//   (m - min) * 60      exact difference, product rounded: ulp(60)/2        = 3.6e-15 s
+//   - 1.44e-16          rounded:                          ulp(60)/2        = 3.6e-15 s
+// so W's seconds come within 3600 ulp(v) + 2.2e-13 s below 60; 7200 ulp(max(v, 1)) covers both
+// terms for every v (2.2e-13 s is below 1000 ulp(1)). An angle that close below a whole minute
+// comes back on it, with seconds that much below zero (1e-10 s at 180 degrees at most): the same
+// angle within the resolution of its double.
+double carry_seconds(double v) {
+  const double a = v < 1 ? 1.0 : v;
+  return 7200.0 * (std::nextafter(a, 2 * a) - a);
+}
+
 }  // namespace
 
 DegreeMode degree_mode(int mode) {
@@ -59,6 +75,30 @@ double dm_value(int32_t deg, double min, int32_t sign_flag) {
 
 double normalised_latitude(double v) { return norm180(v); }
 
+// Exact reductions: std::fmod is exact, and a remainder moved by 360 is exact too wherever its
+// magnitude is at least 180 (Sterbenz); only a small negative remainder brought into [0, 360)
+// rounds, to the nearest double of the angle.
+double split_latitude(double v) {
+  if (v >= -180.0 && v < 180.0) return v;
+  double r = std::fmod(v, 360.0);
+  if (r >= 180.0)
+    r -= 360.0;
+  else if (r < -180.0)
+    r += 360.0;
+  return r;
+}
+
+double split_longitude(double v, DegreeMode mode) {
+  if (mode != DegreeMode::kToParts360) return split_latitude(v);
+  if (v >= 0.0 && v < 360.0) return v;
+  double r = std::fmod(v, 360.0);
+  if (r < 0) {
+    r += 360.0;
+    if (r >= 360.0) r = 0;  // a tiny negative remainder rounds up to a full turn
+  }
+  return r;
+}
+
 double normalised_longitude(double v, DegreeMode mode) {
   return (mode == DegreeMode::kToDecimal360 || mode == DegreeMode::kToParts360) ? wrap360(v) : norm180(v);
 }
@@ -73,6 +113,13 @@ bool dms_parts(double v, DmsParts& out) {
   const double min = std::trunc(s.minutes);
   p.min = static_cast<int32_t>(min);
   p.sec = (s.minutes - min) * 60.0 - kSecondsOffset;
+  if (p.sec >= 60.0 - carry_seconds(std::fabs(v))) {
+    p.sec -= 60.0;  // exact
+    if (++p.min == 60) {
+      p.min = 0;
+      ++p.deg;
+    }
+  }
   out = p;
   return true;
 }
@@ -83,6 +130,10 @@ bool dm_parts(double v, DmParts& out) {
   if (!split_degrees(offset_magnitude(v, p.sign), s)) return false;
   p.deg = s.deg;
   p.min = s.minutes - kMinutesOffset;
+  if (p.min >= 60.0 - carry_seconds(std::fabs(v)) / 60.0) {
+    p.min -= 60.0;  // exact
+    ++p.deg;
+  }
   out = p;
   return true;
 }

@@ -31,13 +31,23 @@ struct DmParts {
   int32_t sign = 1;
 };
 
-// Splits an already normalised angle. False for a value that is not finite, which has no
-// parts (nothing is then to be written).
+// Splits an angle already brought into range (split_latitude, split_longitude). False for a
+// value that is not finite, which has no parts (nothing is then to be written). An angle
+// within the resolution of its double below a whole minute (a whole degree for the decimal
+// minutes) comes back on it, with seconds (minutes) a few units of 1e-12 below zero at most,
+// so that angles on whole minutes and seconds are split into those.
 bool dms_parts(double v, DmsParts& out);
 bool dm_parts(double v, DmParts& out);
 
-// Decimal degrees of a GEODIM/GEODIG latitude or longitude in the normalisation of the mode.
+// Decimal degrees of a GEODIM/GEODIG latitude or longitude in the normalisation of the mode
+// (parts to decimal), the projections' normalisation.
 double normalised_latitude(double v);
 double normalised_longitude(double v, DegreeMode mode);
+
+// The angle to split (decimal to parts) in [-180, 180), or [0, 360) for the longitude of
+// kToParts360, reduced exactly: an angle in range is split as given, keeping the low bits that
+// the normalisation's offset would round away.
+double split_latitude(double v);
+double split_longitude(double v, DegreeMode mode);
 
 }  // namespace palvek::text

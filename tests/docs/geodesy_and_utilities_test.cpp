@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "geodesy/status.h"
@@ -216,6 +217,26 @@ TEST(DocsGeodesy, GeocentricAxesAndThePolarAxis) {
 
 // ---- Geodetic problems --------------------------------------------------------------------
 
+// One point written two ways: a line of about 1e-9 m with IERR 0 and the azimuths the rounding
+// gives, as stated; not the identical-point convention (S = 0, AZ12 90, AZ21 -90).
+TEST(DocsGeodesy, OnePointWrittenTwoWays) {
+  define_systems();
+  int rows = 0;
+  for (const auto& row : page().rows("geodesic-one-point-two-ways")) {
+    SCOPED_TRACE(row["PHI1"] + " " + row["LAM1"] + " / " + row["PHI2"] + " " + row["LAM2"]);
+    const Inverse r = geoha2(kGrs80, d::number(row["PHI1"]), d::number(row["LAM1"]), d::number(row["PHI2"]),
+                             d::number(row["LAM2"]));
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_GT(r.s, 0.0);
+    EXPECT_LT(r.s, 2e-9);
+    EXPECT_TRUE(d::agrees(r.s, row["S"])) << r.s;
+    EXPECT_TRUE(d::agrees(r.az12, row["AZ12"])) << r.az12;
+    EXPECT_TRUE(d::agrees(r.az21, row["AZ21"])) << r.az21;
+    ++rows;
+  }
+  EXPECT_GE(rows, 3);
+}
+
 // The stated lines: GEOHA2 gives the stated azimuths and length; GEOHA1 with AZ12 and S from
 // point 1 reaches point 2 with AZ21 (its longitude as LAM1 plus the difference, not brought
 // into range), and with AZ21 and S from point 2 comes back to point 1. Lengths along the
@@ -413,6 +434,33 @@ TEST(DocsGeodesy, DegreeExamples) {
       EXPECT_NEAR(std::remainder(lon - wanted_lon, 360.0), 0.0, 1e-12);
     }
   }
+}
+
+// Angles on whole minutes and seconds come back on them, within the tolerances the page
+// states for the table (1e-9 seconds, 2e-11 decimal minutes), in the latitude and the longitude.
+TEST(DocsGeodesy, DegreesOnWholeMinutes) {
+  int rows = 0;
+  for (const auto& row : page().rows("degree-whole-minutes")) {
+    SCOPED_TRACE(row["PHI"]);
+    DegreeArgs in;
+    in.phi = d::number(row["PHI"]);
+    in.lam = in.phi;
+    const DegreeArgs dim = geodim(in, 2), dig = geodig(in, 2);
+    for (const auto& [sign, deg, min, sec] : {std::tuple{dim.ivb, dim.igb, dim.imb, dim.sb},
+                                               std::tuple{dim.ivl, dim.igl, dim.iml, dim.sl}}) {
+      EXPECT_EQ(sign, d::integer(row["IVB"]));
+      EXPECT_EQ(deg, d::integer(row["IGB"]));
+      EXPECT_EQ(min, d::integer(row["IMB"]));
+      EXPECT_NEAR(sec, d::number(row["SB"]), 1e-9);
+    }
+    for (const auto& [sign, deg, min] : {std::tuple{dig.ivb, dig.igb, dig.rmb}, std::tuple{dig.ivl, dig.igl, dig.rml}}) {
+      EXPECT_EQ(sign, d::integer(row["IVB"]));
+      EXPECT_EQ(deg, d::integer(row["IGB"]));
+      EXPECT_NEAR(min, d::number(row["RMB"]), 2e-11);
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 4);
 }
 
 // ---- Text helpers -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -336,6 +337,35 @@ TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
   EXPECT_EQ(value, -777.25);
 }
 
+TEST_F(DocsScatter, NaturalNeighbourQueriesThatAreNotFinite) {
+  // Such a point lies in no support area, as for the boundary polygon and the geoid query.
+  const auto row = page().row_with("natn-codes", "when", "not a finite point");
+  ASSERT_NE(row["what is written"].find("for a point that is not finite, a value that is not a number"),
+            std::string::npos);
+  const int32_t code = d::integer(row["IERR"]);
+  HostStructure h(square_with_centre(), 30);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = {1, 2, 3, 4, 5}, w = {5, 4, 3, 2, 1};
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::vector<XY> queries = {{nan, 1}, {1, nan}, {nan, nan}, {inf, 1}, {1, -inf}, {-inf, inf}};
+  for (const XY& q : queries) {
+    SCOPED_TRACE(std::to_string(q.y) + ", " + std::to_string(q.x));
+    double value = -777.25, v = -777.25, vw = -777.25;
+    EXPECT_EQ(h.interpolate(u, q.y, q.x, value), code);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(h.interpolate2(u, w, q.y, q.x, v, vw), code);
+    EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(std::isnan(vw));
+  }
+  // Through the dispatch: outside, with the value that is not a number.
+  HostSetup s(square_with_centre(), u, w);
+  s.intpin1(sc::kNaturalNeighbours);
+  ASSERT_EQ(s.ierr, 0);
+  const auto r = palvek_test::interp::intppu1(nan, 1);
+  EXPECT_EQ(r.ierr, sc::kOutsideSupport);
+  EXPECT_TRUE(std::isnan(r.u));
+}
+
 // --- structure with topology --------------------------------------------------------------------
 
 // A ring as the page writes it: sides "2→3" separated by blanks.
@@ -455,14 +485,57 @@ TEST_F(DocsScatter, PointLocationCodesAreTheLibrarys) {
     EXPECT_EQ(ilage, d::integer(row["ILAGE"]));
     EXPECT_EQ(ierr, 0);
   }
-  // No vertex off the horizontal line through the point, and no vertex at all.
+  // No vertex off the horizontal line through the point and the point on none of the sides, and
+  // no vertex at all.
   for (int32_t npol : {0, 2}) {
-    const double yl[2] = {0, 10}, xl[2] = {5, 5}, y = 3, x = 5;
+    const double yl[2] = {0, 10}, xl[2] = {5, 5}, y = 12, x = 5;
     int32_t ilage = -1, ierr = -1;
     UMRPIP(&y, &x, yl, xl, &npol, &ilage, &ierr);
     EXPECT_EQ(ierr, sc::kNoVertexOffLine);
     EXPECT_EQ(ilage, sc::kOutside);
   }
+}
+
+// Points "(y, x)" separated by blanks, as the page writes rings and points.
+std::vector<XY> points_of(const std::string& cell) {
+  std::vector<XY> out;
+  std::size_t at = 0;
+  while ((at = cell.find('(', at)) != std::string::npos) {
+    const std::size_t comma = cell.find(',', at), close = cell.find(')', at);
+    if (comma == std::string::npos || close == std::string::npos || comma > close)
+      throw std::runtime_error("not a point: " + cell.substr(at));
+    out.push_back({d::number(d::trim(cell.substr(at + 1, comma - at - 1))),
+                   d::number(d::trim(cell.substr(comma + 1, close - comma - 1)))});
+    at = close + 1;
+  }
+  return out;
+}
+
+TEST_F(DocsScatter, DegenerateRingsAreTheLibrarys) {
+  int rows = 0;
+  for (const auto& row : page().rows("umrpip-degenerate")) {
+    SCOPED_TRACE(row["ring"] + " " + row["point"]);
+    const std::vector<XY> ring = points_of(row["ring"]), point = points_of(row["point"]);
+    ASSERT_EQ(point.size(), 1u);
+    ASSERT_FALSE(ring.empty());
+    std::vector<double> ypol, xpol;
+    for (const XY& v : ring) {
+      ypol.push_back(v.y);
+      xpol.push_back(v.x);
+    }
+    const int32_t npol = static_cast<int32_t>(ring.size());
+    int32_t ilage = -1, ierr = -1;
+    UMRPIP(&point[0].y, &point[0].x, ypol.data(), xpol.data(), &npol, &ilage, &ierr);
+    EXPECT_EQ(ilage, d::integer(row["ILAGE"]));
+    EXPECT_EQ(ierr, d::integer(row["IERR"]));
+    // As the dispatch sees it: the ring from UMRPOL of the same points, method 0.
+    HostSetup h(ring, std::vector<double>(ring.size(), 1), std::vector<double>(ring.size(), 1));
+    h.intpin1(sc::kMethodNone);
+    EXPECT_EQ(palvek_test::interp::intppu1(point[0].y, point[0].x).ierr,
+              ilage == sc::kOutside ? sc::kOutsideSupport : sc::kInsideSupport);
+    ++rows;
+  }
+  EXPECT_GE(rows, 5);
 }
 
 // --- dispatch -----------------------------------------------------------------------------------

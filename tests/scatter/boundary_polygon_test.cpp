@@ -385,21 +385,67 @@ TEST(PointInPolygon, NoVertexOffTheLine) {
     EXPECT_EQ(ilage, 0);
     EXPECT_EQ(ierr, 1);
   }
+  // Every vertex on the point's line: a degenerate ring, a segment along the first coordinate
+  // or a single point. A point on it lies on its boundary, as on a segment in any other
+  // direction; a point beside it on the line is outside, and IERR says why.
   struct Case {
     std::string name;
     Points ring;
     Pt p;
+    int32_t ilage, ierr;
   };
+  const Points segment = {{0, 5}, {2, 5}};
+  const Points reversed = {{2, 5}, {0, 5}};
+  const Points three = {{0, 5}, {1, 5}, {2, 5}};
+  const double below = std::nextafter(0.0, -1.0), above = std::nextafter(2.0, 3.0);
   const std::vector<Case> cases = {
-      {"ring on the point's line", {{0, 5}, {1, 5}, {2, 5}}, {7, 5}},
-      {"point on that ring", {{0, 5}, {1, 5}, {2, 5}}, {1, 5}},
-      {"one vertex", {{3, 5}}, {3, 5}},
+      {"ring on the point's line, beyond it", three, {7, 5}, 0, 1},
+      {"point on that ring", three, {1, 5}, 2, 0},
+      {"point between two of its vertices", three, {1.5, 5}, 2, 0},
+      {"segment: at its first end", segment, {0, 5}, 2, 0},
+      {"segment: at its second end", segment, {2, 5}, 2, 0},
+      {"segment: inside it", segment, {0.25, 5}, 2, 0},
+      {"segment: one unit below its first end", segment, {below, 5}, 0, 1},
+      {"segment: one unit beyond its second end", segment, {above, 5}, 0, 1},
+      {"reversed segment: inside it", reversed, {1.75, 5}, 2, 0},
+      {"reversed segment: beyond it", reversed, {-1, 5}, 0, 1},
+      {"one vertex, the point on it", {{3, 5}}, {3, 5}, 2, 0},
+      {"one vertex, the point beside it", {{3, 5}}, {3.5, 5}, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Location at = locate(c.p, c.ring);
-    EXPECT_EQ(at.ilage, 0);
-    EXPECT_EQ(at.ierr, 1);
+    EXPECT_EQ(at.ilage, c.ilage);
+    EXPECT_EQ(at.ierr, c.ierr);
+  }
+}
+
+TEST(PointInPolygon, DegenerateRingsInEveryDirection) {
+  // A segment and a single point in any direction: points on them are on the boundary, points
+  // off them (beside, beyond an end, on the line's extension) are outside.
+  struct Case {
+    std::string name;
+    Points ring;
+    Pt p;
+    int32_t ilage;
+  };
+  const Points along_first = {{10, 3}, {30, 3}}, along_second = {{3, 10}, {3, 30}},
+               diagonal = {{10, 10}, {30, 30}}, slanted = {{3500000.25, 5800000.5}, {3500007.25, 5800003.5}};
+  const std::vector<Case> cases = {
+      {"first axis, midpoint", along_first, {20, 3}, 2},     {"first axis, end", along_first, {30, 3}, 2},
+      {"first axis, beyond", along_first, {31, 3}, 0},       {"first axis, beside", along_first, {20, 3.5}, 0},
+      {"second axis, midpoint", along_second, {3, 20}, 2},   {"second axis, end", along_second, {3, 10}, 2},
+      {"second axis, beyond", along_second, {3, 31}, 0},     {"second axis, beside", along_second, {3.5, 20}, 0},
+      {"diagonal, midpoint", diagonal, {20, 20}, 2},         {"diagonal, end", diagonal, {10, 10}, 2},
+      {"diagonal, beyond", diagonal, {31, 31}, 0},           {"diagonal, beside", diagonal, {20, 20.5}, 0},
+      {"slanted at 3.5e6, on it", slanted, {3500003.75, 5800002}, 2},
+      {"slanted at 3.5e6, an ulp beside", slanted, {3500003.75, std::nextafter(5800002.0, 6e6)}, 0},
+      {"single point, on it", {{4, 7}}, {4, 7}, 2},          {"single point, beside", {{4, 7}}, {4, 7.25}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Location at = locate(c.p, c.ring);
+    EXPECT_EQ(at.ilage, c.ilage);
   }
 }
 

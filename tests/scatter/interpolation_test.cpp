@@ -108,6 +108,70 @@ TEST_F(InterpolationDispatch, PolygonMethodsLocateTheQueryPoint) {
   }
 }
 
+TEST_F(InterpolationDispatch, SupportPointsOnOneLineCoverTheirSegment) {
+  // Support points on one straight line cover the segment between the outermost ones: the
+  // support points and the points of the segment lie on the support area's boundary (status 0)
+  // in every direction of the line, along the first coordinate too, and so does a single
+  // support point; points off the segment are outside. Methods 3 and 0, and the multiquadric,
+  // which cannot fit a trend plane to points on one line and falls back to method 0.
+  struct Line {
+    const char* name;
+    std::vector<YX> points;   // in a scrambled order, ends not first
+    std::vector<YX> on, off;  // queries on the segment (beside the points) and off it
+  };
+  const std::vector<Line> lines = {
+      {"the issue's two points along the first coordinate", {{0, 0}, {10, 0}}, {{5, 0}, {0.25, 0}}, {{11, 0}, {5, 1e-9}}},
+      {"along the first coordinate",
+       {{3500020, 5800000.5}, {3500000, 5800000.5}, {3500050, 5800000.5}, {3500010, 5800000.5}},
+       {{3500035.125, 5800000.5}, {3500001, 5800000.5}},
+       {{3500050.5, 5800000.5}, {3499999.75, 5800000.5}, {3500020, 5800000.75}}},
+      {"along the second coordinate",
+       {{700.5, 20}, {700.5, 0}, {700.5, 50}, {700.5, 10}},
+       {{700.5, 35.125}, {700.5, 1}},
+       {{700.5, 50.5}, {700.5, -0.25}, {700.75, 20}}},
+      {"along a diagonal",
+       {{20, 20}, {0, 0}, {50, 50}, {10, 10}},
+       {{35.125, 35.125}, {1, 1}},
+       {{50.5, 50.5}, {-0.25, -0.25}, {20, 20.25}}},
+      {"a single support point", {{12.5, -3}}, {}, {{12.5, -2}, {13, -3}}},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.name);
+    std::vector<double> v, w;
+    for (const YX& p : l.points) {
+      v.push_back(1 + 0.5 * p.y);
+      w.push_back(2 - 0.25 * p.x);
+    }
+    for (int32_t imeth : {3, 0, 2}) {
+      SCOPED_TRACE("IMETH " + std::to_string(imeth));
+      HostSetup h1(l.points, v, w), h2(l.points, v, w);
+      h1.intpin1(imeth);
+      h2.intpin2(imeth);
+      for (std::size_t k = 0; k < l.points.size(); ++k) {
+        const YX& p = l.points[k];
+        SCOPED_TRACE("support point " + std::to_string(k));
+        const auto r1 = intppu1(p.y, p.x);
+        EXPECT_EQ(r1.ierr, 0);
+        if (imeth == 3) {
+          EXPECT_EQ(r1.u, v[k]);
+        }
+        EXPECT_EQ(intppu2(p.y, p.x).ierr, 0);
+        EXPECT_EQ(intppu2r(p.y, p.x).ierr, 0);
+      }
+      for (const YX& q : l.on) {
+        SCOPED_TRACE("on the segment at " + std::to_string(q.y) + ", " + std::to_string(q.x));
+        EXPECT_EQ(intppu1(q.y, q.x).ierr, 0);
+        EXPECT_EQ(intppu2(q.y, q.x).ierr, 0);
+      }
+      for (const YX& q : l.off) {
+        SCOPED_TRACE("off the segment at " + std::to_string(q.y) + ", " + std::to_string(q.x));
+        EXPECT_EQ(intppu1(q.y, q.x).ierr, 1);
+        EXPECT_EQ(intppu2(q.y, q.x).ierr, 1);
+      }
+    }
+  }
+}
+
 TEST_F(InterpolationDispatch, EachMethodReproducesTheSupportValues) {
   // At a support point the multiquadric passes through the value and natural neighbours give
   // it; inverse distance takes it also a little off the point (within 0.001).

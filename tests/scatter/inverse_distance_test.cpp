@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -80,18 +81,60 @@ TEST(InverseDistance, StatedValues) {
 }
 
 TEST(InverseDistance, CoincidentPoints) {
-  // Eight support points; 3 and 7 (counted from 1) lie within 0.001 of the query point.
+  // Eight support points; 3 and 7 (counted from 1) lie within 0.001 of the query point. Of
+  // coincident points the nearest answers, the last of equally near ones.
   Support s;
   for (int i = 1; i <= 8; ++i) s.add(100.0 * i, 50.0 * (i % 3), 10.0 * i + 0.5);
   const double qy = 300.0, qx = 0.0;  // support point 3
-  s.y[6] = qy + 0.0006;              // support point 7, 0.0006 away
+  s.y[6] = qy + 0.0006;              // support point 7, 0.00085 away
   s.x[6] = qx - 0.0006;
-  EXPECT_EQ(intsn1(s, 2, qy, qx), s.u[6]) << "the last coincident point wins";
-  EXPECT_EQ(intsn1(s, 2, qy + 0.0005, qx), s.u[6]);
+  EXPECT_EQ(intsn1(s, 2, qy, qx), s.u[2]) << "at a support point its own value, not the later one's";
+  EXPECT_EQ(intsn1(s, 2, qy + 0.0005, qx), s.u[2]) << "0.0005 from point 3, 0.00061 from point 7";
+  EXPECT_EQ(intsn1(s, 2, qy + 0.0006, qx - 0.0004), s.u[6]) << "0.00072 from point 3, 0.0002 from point 7";
+  // Equally near: 2^-11 on either side of the query, both differences exact.
+  const double h = std::ldexp(1.0, -11);
+  s.y[2] = qy - h;
+  s.y[6] = qy + h;
+  s.x[6] = qx;
+  EXPECT_EQ(intsn1(s, 2, qy, qx), s.u[6]) << "the last of equally near points";
+  std::swap(s.u[2], s.u[6]);
+  EXPECT_EQ(intsn1(s, 2, qy, qx), s.u[6]);
   // Without point 7 close by, point 3 (0.5E-3 away) alone decides.
+  s.y[2] = qy;
   s.y[6] = 700;
   EXPECT_EQ(intsn1(s, 2, qy + 0.0005, qx), s.u[2]);
   EXPECT_EQ(intsn1(s, -3, qy + 0.0005, qx), s.u[2]);
+}
+
+TEST(InverseDistance, OwnValueOnAMillimetreRaster) {
+  // A 5 x 5 block on a 1 mm raster at Gauss-Krueger magnitudes, the coordinates as a host reads
+  // them from text: some neighbours 1 mm apart compute as 0.9999998 mm (3500000.002 -
+  // 3500000.001 in doubles) and lie within the coincidence box, yet each point answers with its
+  // own value, in both components.
+  const double ys[] = {3500000.000, 3500000.001, 3500000.002, 3500000.003, 3500000.004};
+  const double xs[] = {3500000.000, 3500000.001, 3500000.002, 3500000.003, 3500000.004};
+  Support s;
+  std::vector<double> w;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      s.add(ys[i], xs[j], 10.0 * i + j);
+      w.push_back(-(10.0 * i + j));
+    }
+  ASSERT_LT(ys[2] - ys[1], 0.001) << "the raster this case is about";
+  ASSERT_LT(xs[2] - xs[1], 0.001);
+  const int32_t n = s.n();
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE("point " + std::to_string(k));
+    for (double pexp : {2.0, 1.0, 0.0}) {
+      EXPECT_EQ(intsn1(s, pexp, s.y[static_cast<std::size_t>(k)], s.x[static_cast<std::size_t>(k)]),
+                s.u[static_cast<std::size_t>(k)]);
+      double v = -777, ww = -777;
+      INTSN2(&n, s.y.data(), s.x.data(), s.u.data(), w.data(), &pexp, &s.y[static_cast<std::size_t>(k)],
+             &s.x[static_cast<std::size_t>(k)], &v, &ww);
+      EXPECT_EQ(v, s.u[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(ww, w[static_cast<std::size_t>(k)]);
+    }
+  }
 }
 
 TEST(InverseDistance, CoincidenceDistanceIsExclusive) {

@@ -139,6 +139,109 @@ TEST(Geodim, DecimalToPartsOnWholeMinutes) {
   EXPECT_EQ(g.igl, 180);
 }
 
+TEST(Geodim, AnglesOnWholeMinutesAndSecondsComeBackOnThem) {
+  // The angles: printed with four decimals of seconds they read 10 05' 60.0000 when the
+  // split loses the angle's low bits and truncates a minute low.
+  struct Case {
+    double v;
+    int32_t deg, min;
+  };
+  for (const Case& c : std::vector<Case>{{10.1, 10, 6}, {0.1, 0, 6}, {0.05, 0, 3}, {1.0 / 60, 0, 1}, {179.9, 179, 54}}) {
+    SCOPED_TRACE(c.v);
+    Dim x;
+    x.phi = c.v;
+    x.lam = -c.v;
+    x.run(2);
+    EXPECT_EQ(x.igb, c.deg);
+    EXPECT_EQ(x.imb, c.min);
+    EXPECT_NEAR(x.sb, 0, 1e-9);
+    EXPECT_EQ(x.igl, c.deg);
+    EXPECT_EQ(x.iml, c.min);
+    EXPECT_NEAR(x.sl, 0, 1e-9);
+    EXPECT_EQ(x.ivl, -1);
+  }
+  // Every whole-second angle of -180..180 degrees (minutes and seconds 0..59), as the double
+  // nearest to it (N / 3600, one rounding) and as a host's sum d + m/60 + s/3600: GEODIM gives
+  // its degrees and minutes and the seconds within 1e-9, GEODIG its degrees and the minutes
+  // within 1e-9 seconds; in mode 2, and in mode 4 for the longitude in 0..360.
+  int failures = 0;
+  for (int32_t sign : {1, -1}) {
+    for (int32_t total = 0; total <= 180 * 3600 && failures < 10; ++total) {
+      const int32_t d = total / 3600, m = total / 60 % 60, sec = total % 60;
+      const double nearest = sign * (total / 3600.0);
+      const double summed = sign * (d + m / 60.0 + sec / 3600.0);
+      for (double v : {nearest, summed}) {
+        // In -180..180, +180 becomes -180; in 0..360 a negative angle gains a turn.
+        const int32_t s180 = total == 180 * 3600 ? -1 : (sign < 0 && total != 0 ? -1 : 1);
+        const int32_t t360 = sign < 0 && total != 0 ? 360 * 3600 - total : total;
+        Dim x;
+        x.phi = v;
+        x.lam = v;
+        x.run(2);
+        Dig g;
+        g.phi = v;
+        g.lam = v;
+        g.run(2);
+        Dim x4;
+        x4.phi = v;
+        x4.lam = v;
+        x4.run(4);
+        Dig g4;
+        g4.phi = v;
+        g4.lam = v;
+        g4.run(4);
+        const bool ok =
+            x.igb == d && x.imb == m && std::fabs(x.sb - sec) <= 1e-9 && x.ivb == s180 && x.igl == d && x.iml == m &&
+            std::fabs(x.sl - sec) <= 1e-9 && x.ivl == s180 && g.igb == d && g.ivb == s180 &&
+            std::fabs(g.rmb - (m + sec / 60.0)) <= 1e-9 / 60 && g.igl == d &&
+            std::fabs(g.rml - (m + sec / 60.0)) <= 1e-9 / 60 && x4.igl == t360 / 3600 &&
+            x4.iml == t360 / 60 % 60 && std::fabs(x4.sl - t360 % 60) <= 1e-9 && g4.igl == t360 / 3600 &&
+            std::fabs(g4.rml - (t360 / 60 % 60 + t360 % 60 / 60.0)) <= 1e-9 / 60;
+        if (!ok) {
+          ++failures;
+          ADD_FAILURE() << sign << " " << d << " " << m << " " << sec << " as " << std::hexfloat << v
+                        << std::defaultfloat << ": " << x.igb << " " << x.imb << " " << x.sb << " / " << x.igl
+                        << " " << x.iml << " " << x.sl << " / " << g.igb << " " << g.rmb << " / " << x4.igl << " "
+                        << x4.iml << " " << x4.sl << " / " << g4.igl << " " << g4.rml;
+        }
+      }
+    }
+  }
+}
+
+TEST(Geodim, AnglesInRangeAreSplitAsGivenOutOfRangeExactly) {
+  // An angle in range keeps its low bits: the parts give it back to the last few units of its
+  // double, which the normalisation's + 1260 would round away (its unit there is 2.3e-13).
+  for (double v : {10.1, -0.1, 1e-10, 179.99999999999997, -180.0, 57.29577951308232}) {
+    SCOPED_TRACE(v);
+    Dim x;
+    x.phi = v;
+    x.lam = 0;
+    x.run(2);
+    const double back = x.ivb * (x.igb + (x.imb + x.sb / 60) / 60);
+    EXPECT_NEAR(back, v, 4 * std::fabs(v) * std::numeric_limits<double>::epsilon() + 1e-300);
+  }
+  // Out of range: a whole number of turns away, reduced without rounding.
+  struct Case {
+    double v;
+    int32_t deg, min;
+    double sec;
+    int32_t sign;
+  };
+  for (const Case& c : std::vector<Case>{{370.25, 10, 15, 0, 1}, {-369.75, 9, 45, 0, -1}, {540.0, 180, 0, 0, -1},
+                                         {-540.0, 180, 0, 0, -1}, {720.5, 0, 30, 0, 1}, {1e6 + 0.25, 79, 45, 0, -1}}) {
+    SCOPED_TRACE(c.v);
+    Dim x;
+    x.phi = c.v;
+    x.lam = 0;
+    x.run(2);
+    EXPECT_EQ(x.igb, c.deg);
+    EXPECT_EQ(x.imb, c.min);
+    EXPECT_NEAR(x.sb, c.sec, 1e-9);
+    EXPECT_EQ(x.ivb, c.sign);
+  }
+}
+
 TEST(Geodim, LongitudeFrom0To360) {
   Dim x = parts(0, 0, 0);
   x.igl = -10;

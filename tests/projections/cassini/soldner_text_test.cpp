@@ -60,22 +60,29 @@ TEST(SoldnerText, WrittenForms) {
       {"negative below 1e-21 is zero", -1e-30, 3, "0.000"},
       {"negative that rounds to zero is zero", -0.0004, 3, "0.000"},
       {"negative half unit rounds away from zero", -0.5, 0, "X99999."},
-      {"complement of the rounded value", -99999.9996, 3, "X    0.000"},
-      {"rounding overflows the field: asterisks", 999.9996, 3, "*******"},
+      {"complement of the rounded value, which has six digits", -99999.9996, 3, "X900000.000"},
+      {"the rounding gains a digit, and so does the field", 999.9996, 3, "1000.000"},
       {"below one with its zero", 0.5, 3, "0.500"},
       {"below 0.1 without zero", 0.05, 3, ".050"},
       {"no decimals: the point stays", 1234.6, 0, "1235."},
       {"a power of ten", 1000.0, 2, "1000.00"},
       {"nine decimals", 12.5, 9, "12.500000000"},
       {"positive value far below the last decimal", 1e-12, 3, "0.000"},
-      // Below 0.01 the integer positions n = trunc(log10 v) + 1 go negative and the field of
+      // Below 0.01 as written the integer positions n go negative and the field of
       // W = d + n + 1 characters has no room for the point and the decimals.
       {"positive value below 0.01: n = -1, W = 3", 0.004, 3, "***"},
       {"positive value of 0.005: n = -1, W = 3", 0.005, 3, "***"},
       {"positive value below 0.001: n = -2, W = 7", 0.0004, 8, "*******"},
-      // Where W would be below one character, the value gets the field of a zero.
-      {"positive value below 0.01 without decimals: W = 0", 0.004, 0, "0."},
-      {"positive value below 0.001 with one decimal: W = 0", 0.0004, 1, "0.0"},
+      // A value that rounds to zero is written as zero.
+      {"positive value below 0.01 without decimals", 0.004, 0, "0."},
+      {"positive value below 0.001 with one decimal", 0.0004, 1, "0.0"},
+      {"positive value below 0.001 with three decimals", 0.0004, 3, "0.000"},
+      {"positive value below a half unit without decimals", 0.05, 0, "0."},
+      // From 0.01 as written the field holds the value: 0.0095 rounds to .01.
+      {"0.0095 with two decimals", 0.0095, 2, ".01"},
+      {"0.01 with three decimals", 0.01, 3, ".010"},
+      {"0.099 with three decimals", 0.099, 3, ".099"},
+      {"0.0996 with three decimals rounds to 0.1", 0.0996, 3, "0.100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,28 +94,28 @@ TEST(SoldnerText, WrittenForms) {
   }
 }
 
-TEST(SoldnerText, IntegerPositionsFromTheRoundedLogarithm) {
-  // n = trunc(log10 |v|) + 1 with log10 rounded to the nearest double. A value a few units in
-  // the last place below 10^k has a logarithm that rounds to k, and so one position more than
-  // its digits; just above 10^-k the logarithm rounds to -k, one position less. The thresholds
-  // (the doubles nearest to 10^(k - h) and 10^(-k + h), h half the spacing of the doubles just
-  // below k) were worked out with 2000-bit arithmetic, apart from the library.
+TEST(SoldnerText, IntegerPositionsOfTheValueAsWritten) {
+  // n counts the positions of the value rounded to the decimals, by its decimal exponent: a
+  // double a unit below or above a power of ten gets the field of the value it is written as.
+  // (The rounded logarithm would count 0.01, whose double lies just above 0.01 but whose log10
+  // rounds to exactly -2, one position short, and 999.9999999999994 one short of its rounding.)
   struct Case {
     const char* name;
     double v;
     std::string text;  // with three decimals, in a 16-character text
   };
   const std::vector<Case> cases = {
-      {"one unit below 1000: log10 rounds to 3, W = 8", 999.9999999999999, "1000.000"},
-      {"smallest double whose log10 rounds to 3", 999.9999999999995, "1000.000"},
-      {"next double below: log10 below 3, W = 7, the rounding overflows", 999.9999999999994, "*******"},
-      {"one unit below -100000: n = 6, complement of 100000 to 10^6", -99999.99999999999, "X900000.000"},
-      {"smallest magnitude whose log10 rounds to 5", -99999.9999999999, "X900000.000"},
-      {"next magnitude below: n = 5, the complement rounds to zero", -99999.99999999988, "X    0.000"},
-      {"0.1 as a double lies just above 0.1: log10 rounds to -1, W = 4", 0.1, ".100"},
-      {"next double above: log10 above -1, W = 5", 0.10000000000000002, "0.100"},
-      {"largest double whose log10 rounds to -2: W = 3", 0.010000000000000002, "***"},
-      {"next double above: n = 0, W = 4", 0.010000000000000004, ".010"},
+      {"one unit below 1000", 999.9999999999999, "1000.000"},
+      {"six units below 1000", 999.9999999999994, "1000.000"},
+      {"1000", 1000.0, "1000.000"},
+      {"one unit below -100000: the complement of 100000 to 10^6", -99999.99999999999, "X900000.000"},
+      {"thirteen units below -100000", -99999.99999999988, "X900000.000"},
+      {"0.1 as a double, just above 0.1", 0.1, "0.100"},
+      {"one unit below 0.1", 0.09999999999999999, "0.100"},
+      {"one unit above 0.1", 0.10000000000000002, "0.100"},
+      {"0.01 as a double, just above 0.01", 0.01, ".010"},
+      {"one unit below 0.01", 0.009999999999999998, ".010"},
+      {"one unit above 0.01", 0.010000000000000002, ".010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +124,33 @@ TEST(SoldnerText, IntegerPositionsFromTheRoundedLogarithm) {
     EXPECT_EQ(r.ierr, 0);
     EXPECT_EQ(cy.text(), padded(c.text, 16));
     EXPECT_TRUE(cy.guard_intact());
+  }
+}
+
+TEST(SoldnerText, ValuesFromOneHundredthUpAreWrittenAndReadBack) {
+  // 0.01, 0.1, 1 and their neighbours, in either sign, with 0 to 4 decimals: written into a
+  // text exactly as long as the field, read back within half a unit of the last decimal.
+  for (double base : {0.01, 0.1, 1.0, 10.0, 100000.0}) {
+    for (double m : {std::nextafter(base, 0.0), base, std::nextafter(base, 2 * base)}) {
+      for (double v : {m, -m}) {
+        for (int32_t ndec = 0; ndec <= 4; ++ndec) {
+          SCOPED_TRACE(testing::Message() << std::hexfloat << v << std::defaultfloat << " with " << ndec << " decimals");
+          HostText wide("", 40), cx("", 40);
+          ASSERT_EQ(write(wide, cx, v, 0.0, ndec).ierr, 0);
+          const std::string text = wide.text().substr(0, wide.text().find_last_not_of(' ') + 1);
+          EXPECT_EQ(text.find('*'), std::string::npos) << text;
+          // The text is its field: it fits a text of its own length and not one shorter.
+          HostText exact("", static_cast<palvek_len>(text.size())), shorter("", static_cast<palvek_len>(text.size() - 1));
+          HostText cx2("", 40), cx3("", 40);
+          EXPECT_EQ(write(exact, cx2, v, 0.0, ndec).ierr, 0);
+          EXPECT_EQ(exact.text(), text);
+          EXPECT_EQ(write(shorter, cx3, v, 0.0, ndec).ierr, 2);
+          const Call r = read(wide, cx);
+          ASSERT_EQ(r.ierr, 0) << text;
+          EXPECT_NEAR(r.y, v, 0.5 * std::pow(10.0, -ndec) * (1 + 1e-9)) << text;
+        }
+      }
+    }
   }
 }
 
@@ -144,23 +178,16 @@ TEST(SoldnerText, RoundTripWithinHalfALastDecimal) {
         HostText cy("", 40), cx("", 40);
         ASSERT_EQ(write(cy, cx, v, 0.0, ndec).ierr, 0);
         const double unit = std::pow(10.0, -ndec);
-        if (v >= 1e-21 && v < 0.01) {
-          // A positive value below 0.01: W = d + n + 1 with n = trunc(log10 v) + 1 leaves no room
-          // for the point and the decimals, so W asterisks; a W below one character gives the
-          // field of a zero, which reads back as 0.
-          const int n = static_cast<int>(std::trunc(std::log10(v))) + 1;
-          const int w = ndec + n + 1;
-          if (w >= 1) {
-            EXPECT_EQ(cy.text(), padded(std::string(static_cast<std::size_t>(w), '*'), 40));
-            continue;
-          }
-          EXPECT_EQ(cy.text(), padded("0." + std::string(static_cast<std::size_t>(ndec), '0'), 40));
-        }
-        if (cy.text().find('*') != std::string::npos) {
-          // Otherwise only a value of at least 1 whose rounding gains a digit overflows its field.
-          EXPECT_TRUE(v >= 1 && std::floor(std::log10(v)) < std::floor(std::log10(v + 0.5 * unit)));
+        const double rounded = std::round(v / unit) * unit;  // these values lie off the halves
+        if (rounded > 0 && rounded < 0.01) {
+          // A positive value below 0.01 as written, 10^(e-1) <= rounded < 10^e (e <= -1): its
+          // n = e + 1 positions give W = d + n + 1, no room for the point and the decimals, so W
+          // asterisks. (A value that rounds to zero is written as zero and reads back.)
+          const int e = static_cast<int>(std::floor(std::log10(rounded))) + 1;
+          EXPECT_EQ(cy.text(), padded(std::string(static_cast<std::size_t>(ndec + e + 2), '*'), 40));
           continue;
         }
+        EXPECT_EQ(cy.text().find('*'), std::string::npos);
         const Call r = read(cy, cx);
         ASSERT_EQ(r.ierr, 0);
         EXPECT_NEAR(r.y, v, 0.5 * unit * (1 + 1e-9) + 1e-9) << cy.text();
