@@ -49,11 +49,8 @@ struct Northings {
 Northings band_northings(int band, bool north) {
   constexpr double kUtmScale = 0.9996;
   constexpr double kHalfZone = 3;  // degrees
-  static const registry::Ellipsoid wgs84 = [] {
-    registry::Ellipsoid e{};
-    registry::ellipsoid_of_code(registry::kEllGrs80, 0, 0, e);
-    return e;
-  }();
+  registry::Ellipsoid wgs84{};
+  registry::ellipsoid_of_code(registry::kEllGrs80, 0, 0, wgs84);
   const double phi_low = 8.0 * (band - 1);
   const double phi_high = north && band == kBands ? 84.0 : 8.0 * band;
   return {kUtmScale * tm::GEOGKA(wgs84, phi_low, 0).x, kUtmScale * tm::GEOGKA(wgs84, phi_high, kHalfZone).x};
