@@ -35,8 +35,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // equator) covers in a zone: from its lower latitude limit on the central meridian, where a
 // parallel lies lowest, to its upper limit at the zone's edge 3 degrees from it, where the
 // parallel has curved farthest towards the pole. The bands are 8 degrees tall, except X
-// (72 to 84 N); the southern bands end at 80 S. On WGS 84 (GRS 80 within 0.1 mm), with UTM's
-// scale 0.9996 on the central meridian.
+// (72 to 84 N); the southern bands end at 80 S. On WGS 84 (as GRS 80, within a millimetre of
+// it here), with UTM's scale 0.9996 on the central meridian.
 // A square is decided by where these limits fall against its edges, multiples of 100 km (the
 // equator, exactly 0, is one of them: a square below it belongs to no northern band). The
 // nearest other limit lies 467 m from one: 64 N at the zone's edge, 7 100 467 m, so that the
