@@ -18,6 +18,25 @@ CONFORMANCE_CASE(grid_references) {
   }
 }
 
+// Every band and row letter in an odd and an even zone: the row's cycle comes from the band's
+// northings.
+CONFORMANCE_CASE(grid_reference_rows) {
+  const char bands[] = "CDEFGHJKLMNPQRSTUVWX", rows[] = "ABCDEFGHJKLMNPQRSTUV";
+  for (const char* zone : {"31E", "32N"}) {
+    for (const char* b = bands; *b; ++b) {
+      for (const char* r = rows; *r; ++r) {
+        const char ref[] = {zone[0], zone[1], *b, zone[2], *r, '1', '2', '3', '4'};
+        double e = -1, n = -1;
+        int32_t ierr = -1;
+        MELUTM(ref, static_cast<palvek_len>(sizeof ref), &e, &n, &ierr);
+        out.integer("ierr", ierr);
+        out.real("easting", e);
+        out.real("northing", n);
+      }
+    }
+  }
+}
+
 CONFORMANCE_CASE(map_sheets) {
   for (double phi = 2755.5; phi < 3365; phi += 37.25) {
     for (double lam = 235.5; lam < 1250; lam += 61.75) {

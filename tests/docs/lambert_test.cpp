@@ -166,6 +166,15 @@ TEST(DocsLambertGrids, ConeConstantAndApex) {
     const t::Result apex = t::to_grid(kNr, 90, lam0);
     EXPECT_NEAR(apex.x, d::number(r["apex easting"]), 1e-4);
     EXPECT_TRUE(d::agrees(apex.y, r["apex northing"])) << apex.y;
+    // The pole is the apex from every longitude, and its scale that of the apex of a cone.
+    for (double dlam : {90.0, 180.0, -45.0}) {
+      SCOPED_TRACE(dlam);
+      const t::Result other = t::to_grid(kNr, 90, lam0 + dlam);
+      EXPECT_EQ(other.ierr, 0);
+      EXPECT_EQ(other.x, apex.x);
+      EXPECT_EQ(other.y, apex.y);
+    }
+    EXPECT_EQ(t::convergence_and_scale(kNr, apex.x, apex.y).y, HUGE_VAL);
     const t::Result pole = t::to_geographic(kNr, d::number(r["apex easting"]), apex.y);
     EXPECT_NEAR(pole.x, 90, 1e-9);
     EXPECT_NEAR(pole.y, lam0, 1e-9);

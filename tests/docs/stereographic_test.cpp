@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docs/projection_pages.h"
@@ -164,6 +165,34 @@ TEST(DocsStereographicPoints, BothWays) {
   }
 }
 
+// The points of origins at the poles, both ways.
+TEST(DocsStereographicPolar, PointsOfPolarOrigins) {
+  const std::vector<d::Page::Row> rows = page().rows("stereographic-polar");
+  ASSERT_FALSE(rows.empty());
+  for (const d::Page::Row& r : rows) {
+    t::UserOrigin u;
+    u.iell = d::named_ellipsoid(r["ellipsoid"]).code;
+    u.phi0 = d::number(r["PHI0"]);
+    u.lam0 = d::number(r["L0"]);
+    u.k0 = d::number(r["K0"]);
+    u.fe = d::number(r["FE"]);
+    u.fn = d::number(r["FN"]);
+    const double phi = d::number(r["latitude"]), lam = d::number(r["longitude"]);
+    SCOPED_TRACE(r["PHI0"] + " " + r["latitude"] + " " + r["longitude"]);
+    ASSERT_EQ(t::define_user(kNr, u), 0);
+    const t::Result p = t::to_grid(kNr, phi, lam);
+    ASSERT_EQ(p.ierr, 0);
+    EXPECT_TRUE(d::agrees(p.x, r["easting"])) << p.x;
+    EXPECT_TRUE(d::agrees(p.y, r["northing"])) << p.y;
+    const t::Result back = t::to_geographic(kNr, p.x, p.y);
+    ASSERT_EQ(back.ierr, 0);
+    EXPECT_NEAR(back.x, phi, 1e-9);
+    if (std::fabs(phi) != 90) {
+      EXPECT_NEAR(back.y, lam, 1e-9);
+    }
+  }
+}
+
 TEST(DocsStereographicCodes, DefinitionCodes) {
   ASSERT_EQ(t::define_builtin(kNr), 0);  // a definition that the refused ones leave as it is
   auto refused = [](const char* name, const char* row, auto define) {
@@ -184,6 +213,16 @@ TEST(DocsStereographicCodes, DefinitionCodes) {
   calls.push_back(refused("K0 0", "K0 not greater", [&] { return t::define_user(kNr, no_scale); }));
   calls.push_back(refused("K0 -1", "K0 not greater", [&] { return t::define_user(kNr, negative_scale); }));
   calls.push_back(refused("K0 not a number", "K0 not greater", [&] { return t::define_user(kNr, nan_scale); }));
+  t::UserOrigin beyond_pole, prolate, no_axes, infinite_fe;
+  beyond_pole.phi0 = -90.001;
+  prolate.iell = no_axes.iell = -1;
+  prolate.a = 6356752;
+  prolate.b = 6378137;
+  infinite_fe.fe = std::numeric_limits<double>::infinity();
+  for (const auto& [name, u] : {std::pair{"PHI0 -90.001", beyond_pole}, std::pair{"B longer than A", prolate},
+                                std::pair{"axes 0", no_axes}, std::pair{"FE infinite", infinite_fe}}) {
+    calls.push_back(refused(name, "no system can be computed", [&u = u] { return t::define_user(kNr, u); }));
+  }
   d::expect_code_table(page(), "stereographic-defsysnls-codes", calls);
   EXPECT_EQ(calls[1].ierr, 1);  // NR is tested first
   EXPECT_EQ(calls[3].ierr, 3);  // the projection code before the ellipsoid code

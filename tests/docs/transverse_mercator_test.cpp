@@ -511,7 +511,7 @@ TEST(DocsTransverseMercator, GridReferencesAsStated) {
     if (r.northing >= 0) {
       // The point lies where the reference says: encoded anew from its position on the grid,
       // and its 100 km square reaches into the band (8 degrees from 80 S, C..X without I and
-      // O) at the point's easting.
+      // O, X 12 degrees) at the point's easting.
       EXPECT_EQ(encode(r.easting, r.northing, ref[band], digits), ref);
       const std::string bands = "CDEFGHJKLMNPQRSTUVWX";
       const double square = std::floor(r.northing / 1e5) * 1e5;
@@ -519,7 +519,8 @@ TEST(DocsTransverseMercator, GridReferencesAsStated) {
       const t::Geo north_edge = t::gkogeg(kUtm, r.easting, square + 1e5);
       ASSERT_EQ(south_edge.ierr + north_edge.ierr, 0);
       const double band_south = -80 + 8.0 * static_cast<double>(bands.find(ref[band]));
-      EXPECT_TRUE(south_edge.phi < band_south + 8 && north_edge.phi > band_south) << south_edge.phi;
+      const double band_north = ref[band] == 'X' ? 84 : band_south + 8;
+      EXPECT_TRUE(south_edge.phi < band_north && north_edge.phi > band_south) << south_edge.phi;
     } else {
       // A southern band reads as the mirror of the northern band as far from the equator.
       std::string mirror = ref;

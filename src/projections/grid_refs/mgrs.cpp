@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "projections/tm/series.h"
+#include "registry/ellipsoid.h"
 #include "text/tokens.h"
 
 namespace palvek::grid_refs {
@@ -25,9 +27,34 @@ constexpr int kCycles = 5;
 constexpr int64_t kCycle = 2000000;
 constexpr int64_t kSquare = 100000;
 constexpr int64_t kEvenZoneOffset = 500000;
-constexpr int64_t kBandHeight = 888000;
+constexpr int kBands = 10;  // per hemisphere
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// UTM northings (distances from the equator, m) that latitude band b (1..10, counted from the
+// equator) covers in a zone: from its lower latitude limit on the central meridian, where a
+// parallel lies lowest, to its upper limit at the zone's edge 3 degrees from it, where the
+// parallel has curved farthest towards the pole. The bands are 8 degrees tall, except X
+// (72 to 84 N); the southern bands end at 80 S. On WGS 84 (as GRS 80, within a millimetre of
+// it here), with UTM's scale 0.9996 on the central meridian.
+// A square is decided by where these limits fall against its edges, multiples of 100 km (the
+// equator, exactly 0, is one of them: a square below it belongs to no northern band). The
+// nearest other limit lies 467 m from one: 64 N at the zone's edge, 7 100 467 m, so that the
+// square from 7 100 km belongs to V as well as to W (and the one below it to W as well as to
+// V). The series and the rounding (below 1e-6 m) move no decision; another ellipsoid would
+// (Bessel's puts that limit 283 m below 7 100 km).
+struct Northings {
+  double low, high;
+};
+Northings band_northings(int band, bool north) {
+  constexpr double kUtmScale = 0.9996;
+  constexpr double kHalfZone = 3;  // degrees
+  registry::Ellipsoid wgs84{};
+  registry::ellipsoid_of_code(registry::kEllGrs80, 0, 0, wgs84);
+  const double phi_low = 8.0 * (band - 1);
+  const double phi_high = north && band == kBands ? 84.0 : 8.0 * band;
+  return {kUtmScale * tm::GEOGKA(wgs84, phi_low, 0).x, kUtmScale * tm::GEOGKA(wgs84, phi_high, kHalfZone).x};
+}
 
 // Position (from 1) of c in the letters, 0 when absent.
 int position(std::string_view letters, char c) {
@@ -104,11 +131,15 @@ UtmReference MELUTM(Text cmel) {
   const int row = position(CKMN, at(P + 2));
   if (row == 0) return failure(kBadRow);
   const int64_t zone_offset = zone % 2 == 0 ? kEvenZoneOffset : 0;
+  // The row letters repeat every 2 000 km: the repetition meant is the one whose square reaches
+  // into the band's northings (a band spans at most 1 340 km, so at most one does). A southern
+  // reference is read as the mirror image of a northern one.
+  const Northings range = band_northings(band, sign > 0);
   int cycle = 0;
   for (int k = 1; k <= kCycles; ++k) {
     const int64_t y1 = (k - 1) * kCycle + (row - 1) * kSquare - zone_offset;
-    const int64_t y2 = (k - 1) * kCycle + row * kSquare - zone_offset;
-    if (y1 / kBandHeight + 1 == band || y2 / kBandHeight + 1 == band) cycle = k;
+    const int64_t y2 = y1 + kSquare;
+    if (static_cast<double>(y1) < range.high && static_cast<double>(y2) > range.low) cycle = k;
   }
   if (cycle == 0) return failure(kBadRow);
 

@@ -48,17 +48,25 @@ GridPoint GEOLAC(int isys, int irec, double phi_deg, double lam_deg) {
   // The pole opposite the apex has U = 0 (or infinite): its parallel circle has no finite
   // radius.
   if ((p.n > 0 && phi_deg <= -90.0) || (p.n < 0 && phi_deg >= 90.0)) return {kOutsideWindow, false, 0, 0};
-  const double phi = phi_deg / kRho;
-  const double e = registry::ELLRAL(ell, phi).e;
-  const double U = registry::ALMCEQ(phi, e);
-  const double r = p.K * math::pow(U, -p.n);
-  const double theta = p.n * (lam_deg - p.lam0) / kRho;
   GridPoint g;
   g.computed = true;
-  double sin_theta, cos_theta;
-  math::sincos(theta, sin_theta, cos_theta);
-  g.easting = p.Xs + r * sin_theta;
-  g.northing = p.Ys - r * cos_theta;
+  // The pole on the apex's side is the apex itself, r = 0 at every longitude. Its latitude in
+  // radians rounds to 6.1e-17 short of pi/2, where U is 1.6e16 instead of infinite, and
+  // U^-n = exp(-37.3 n) leaves r of kilometres on a cone with a small n.
+  if ((p.n > 0 && phi_deg == 90.0) || (p.n < 0 && phi_deg == -90.0)) {
+    g.easting = p.Xs;
+    g.northing = p.Ys;
+  } else {
+    const double phi = phi_deg / kRho;
+    const double e = registry::ELLRAL(ell, phi).e;
+    const double U = registry::ALMCEQ(phi, e);
+    const double r = p.K * math::pow(U, -p.n);
+    const double theta = p.n * (lam_deg - p.lam0) / kRho;
+    double sin_theta, cos_theta;
+    math::sincos(theta, sin_theta, cos_theta);
+    g.easting = p.Xs + r * sin_theta;
+    g.northing = p.Ys - r * cos_theta;
+  }
   g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
 }

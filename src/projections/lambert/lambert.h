@@ -35,7 +35,9 @@ struct ConvergenceAndScale {
 
 // Geographic to grid. A point outside the window comes with its coordinates and
 // kOutsideWindow; the pole opposite the apex (latitude -90 on a northern cone, 90 on a
-// southern one) lies at infinity and gives kOutsideWindow with nothing computed.
+// southern one) lies at infinity and gives kOutsideWindow with nothing computed; the pole on
+// the apex's side (90 on a northern cone, -90 on a southern one) is the apex (Xs, Ys) at every
+// longitude.
 GridPoint GEOLAC(int isys, int irec, double phi, double lam);
 
 // Grid to geographic; a point outside the window gives kOutsideWindow with nothing computed.

@@ -21,8 +21,8 @@ constexpr double kArcsineLimit = 0.9;
 GridPoint GEONLS(int isys, int irec, double phi_deg, double lam_deg) {
   const StereographicProjection& p = detail::NLS[isys];
   const Ellipsoid& ell = registry::ellipsoid(irec);
-  // Ellipsoid onto the conformal sphere.
-  const double phi = phi_deg / kRho;
+  // Ellipsoid onto the conformal sphere; a south-polar system works on the mirrored latitude.
+  const double phi = p.mirror * phi_deg / kRho;
   const double e = registry::ELLRAL(ell, phi).e;
   const double q = registry::ALMCEQ(phi, e);
   const double B = 2.0 * math::atan(math::pow(q, p.n) / p.K) - math::kHalfPi;
@@ -34,7 +34,7 @@ GridPoint GEONLS(int isys, int irec, double phi_deg, double lam_deg) {
   const double D = (1.0 + sin_B * p.sin_B0 + cos_B * p.cos_B0 * cos_L) / p.two_R0_k0;
   GridPoint g;
   g.easting = cos_B * sin_L / D + p.fe;
-  g.northing = (sin_B * p.cos_B0 - cos_B * p.sin_B0 * cos_L) / D + p.fn;
+  g.northing = p.mirror * ((sin_B * p.cos_B0 - cos_B * p.sin_B0 * cos_L) / D) + p.fn;
   g.code = registry::inside(p.easting, p.northing, g.easting, g.northing) ? 0 : kOutsideWindow;
   return g;
 }
@@ -44,7 +44,7 @@ GeographicPoint NLSGEO(int isys, int irec, double easting, double northing) {
   if (!registry::inside(p.easting, p.northing, easting, northing)) return {kOutsideWindow, 0, 0};
   const Ellipsoid& ell = registry::ellipsoid(irec);
   // Azimuth alpha (clockwise from grid north) and spherical distance psi from the origin.
-  const double dx = easting - p.fe, dy = northing - p.fn;
+  const double dx = easting - p.fe, dy = p.mirror * (northing - p.fn);
   const double r = std::sqrt(dx * dx + dy * dy);
   double sin_a = 0.0, cos_a = 1.0;
   if (!(r < 1e-5)) {
@@ -71,7 +71,7 @@ GeographicPoint NLSGEO(int isys, int irec, double easting, double northing) {
   const double t = math::pow(math::tan(B / 2.0 + math::kPi / 4.0) * p.K, 1.0 / p.n);
   const double e = registry::ELLRAL(ell, 0.0).e;  // the eccentricity, whatever the latitude
   const double phi = projections::latitude_of_conformal(t, e);
-  return {0, phi * kRho, L / p.n * kRho + p.lam0};
+  return {0, p.mirror * (phi * kRho), L / p.n * kRho + p.lam0};
 }
 
 }  // namespace palvek::stereographic

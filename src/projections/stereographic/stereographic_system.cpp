@@ -32,8 +32,15 @@ StereographicParameters netherlands() {
 // there, with
 //   R0 = c / (1 + eta0^2), tan B0 = tan phi0 / sqrt(1 + eta0^2), n = sin phi0 / sin B0,
 // and K fixed so that phi0 maps onto B0.
+// At a pole the sphere touches the ellipsoid there (n = 1, R0 = c) and the map is the polar
+// stereographic projection with scale k0 at the pole. In the north tan(pi/4 + phi0/2) and
+// tan(pi/4 + B0/2) both come out near 1.6e16 and their ratio in K holds. In the south both are
+// exactly 0 and K would be 0/0: there the system is taken as the mirror image of the
+// north-polar one, latitudes and northings negated.
 StereographicProjection NLSPAR(const Ellipsoid& ell, const StereographicParameters& p) {
-  const double phi0 = p.phi0 / kRho;
+  const double phi0_given = p.phi0 / kRho;
+  const bool south_pole = phi0_given == -math::kHalfPi;
+  const double phi0 = south_pole ? -phi0_given : phi0_given;
   const registry::Radii rad = registry::ELLRAD(ell, phi0);
   const double B0 = math::atan(math::tan(phi0) / std::sqrt(1.0 + rad.eta2));
   StereographicProjection s;
@@ -53,9 +60,19 @@ StereographicProjection NLSPAR(const Ellipsoid& ell, const StereographicParamete
   const double e = registry::ELLRAL(ell, phi0).e;
   const double q0 = registry::ALMCEQ(phi0, e);
   s.K = math::pow(q0, s.n) / math::tan(math::kPi / 4.0 + B0 / 2.0);
+  s.mirror = south_pole ? -1.0 : 1.0;
   s.easting = p.easting;
   s.northing = p.northing;
   return s;
+}
+
+// An origin beyond a pole gives a negative or NaN K, an ellipsoid with b > a a NaN
+// eccentricity, axes of 0 a NaN radius: every such system would convert every point to NaN.
+bool computable(const StereographicProjection& s) {
+  for (const double v : {s.lam0, s.sin_B0, s.cos_B0, s.fe, s.fn, s.two_R0_k0, s.n, s.K}) {
+    if (!std::isfinite(v)) return false;
+  }
+  return s.n > 0.0 && s.K > 0.0;
 }
 
 int DEFSYSNLS(int nr, int iproj, const UserDefinition& u) {
@@ -77,9 +94,14 @@ int DEFSYSNLS(int nr, int iproj, const UserDefinition& u) {
   } else {
     return kBadProjection;
   }
-  const int rec = stereographic_record(nr);
-  registry::ELLPAR(rec, iell, a, b);
-  detail::NLS[nr - 1] = NLSPAR(registry::ellipsoid(rec), params);
+  // The constants are derived before anything is stored, so that a definition that cannot be
+  // computed leaves the system as it was.
+  Ellipsoid ell;
+  registry::ellipsoid_of_code(iell, a, b, ell);
+  const StereographicProjection row = NLSPAR(ell, params);
+  if (!computable(row)) return kBadProjection;
+  registry::ELLPAR(stereographic_record(nr), iell, a, b);
+  detail::NLS[nr - 1] = row;
   return 0;
 }
 

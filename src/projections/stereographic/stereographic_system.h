@@ -17,7 +17,7 @@ inline constexpr int kUserParameters = -1;
 // Error codes of the definition.
 inline constexpr int kBadSystem = 1;
 inline constexpr int kBadEllipsoid = 2;
-inline constexpr int kBadProjection = 3;  // also: scale factor k0 not positive
+inline constexpr int kBadProjection = 3;  // also: k0 not positive, constants not computable
 
 struct StereographicProjection {
   double lam0;         // origin longitude as given (degrees)
@@ -27,6 +27,9 @@ struct StereographicProjection {
   double two_R0_k0;    // diameter of the sphere times the origin's scale factor (m)
   double n;            // sphere longitude = n times the ellipsoidal longitude
   double K;            // constant of the conformal latitude mapping
+  // +1, or -1 for an origin at the south pole: that system is the mirror image of the one at
+  // the north pole, computed with latitudes and northings (from the false northing) negated.
+  double mirror;
   registry::Window easting;
   registry::Window northing;
 };
@@ -52,8 +55,13 @@ struct StereographicParameters {
   registry::Window northing;
 };
 
-// Constants of the system on ellipsoid e.
+// Constants of the system on ellipsoid e. An origin at the south pole gives the mirror image of
+// the north-polar system (mirror -1); values that make no system (an origin beyond a pole, an
+// ellipsoid without a real eccentricity) leave constants that computable() refuses.
 StereographicProjection NLSPAR(const registry::Ellipsoid& e, const StereographicParameters& p);
+
+// True when the constants are finite numbers that the conversions can compute with.
+bool computable(const StereographicProjection& s);
 
 // The caller's definition: ellipsoid code (1..6, or -1 with a and b) and the parameters.
 struct UserDefinition {

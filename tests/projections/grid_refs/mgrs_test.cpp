@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "palvek.h"
+#include "support/tm.h"
 
 namespace {
 
@@ -43,6 +48,16 @@ TEST(Melutm, References) {
       {"ten digits a coordinate: fractions of a metre", "32UNU12345678901234567890", 32512345.6789,
        5312345.6789},
       {"zone with a leading zero", "032UNU0000033000", 32500000, 5333000},
+      // The band decides the 2 000 km cycle of the row by the northings it covers in the zone.
+      {"X at 84 N on the central meridian", "32XNU0000028093", 32500000, 9328093},
+      {"X at 80.17 N", "32XNQ0000000560", 32500000, 8900560},
+      {"lowest square of W, 64 N, even zone", "32WNR0000097014", 32500000, 7097014},
+      {"lowest square of W, 64 N, odd zone", "31WEL0000097014", 31500000, 7097014},
+      {"lowest square of X, below 72 N on the central meridian", "33XWV0000090000", 33500000, 7990000},
+      // 64 N lies 3.5 km higher at the zone's edge than on the central meridian: V reaches
+      // into the square from 7 100 km there.
+      {"highest square of V", "32VLS0000000000", 32300000, 7100000},
+      {"southern band D, mirrored like the northern W", "32DNR0000097014", 32500000, -7097014},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,6 +92,13 @@ TEST(Melutm, ErrorsLeaveZeros) {
       {"row letter I", "32UNI1234", -1, 15},
       {"text ends after the column", "32UN", -1, 15},
       {"no cycle puts the square into the band", "31NAV1234", -1, 15},
+      {"X ends at 84 N", "32XNV1234", -1, 15},
+      {"W ends below 8 000 km", "32WNF1234", -1, 15},
+      // Rows A to E of an even zone begin 500 km below the equator in the first cycle: they lie
+      // outside band N (and outside M, mirrored) in every cycle.
+      {"an even zone's row A in band N", "32NNA1234", -1, 15},
+      {"an even zone's row E in band N", "32NNE1234", -1, 15},
+      {"an even zone's row E in band M", "32MNE1234", -1, 15},
       {"seven digits", "32UNU1234567", -1, 16},
       {"no digits", "32UNU", -1, 16},
       {"letter among the digits", "32UNU12a4", -1, 16},
@@ -124,6 +146,46 @@ TEST(Melutm, SignedDigitGroupsAreTolerated) {
   EXPECT_EQ(r.ierr, 0);
   EXPECT_EQ(r.easting, 32500000 - 1200);
   EXPECT_EQ(r.northing, 4000000 + 1800000 - 500000 + 3400);
+}
+
+// The standard reference of a point, formed from its UTM coordinates: band letter from the
+// latitude (8 degree bands from the equator, X from 72 to 84 N), the column letter from the
+// easting in the zone's set of eight, the row letter from the northing in cycles of 2 000 km
+// (shifted by 500 km in even zones), and five digits each of easting and northing.
+std::string reference(int32_t zone, double phi, double easting, double northing) {
+  const int band = std::min(static_cast<int>(std::floor(phi / 8)), 9);
+  const std::string columns = std::string("ABCDEFGHJKLMNPQRSTUVWXYZ").substr(8 * ((zone - 1) % 3), 8);
+  const std::string rows = "ABCDEFGHJKLMNPQRSTUV";
+  const auto e = static_cast<int64_t>(std::floor(easting));
+  const auto n = static_cast<int64_t>(std::floor(northing));
+  const int64_t shifted = n + (zone % 2 == 0 ? 500000 : 0);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%05lld%05lld", static_cast<long long>(e % 100000),
+                static_cast<long long>(n % 100000));
+  return std::to_string(zone) + "NPQRSTUVWX"[band] + columns.at(static_cast<size_t>(e / 100000 - 1)) +
+         rows.at(static_cast<size_t>(shifted % 2000000 / 100000)) + digits;
+}
+
+// Every point of zone 32 from the equator to 84 N, every 0.01 degree, on the central meridian
+// and on both edges of the zone (where the parallels lie highest): its standard reference
+// reads back to its UTM coordinates, to the metre the reference keeps.
+TEST(Melutm, EveryNorthernPointOfAZoneReadsBack) {
+  namespace tm = palvek_test::tmerc;
+  const int32_t nr = 6, grs80 = 4, utm = 2, in_zone = 3;
+  tm::define_system(nr, grs80, utm);
+  for (const double lam : {9.0, 6.0, 12.0}) {
+    for (int i = 0; i <= 8400; ++i) {
+      const double phi = i / 100.0;
+      const tm::Grid g = tm::geggko(nr, phi, lam, 32, in_zone);
+      ASSERT_EQ(g.ierr, 0);
+      const std::string ref = reference(32, phi, g.rw - 32e6, g.hw);
+      SCOPED_TRACE(testing::Message() << phi << " " << lam << " " << ref);
+      const Utm r = melutm(ref);
+      ASSERT_EQ(r.ierr, 0);
+      EXPECT_LT(std::fabs(r.easting - g.rw), 1.0);
+      EXPECT_LT(std::fabs(r.northing - g.hw), 1.0);
+    }
+  }
 }
 
 }  // namespace

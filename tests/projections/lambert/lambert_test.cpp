@@ -305,13 +305,11 @@ TEST(Lambert, ApexIsThePoleOnTheCentralMeridian) {
     EXPECT_EQ(back.ierr, 0);
     EXPECT_NEAR(back.x, c.pole, 1e-12);
     EXPECT_EQ(back.y, c.cone.lam0);
-    // The pole of the apex projects onto the apex from every longitude; tan(pi/4 + phi/2) at
-    // the pole is about 1.6e16 in floating point, not infinite, which leaves the radius of
-    // that parallel at a few millimetres instead of zero.
+    // The pole of the apex projects onto the apex from every longitude.
     const t::Result g = t::to_grid(7, c.pole, c.cone.lam0 + 17);
     EXPECT_EQ(g.ierr, 0);
-    EXPECT_NEAR(g.x, p.Xs, 0.01);
-    EXPECT_NEAR(g.y, p.Ys, 0.01);
+    EXPECT_EQ(g.x, p.Xs);
+    EXPECT_EQ(g.y, p.Ys);
     // The scale of a cone (|n| < 1) is infinite at the apex, the convergence that of the
     // central meridian; towards the apex the scale grows without bound, and it is infinite
     // too where the latitude of a point so close to the apex rounds to the pole.
@@ -339,6 +337,77 @@ TEST(Lambert, ApexIsThePoleOnTheCentralMeridian) {
       previous = m.y;
     }
     EXPECT_EQ(previous, HUGE_VAL);
+  }
+}
+
+// The pole on the apex's side is the apex, (FE, FN + r0) with r0 the radius of the origin's
+// parallel, from every longitude, also on flat cones (small n), where the pole's latitude
+// rounded to a double short of pi/2 would leave a radius K U^-n of up to thousands of
+// kilometres. r0 in closed form, in extended precision: k0 nu0 / tan phi0 on one parallel,
+// K U(phi0)^-n on two with n = ln(m2/m1) / ln(U1/U2), K = m1 U1^n / n, m = nu cos phi. The
+// scale there is that of the apex: infinite on a cone, k0 on a polar plane.
+TEST(Lambert, PoleOfTheApexIsTheApexAtEveryLongitude) {
+  struct Case {
+    const char* name;
+    int32_t parallels;
+    double phi1, phi2, phi0, k0;
+  };
+  const std::vector<Case> cases = {
+      {"one parallel at 12 (n 0.208)", 1, 0, 0, 12, 1},
+      {"parallels 0 and 10", 2, 0, 10, 5, 1},
+      {"parallels -10 and 40", 2, -10, 40, 15, 1},
+      {"one parallel at 20", 1, 0, 0, 20, 1},
+      {"one parallel at 45", 1, 0, 0, 45, 1},
+      {"one parallel at -12, a southern cone", 1, 0, 0, -12, 1},
+      {"one parallel at 90, the polar plane", 1, 0, 0, 90, 0.994},
+  };
+  const long double a = 6378137, b = 6356752.314245179L;
+  const long double e2 = 1 - (b * b) / (a * a), e = std::sqrt(e2);
+  const long double pi = 3.141592653589793238462643383279502884L;
+  auto rad = [&](double deg) { return deg * pi / 180; };
+  auto nu = [&](long double phi) { return a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi)); };
+  auto U = [&](long double phi) {
+    return std::tan(pi / 4 + phi / 2) * std::pow((1 - e * std::sin(phi)) / (1 + e * std::sin(phi)), e / 2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t::UserCone u;
+    u.iell = -1;
+    u.a = static_cast<double>(a);
+    u.b = static_cast<double>(b);
+    u.parallels = c.parallels;
+    u.par[0] = c.phi1;
+    u.par[1] = c.phi2;
+    u.lam0 = 0;
+    u.phi0 = c.phi0;
+    u.fe = 0;
+    u.fn = 0;
+    u.k0 = c.k0;
+    ASSERT_EQ(t::define_user(7, u), 0);
+    long double r0 = 0;
+    if (std::fabs(c.phi0) == 90) {
+      r0 = 0;
+    } else if (c.parallels == 1) {
+      r0 = c.k0 * nu(rad(c.phi0)) / std::tan(rad(c.phi0));
+    } else {
+      const long double p1 = rad(c.phi1), p2 = rad(c.phi2);
+      const long double m1 = nu(p1) * std::cos(p1), m2 = nu(p2) * std::cos(p2);
+      const long double n = std::log(m2 / m1) / std::log(U(p1) / U(p2));
+      r0 = m1 * std::pow(U(p1), n) / n * std::pow(U(rad(c.phi0)), -n);
+    }
+    const double pole = c.phi0 < 0 ? -90 : 90;
+    const lac::LambertProjection& p = lac::lambert_projection(7);
+    for (const double lam : {0.0, 90.0, 180.0, -45.0}) {
+      SCOPED_TRACE(lam);
+      const t::Result g = t::to_grid(7, pole, lam);
+      ASSERT_EQ(g.ierr, 0);
+      EXPECT_NEAR(g.x, 0, 1e-6);
+      EXPECT_NEAR(g.y, static_cast<double>(r0), 1e-6);
+      const t::Result m = t::convergence_and_scale(7, g.x, g.y);
+      ASSERT_EQ(m.ierr, 0);
+      EXPECT_EQ(m.x, 0);
+      EXPECT_EQ(m.y, std::fabs(p.n) == 1 ? c.k0 : HUGE_VAL);
+    }
   }
 }
 

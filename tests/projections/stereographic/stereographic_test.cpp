@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#ifdef PALVEK_TEST_PROJ
+#include <proj.h>
+#endif
 
 #include "palvek.h"
 #include "support/stereographic.h"
@@ -320,6 +325,117 @@ TEST(Stereographic, EquatorialOriginIsTheLimitOfNearbyOrigins) {
   }
 }
 
+// Origins at the poles. Row of the issue's user: WGS 84 given by its axes with k0 1, and the
+// Bessel ellipsoid with k0 0.994 and a false origin.
+t::UserOrigin polar_origin(double pole, int32_t iell) {
+  t::UserOrigin u;
+  u.iell = iell;
+  u.phi0 = pole;
+  if (iell == -1) {
+    u.a = 6378137;
+    u.b = 6356752.314245179;
+    u.lam0 = 0;
+    u.fe = u.fn = 0;
+    u.k0 = 1;
+  } else {
+    u.lam0 = 10;
+    u.fe = 2000000;
+    u.fn = 2000000;
+    u.k0 = 0.994;
+  }
+  return u;
+}
+
+// A south-polar origin: the south-polar stereographic projection, (0, 1119669.152) for 80 S on
+// the origin meridian of WGS 84 with k0 1, the origin at the pole and the pole back from it.
+TEST(Stereographic, SouthPolarOriginAsTheIssueGivesIt) {
+  ASSERT_EQ(t::define_user(2, polar_origin(-90, -1)), 0);
+  const int32_t two = 2;
+  EXPECT_EQ(ISTSYSNLS(&two), 0);
+  const t::Result g = t::to_grid(2, -80, 0);
+  EXPECT_EQ(g.ierr, 0);
+  EXPECT_NEAR(g.x, 0, 1e-3);
+  EXPECT_NEAR(g.y, 1119669.152, 1e-3);
+  const t::Result pole = t::to_grid(2, -90, 0);
+  EXPECT_EQ(pole.ierr, 0);
+  EXPECT_NEAR(pole.x, 0, 1e-6);
+  EXPECT_NEAR(pole.y, 0, 1e-6);
+  const t::Result back = t::to_geographic(2, 0, 0);
+  EXPECT_EQ(back.ierr, 0);
+  EXPECT_NEAR(back.x, -90, 1e-9);
+}
+
+// The south-polar system is the mirror image of the north-polar one on the same ellipsoid and
+// scale: latitudes and northings change sign, to the last bit (with a false northing of 0,
+// which adds no rounding of its own).
+TEST(Stereographic, SouthPolarSystemMirrorsTheNorthPolarOne) {
+  for (const int32_t iell : {-1, 1}) {
+    SCOPED_TRACE(iell);
+    t::UserOrigin north = polar_origin(90, iell), south = polar_origin(-90, iell);
+    north.fn = south.fn = 0;
+    ASSERT_EQ(t::define_user(3, north), 0);
+    ASSERT_EQ(t::define_user(4, south), 0);
+    for (double phi = 40; phi <= 90; phi += 2.5) {
+      for (const double lam : {-170.0, -45.0, 0.0, 10.0, 33.3, 180.0}) {
+        SCOPED_TRACE(testing::Message() << phi << " " << lam);
+        const t::Result n = t::to_grid(3, phi, lam), s = t::to_grid(4, -phi, lam);
+        ASSERT_EQ(s.ierr, 0);
+        EXPECT_EQ(s.x, n.x);
+        EXPECT_EQ(s.y, -n.y);
+        const t::Result nb = t::to_geographic(3, n.x, n.y), sb = t::to_geographic(4, s.x, s.y);
+        ASSERT_EQ(sb.ierr, 0);
+        EXPECT_EQ(sb.x, -nb.x);
+        EXPECT_EQ(sb.y, nb.y);
+      }
+    }
+  }
+}
+
+// PROJ's polar stereographic projection (variant A: scale k0 at the pole) on the same axes,
+// for origins at either pole: within a millimetre, and the round trip within 1e-9 degree (the
+// longitude within the angle that moves the point by 1e-9 degree of arc).
+TEST(Stereographic, PolarOriginIsPROJsPolarStereographic) {
+#ifndef PALVEK_TEST_PROJ
+  GTEST_SKIP() << "PROJ was not found when the tests were configured (libproj-dev)";
+#else
+  PJ_CONTEXT* ctx = proj_context_create();
+  for (const int32_t iell : {-1, 1}) {
+    for (const double pole : {-90.0, 90.0}) {
+      SCOPED_TRACE(testing::Message() << iell << " " << pole);
+      const t::UserOrigin u = polar_origin(pole, iell);
+      ASSERT_EQ(t::define_user(2, u), 0);
+      const palvek::registry::Ellipsoid& ell = nls::stereographic_ellipsoid(2);
+      char definition[256];
+      std::snprintf(definition, sizeof definition,
+                    "+proj=stere +lat_0=%.17g +lon_0=%.17g +k_0=%.17g +x_0=%.17g +y_0=%.17g +a=%.17g +b=%.17g", pole,
+                    u.lam0, u.k0, u.fe, u.fn, ell.a, ell.b);
+      PJ* stere = proj_create(ctx, definition);
+      ASSERT_NE(stere, nullptr) << definition;
+      const double side = pole / 90;
+      for (double phi = 50; phi <= 90; phi += 2.5) {
+        for (const double dlam : {0.0, 30.0, -75.0, 120.0, 180.0, -180.0}) {
+          SCOPED_TRACE(testing::Message() << side * phi << " " << dlam);
+          const PJ_COORD want =
+              proj_trans(stere, PJ_FWD, proj_coord(proj_torad(u.lam0 + dlam), proj_torad(side * phi), 0, 0));
+          const t::Result g = t::to_grid(2, side * phi, u.lam0 + dlam);
+          ASSERT_EQ(g.ierr, 0);
+          EXPECT_NEAR(g.x, want.xy.x, 0.001);
+          EXPECT_NEAR(g.y, want.xy.y, 0.001);
+          const t::Result back = t::to_geographic(2, g.x, g.y);
+          ASSERT_EQ(back.ierr, 0);
+          EXPECT_NEAR(back.x, side * phi, 1e-9);
+          if (phi == 90) continue;
+          const double miss = std::remainder(back.y - (u.lam0 + dlam), 360.0);
+          EXPECT_LE(std::fabs(miss) * std::cos(phi / kRho), 1e-9);
+        }
+      }
+      proj_destroy(stere);
+    }
+  }
+  proj_context_destroy(ctx);
+#endif
+}
+
 TEST(Stereographic, DutchWindow) {
   ASSERT_EQ(t::define_builtin(9), 0);
   ASSERT_EQ(t::define_user(10, dutch_origin_without_window()), 0);
@@ -403,6 +519,14 @@ TEST(Stereographic, RefusedDefinitionsChangeNothing) {
       {"k0 = 0", [&] { return user(1, [](t::UserOrigin& u) { u.k0 = 0; }); }, 3},
       {"k0 < 0", [&] { return user(2, [](t::UserOrigin& u) { u.k0 = -0.9999; }); }, 3},
       {"k0 not a number", [&] { return user(2, [](t::UserOrigin& u) { u.k0 = std::nan(""); }); }, 3},
+      // Definitions whose constants cannot be computed: every point would come out NaN.
+      {"origin beyond the south pole", [&] { return user(2, [](t::UserOrigin& u) { u.phi0 = -90.5; }); }, 3},
+      {"origin beyond the north pole", [&] { return user(2, [](t::UserOrigin& u) { u.phi0 = 95; }); }, 3},
+      {"origin not a number", [&] { return user(2, [](t::UserOrigin& u) { u.phi0 = std::nan(""); }); }, 3},
+      {"false easting infinite", [&] { return user(2, [](t::UserOrigin& u) { u.fe = HUGE_VAL; }); }, 3},
+      {"semi-minor axis longer than the semi-major one",
+       [&] { return user(2, [](t::UserOrigin& u) { u.iell = -1; u.a = 6356752; u.b = 6378137; }); }, 3},
+      {"axes of 0", [&] { return user(2, [](t::UserOrigin& u) { u.iell = -1; u.a = 0; u.b = 0; }); }, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
