@@ -31,7 +31,8 @@ PALVEK_API void GEODIM(double* phi, double* lam, int32_t* igb, int32_t* imb, dou
     case tx::DegreeMode::kToParts:
     case tx::DegreeMode::kToParts360: {
       tx::DmsParts pb, pl;
-      if (!tx::dms_parts(tx::split_latitude(*phi), pb) || !tx::dms_parts(tx::split_longitude(*lam, m), pl))
+      if (!tx::dms_parts(tx::split_latitude(*phi), pb, 180) ||
+          !tx::dms_parts(tx::split_longitude(*lam, m), pl, tx::split_top(m)))
         return;
       *igb = pb.deg;
       *imb = pb.min;
@@ -63,7 +64,8 @@ PALVEK_API void GEODIG(double* phi, double* lam, int32_t* igb, double* rmb, int3
     case tx::DegreeMode::kToParts:
     case tx::DegreeMode::kToParts360: {
       tx::DmParts pb, pl;
-      if (!tx::dm_parts(tx::split_latitude(*phi), pb) || !tx::dm_parts(tx::split_longitude(*lam, m), pl))
+      if (!tx::dm_parts(tx::split_latitude(*phi), pb, 180) ||
+          !tx::dm_parts(tx::split_longitude(*lam, m), pl, tx::split_top(m)))
         return;
       *igb = pb.deg;
       *rmb = pb.min;

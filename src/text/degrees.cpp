@@ -99,13 +99,20 @@ double split_longitude(double v, DegreeMode mode) {
   return r;
 }
 
+int32_t split_top(DegreeMode mode) { return mode == DegreeMode::kToParts360 ? 360 : 180; }
+
 double normalised_longitude(double v, DegreeMode mode) {
   return (mode == DegreeMode::kToDecimal360 || mode == DegreeMode::kToParts360) ? wrap360(v) : norm180(v);
 }
 
+// Whether a positive angle carried onto the next whole minute or degree (deg whole degrees
+// after the carry) stays below the exclusive top of its range: an angle just below 180 or
+// 360 is split as given instead of becoming 180 or 360. A negative angle may reach -180.
+bool carry_stays_in_range(int32_t sign, int32_t deg, int32_t top) { return sign < 0 || deg < top; }
+
 // v is the normalised angle; for the 0..360 longitude the caller passes it non-negative and
 // ignores the sign.
-bool dms_parts(double v, DmsParts& out) {
+bool dms_parts(double v, DmsParts& out, int32_t top) {
   DmsParts p;
   Split s;
   if (!split_degrees(offset_magnitude(v, p.sign), s)) return false;
@@ -113,7 +120,8 @@ bool dms_parts(double v, DmsParts& out) {
   const double min = std::trunc(s.minutes);
   p.min = static_cast<int32_t>(min);
   p.sec = (s.minutes - min) * 60.0 - kSecondsOffset;
-  if (p.sec >= 60.0 - carry_seconds(std::fabs(v))) {
+  if (p.sec >= 60.0 - carry_seconds(std::fabs(v)) &&
+      carry_stays_in_range(p.sign, p.min == 59 ? p.deg + 1 : p.deg, top)) {
     p.sec -= 60.0;  // exact
     if (++p.min == 60) {
       p.min = 0;
@@ -124,13 +132,13 @@ bool dms_parts(double v, DmsParts& out) {
   return true;
 }
 
-bool dm_parts(double v, DmParts& out) {
+bool dm_parts(double v, DmParts& out, int32_t top) {
   DmParts p;
   Split s;
   if (!split_degrees(offset_magnitude(v, p.sign), s)) return false;
   p.deg = s.deg;
   p.min = s.minutes - kMinutesOffset;
-  if (p.min >= 60.0 - carry_seconds(std::fabs(v)) / 60.0) {
+  if (p.min >= 60.0 - carry_seconds(std::fabs(v)) / 60.0 && carry_stays_in_range(p.sign, p.deg + 1, top)) {
     p.min -= 60.0;  // exact
     ++p.deg;
   }

@@ -35,9 +35,13 @@ struct DmParts {
 // value that is not finite, which has no parts (nothing is then to be written). An angle
 // within the resolution of its double below a whole minute (a whole degree for the decimal
 // minutes) comes back on it, with seconds (minutes) a few units of 1e-12 below zero at most,
-// so that angles on whole minutes and seconds are split into those.
-bool dms_parts(double v, DmsParts& out);
-bool dm_parts(double v, DmParts& out);
+// so that angles on whole minutes and seconds are split into those; a positive angle is not
+// carried onto top degrees, the exclusive top of its range (180, or 360 for the longitude of
+// kToParts360), so the degrees stay in range.
+bool dms_parts(double v, DmsParts& out, int32_t top);
+bool dm_parts(double v, DmParts& out, int32_t top);
+// The exclusive top of the degrees of a split longitude in the mode.
+int32_t split_top(DegreeMode mode);
 
 // Decimal degrees of a GEODIM/GEODIG latitude or longitude in the normalisation of the mode
 // (parts to decimal), the projections' normalisation.

@@ -342,3 +342,60 @@ TEST(Geodim, ExtremeInputsStayDefined) {
 }
 
 }  // namespace
+
+namespace {
+
+// The angle the parts of GEODIM and GEODIG stand for, and whether their whole degrees lie in
+// the stated range: [-180, 180) with the sign, or [0, 360) for the longitude of mode 4.
+struct SplitAngle {
+  double angle;
+  bool in_range;
+};
+SplitAngle dms_angle(int32_t sign, int32_t deg, int32_t min, double sec, int32_t top) {
+  const double a = sign * (deg + (min + sec / 60) / 60);
+  const bool ok = deg >= 0 && min >= 0 && min < 60 && (sign < 0 ? deg <= 180 : deg < top);
+  return {a, ok};
+}
+
+}  // namespace
+
+TEST(Geodim, AnglesJustBelowTheTopOfTheRangeStayInIt) {
+  // An angle within its last bits of a whole minute is carried onto it, but never onto the
+  // top of the range: 180 for a positive angle split into [-180, 180), 360 for the longitude
+  // of mode 4, where a host may use the degrees as an index.
+  const double below180 = std::nextafter(180.0, 0.0);
+  const double below360 = std::nextafter(360.0, 0.0);
+  struct Case {
+    double phi, lam;
+    int32_t mode;
+  };
+  for (const Case& c : std::vector<Case>{{below180, below180, 2},
+                                         {std::nextafter(below180, 0.0), -below180, 2},
+                                         {below180 - 360.0, below180 + 360.0, 2},
+                                         {0.0, below360, 4},
+                                         {0.0, std::nextafter(below360, 0.0), 4},
+                                         {0.0, -1e-13, 4},
+                                         {0.0, -5e-14, 4}}) {
+    SCOPED_TRACE(::testing::Message() << c.phi << " " << c.lam << " mode " << c.mode);
+    const int32_t top = c.mode == 4 ? 360 : 180;
+    Dim x;
+    x.phi = c.phi;
+    x.lam = c.lam;
+    x.run(c.mode);
+    const SplitAngle b = dms_angle(x.ivb, x.igb, x.imb, x.sb, 180);
+    const SplitAngle l = dms_angle(c.mode == 4 ? 1 : x.ivl, x.igl, x.iml, x.sl, top);
+    EXPECT_TRUE(b.in_range) << x.ivb << " " << x.igb << " " << x.imb << " " << x.sb;
+    EXPECT_TRUE(l.in_range) << x.igl << " " << x.iml << " " << x.sl;
+    // The parts stand for the angle, a whole number of turns away, to its last bits.
+    EXPECT_NEAR(std::remainder(b.angle - c.phi, 360.0), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(l.angle - c.lam, 360.0), 0.0, 1e-12);
+
+    Dig y;
+    y.phi = c.phi;
+    y.lam = c.lam;
+    y.run(c.mode);
+    EXPECT_TRUE(y.igb >= 0 && y.rmb < 60 && (y.ivb < 0 ? y.igb <= 180 : y.igb < 180)) << y.igb << " " << y.rmb;
+    EXPECT_TRUE(y.igl >= 0 && y.rml < 60 && ((c.mode != 4 && y.ivl < 0) ? y.igl <= 180 : y.igl < top))
+        << y.igl << " " << y.rml;
+  }
+}
