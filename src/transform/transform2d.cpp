@@ -2,7 +2,9 @@
 // values from two points and the iterating driver.
 #include "transform/transform2d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/angles.h"
 #include "core/pmath.h"
@@ -103,7 +105,9 @@ int TR2INI(int ityp, const Settings& settings) {
   return ierr;
 }
 
-Rows2d TR2FGK(double x, double y, double X, double Y) {
+Rows2d TR2FGK(double x, double y, double X, double Y) { return rows_about(x, y, X, Y, 0.0, 0.0); }
+
+Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0) {
   const auto& st = TR2STAT;
   const Params2d& w = st.W6K;
   const double tx = w[at(kTx)], ty = w[at(kTy)];
@@ -113,13 +117,14 @@ Rows2d TR2FGK(double x, double y, double X, double Y) {
   const double s1 = e1.s, c1 = e1.c, s2 = e2.s, c2 = e2.c;
 
   // Derivatives of (X, Y) by each parameter at the current values.
+  const double xr = x - x0, yr = y - y0;
   const std::array<std::array<double, 2>, kParams2d> d = {{
       {1.0, 0.0},
       {0.0, 1.0},
-      {-m1 * s1 * x, -m1 * c1 * x},
-      {m2 * c2 * y, -m2 * s2 * y},
-      {c1 * x, -s1 * x},
-      {s2 * y, c2 * y},
+      {-m1 * s1 * xr, -m1 * c1 * xr},
+      {m2 * c2 * yr, -m2 * s2 * yr},
+      {c1 * xr, -s1 * xr},
+      {s2 * yr, c2 * yr},
   }};
 
   Rows2d r{};
@@ -148,18 +153,96 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
   const Rows2d r = TR2FGK(x1, y1, x2, y2);
   if (px < kMinWeight || py < kMinWeight) return kWeightTooSmall;
   const std::array<double, 3> plv = {px, 0.0, py};
-  adjust::L2NORK(2, 2, std::span(r.kkf).first(static_cast<std::size_t>(r.nu)), r.fki, plv, r.w, st.normal, st.rhs);
+  const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
+  adjust::L2NORK(2, 2, kkf, r.fki, plv, r.w, st.normal, st.rhs);
+
+  // The same point in the normal equations reduced to the first point.
+  detail::Reduced2d& red = st.reduced;
+  if (st.points == 0) red = detail::Reduced2d{{}, {}, 0.0, x1, y1, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const Rows2d rr = rows_about(x1, y1, x2, y2, red.x0, red.y0);
+  adjust::add_group(2, 2, kkf, rr.fki, plv, rr.w, red.normal, red.rhs, red.pll);
+  // Weighted mean and spread, updated point by point (West's algorithm).
+  const double w = px + py;
+  red.weight += w;
+  const double dx = (x1 - red.x0) - red.mean_x, dy = (y1 - red.y0) - red.mean_y;
+  red.mean_x += dx * (w / red.weight);
+  red.mean_y += dy * (w / red.weight);
+  red.m2_x += w * dx * ((x1 - red.x0) - red.mean_x);
+  red.m2_y += w * dy * ((y1 - red.y0) - red.mean_y);
+
   ++st.points;
   st.state.value = kCollecting;
   return 0;
 }
 
+namespace {
+
+// Distance |d| in units of the spread s; 0 for d = 0 whatever s is.
+double in_spreads(double d, double s) { return d == 0.0 ? 0.0 : std::fabs(d) / s; }
+
+// Whether the solve takes the normal equations reduced to the first point. The cofactors of the
+// unknowns come from an inversion without pivot search, whose relative error is of the order of
+// the unit roundoff times the condition number of the normal matrix scaled to a unit diagonal.
+// With the translations estimated, that condition number grows as 4 rho^2, rho being the
+// distance of the host's origin from the weighted mean of the source points in units of their
+// weighted spread (per axis, the larger of the two): below kFarFromTheOrigin = 1000 it stays
+// below 4e6 and the cofactors keep about 4e6 * 1.1e-16 = 5e-10 of their value, and the host's
+// coordinates are used as they are. Beyond it, the reduced equations are taken when the first
+// point lies nearer to the mean than the host's origin in those units, as it does wherever
+// the points lie together far from the origin.
+constexpr double kFarFromTheOrigin = 1000.0;
+
+bool reduction_pays(const detail::Tr2Stat& st) {
+  if (!is_unknown(st.K6K[at(kTx)]) || !is_unknown(st.K6K[at(kTy)])) return false;
+  const detail::Reduced2d& red = st.reduced;
+  const double sx = std::sqrt(red.m2_x / red.weight), sy = std::sqrt(red.m2_y / red.weight);
+  const double origin = std::fmax(in_spreads(red.x0 + red.mean_x, sx), in_spreads(red.y0 + red.mean_y, sy));
+  const double first = std::fmax(in_spreads(red.mean_x, sx), in_spreads(red.mean_y, sy));
+  return origin > kFarFromTheOrigin && first < origin;
+}
+
+// Cofactor standard deviation of the translation of the host's origin along axis a (0 the first,
+// 1 the second), t = t0 - g(x0, y0) d, from the cofactors of the reduced unknowns: g are the
+// coefficients of the rotation and scale unknowns at the reduction point.
+double host_translation_deviation(const Rows2d& at_reduction_point, int a) {
+  const auto& st = TR2STAT;
+  const std::size_t nu = static_cast<std::size_t>(at_reduction_point.nu);
+  std::array<double, kParams2d> f{};
+  for (std::size_t j = 0; j < nu; ++j)
+    f[j] = j < 2 ? (static_cast<int>(j) == a ? 1.0 : 0.0) : -at_reduction_point.fki[2 * j + static_cast<std::size_t>(a)];
+  const adjust::Cofactor q = adjust::L2GEWA(at_reduction_point.nu, std::span(at_reduction_point.kkf).first(nu),
+                                            std::span(f).first(nu), st.normal);
+  return q.qff >= 0.0 ? std::sqrt(q.qff) : 0.0;
+}
+
+}  // namespace
+
 Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
   std::array<double, kParams2d> x{};
+  const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && reduction_pays(st);
+  if (reduced) {
+    std::copy(std::begin(st.reduced.normal), std::end(st.reduced.normal), std::begin(st.normal));
+    std::copy(std::begin(st.reduced.rhs), std::end(st.reduced.rhs), std::begin(st.rhs));
+  }
   static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K6K, 2, x);
   if (out.code != 0) return out;
+  st.cofactor_x0 = reduced ? st.reduced.x0 : 0.0;
+  st.cofactor_y0 = reduced ? st.reduced.y0 : 0.0;
+
+  // The reduced translations are those of the reduction point: t = t0 - g(x0, y0) d brings
+  // their corrections to the host's origin.
+  const Rows2d at_x0 = TR2FGK(st.cofactor_x0, st.cofactor_y0, 0.0, 0.0);
+  if (reduced) {
+    double gx = 0.0, gy = 0.0;
+    for (std::size_t j = 2; j < static_cast<std::size_t>(at_x0.nu); ++j) {
+      gx += at_x0.fki[2 * j] * x[j];
+      gy += at_x0.fki[2 * j + 1] * x[j];
+    }
+    x[0] -= gx;
+    x[1] -= gy;
+  }
 
   for (int i = 1, j = 0; i <= kParams2d; ++i) {
     const std::size_t k = at(i);
@@ -167,7 +250,9 @@ Solve2d TR2LOE() {
     if (is_unknown(s)) {
       out.dpk[k] = x[static_cast<std::size_t>(j)];
       out.wpk[k] = st.W6K[k] + out.dpk[k];
-      out.fpk[k] = out.s0 * cofactor_deviation(st, j + 1);
+      const bool translation = i == kTx || i == kTy;
+      out.fpk[k] = out.s0 * (reduced && translation ? host_translation_deviation(at_x0, i - kTx)
+                                                     : cofactor_deviation(st, j + 1));
       out.kps[k] = kEstimated;
       ++j;
     } else if (s == kFixed) {
@@ -247,36 +332,76 @@ Shift2d TR2EDU(double x, double y) {
   return {0, dx, dy};
 }
 
-StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y1,
-                     std::span<const double, 2> x2, std::span<const double, 2> y2) {
+namespace {
+
+// The similarity through points whose source and target coordinates are reduced to a pair of
+// corresponding points (x1, y1) -> (X1, Y1), from the sums s = sum(DX dy - DY dx),
+// c = sum(DX dx + DY dy), q = sum(dx^2 + dy^2) and Q = sum(DX^2 + DY^2) of the reduced
+// coordinates: rotation atan2(s, c), scale sqrt(Q / q). kPointsCoincide where either q or Q is
+// below 1e-8, the points lying closer together than 1e-4 m.
+StartValues2d similarity_from_sums(double s, double c, double q, double Q, double x1, double y1, double X1,
+                                   double Y1) {
   StartValues2d r{0, {}};
-  const double dx = x1[1] - x1[0], dy = y1[1] - y1[0];
-  const double DX = x2[1] - x2[0], DY = y2[1] - y2[0];
-  const double q = dx * dx + dy * dy, Q = DX * DX + DY * DY;
   if (q < 1e-8 || Q < 1e-8) {
     r.code = kPointsCoincide;
     return r;
   }
-  const double s = DX * dy - DY * dx, c = DX * dx + DY * dy;
   const double eps = math::atan2(s, c);
   const double m = std::sqrt(Q / q);
   const double a = s / q, b = c / q;
-  r.par = {x2[0] - b * x1[0] - a * y1[0], y2[0] + a * x1[0] - b * y1[0], eps, eps, m, m};
+  r.par = {X1 - b * x1 - a * y1, Y1 + a * x1 - b * y1, eps, eps, m, m};
   return r;
 }
 
-Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double> yss,
-                   std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
-  Iteration2d out;
-  if (p < kMinWeight) {
-    out.code = kWeightTooSmall;
-    return out;
+}  // namespace
+
+StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y1,
+                     std::span<const double, 2> x2, std::span<const double, 2> y2) {
+  const double dx = x1[1] - x1[0], dy = y1[1] - y1[0];
+  const double DX = x2[1] - x2[0], DY = y2[1] - y2[0];
+  const double q = dx * dx + dy * dy, Q = DX * DX + DY * DY;
+  return similarity_from_sums(DX * dy - DY * dx, DX * dx + DY * dy, q, Q, x1[0], y1[0], x2[0], y2[0]);
+}
+
+namespace {
+
+// The least-squares similarity of all points in closed form: the sums of TR2NAE taken over the
+// coordinates reduced to their means, the means being the pair of corresponding points. For two
+// points it is TR2NAE's similarity.
+StartValues2d closed_form_similarity(std::span<const double> xss, std::span<const double> yss,
+                                     std::span<const double> xsz, std::span<const double> ysz) {
+  const std::size_t n = xss.size();
+  double mx = 0, my = 0, MX = 0, MY = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    mx += xss[i];
+    my += yss[i];
+    MX += xsz[i];
+    MY += ysz[i];
   }
-  const int type = (ityp == kFiveParameter || ityp == kAffine) ? ityp : kSimilarity;
+  const double count = static_cast<double>(n);
+  mx /= count;
+  my /= count;
+  MX /= count;
+  MY /= count;
+  double s = 0, c = 0, q = 0, Q = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xss[i] - mx, dy = yss[i] - my, DX = xsz[i] - MX, DY = ysz[i] - MY;
+    s += DX * dy - DY * dx;
+    c += DX * dx + DY * dy;
+    q += dx * dx + dy * dy;
+    Q += DX * DX + DY * DY;
+  }
+  return similarity_from_sums(s, c, q, Q, mx, my, MX, MY);
+}
+
+// The iteration of TR2PAR from the settings of its first start (none: the default start values).
+Iteration2d iterate(int type, const Settings& first, std::span<const double> xss, std::span<const double> yss,
+                    std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
+  Iteration2d out;
   const std::size_t n = xss.size();
   bool finished = false;
   for (int solves = 0; out.code == 0 && !finished;) {
-    out.code = TR2INI(solves == 0 ? type : kRestart, Settings{});
+    out.code = TR2INI(solves == 0 ? type : kRestart, solves == 0 ? first : Settings{});
     if (out.code != 0) break;
     for (std::size_t i = 0; i < n && out.code == 0; ++i) out.code = TR2AVA(xss[i], yss[i], xsz[i], ysz[i], p, p);
     if (out.code != 0) break;
@@ -310,6 +435,38 @@ Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double
     if (!finished && solves >= kMaxSolves) out.code = kNoConvergence;
   }
   return out;
+}
+
+}  // namespace
+
+Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double> yss,
+                   std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
+  if (p < kMinWeight) {
+    Iteration2d out;
+    out.code = kWeightTooSmall;
+    return out;
+  }
+  const int type = (ityp == kFiveParameter || ityp == kAffine) ? ityp : kSimilarity;
+  const Iteration2d from_defaults = iterate(type, Settings{}, xss, yss, xsz, ysz, p, ikrit, tol);
+  if (from_defaults.code != kNotInvertible && from_defaults.code != kNoConvergence) return from_defaults;
+
+  // The linearisation at no rotation and scale 1 fails for large rotations: near a quarter turn
+  // the first solve brings the scale to 0, so that the solution has no inverse, or the
+  // iteration wanders. The closed-form similarity of the points starts it anew near the
+  // solution; every parameter the type estimates gets its start value (the tied ones follow).
+  const StartValues2d start = closed_form_similarity(xss, yss, xsz, ysz);
+  if (start.code != 0) return from_defaults;
+  static constexpr int32_t kAll[kParams2d] = {kTx, kTy, kEps1, kEps2, kM1, kM2};
+  static constexpr int32_t kSimilar[4] = {kTx, kTy, kEps1, kM1};
+  static constexpr int32_t kFive[5] = {kTx, kTy, kEps1, kM1, kM2};
+  static constexpr int32_t kGiven[kParams2d] = {kEstimated, kEstimated, kEstimated, kEstimated, kEstimated, kEstimated};
+  std::span<const int32_t> kpi = type == kAffine ? std::span<const int32_t>(kAll)
+                                 : type == kFiveParameter ? std::span<const int32_t>(kFive)
+                                                          : std::span<const int32_t>(kSimilar);
+  std::array<double, kParams2d> values{};
+  for (std::size_t i = 0; i < kpi.size(); ++i) values[i] = start.par[at(kpi[i])];
+  const Settings settings{kpi, std::span(kGiven).first(kpi.size()), std::span(values).first(kpi.size())};
+  return iterate(type, settings, xss, yss, xsz, ysz, p, ikrit, tol);
 }
 
 }  // namespace palvek::transform

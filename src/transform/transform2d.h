@@ -62,6 +62,21 @@ struct Inverse2d {
 Forward2d forward_coefficients(const Params2d& w);
 
 namespace detail {
+// The normal equations of the points on source coordinates reduced to the first point added,
+// formed beside those on the host's coordinates, and the weighted mean and spread of the
+// source coordinates about that point (updated point by point, so that they do not cancel).
+// Far from the host's origin (Gauss-Krueger coordinates, say) the translations and the
+// rotations and scales are nearly collinear unknowns in the host's coordinates, and their
+// cofactors lose digits that the reduced equations keep.
+struct Reduced2d {
+  double normal[kPacked2d];
+  double rhs[kParams2d];
+  double pll;               // their L'PL, not used: the kernel keeps the one that counts
+  double x0, y0;            // the reduction point: source coordinates of the first point
+  double weight;            // sum of px + py over the points
+  double mean_x, mean_y;    // weighted mean of the reduced source coordinates
+  double m2_x, m2_y;        // weighted sums of squared deviations from that mean
+};
 struct Tr2Stat {
   double normal[kPacked2d];   // normal matrix, after a solve the cofactor matrix of the unknowns
   double rhs[kParams2d];      // right-hand side of the normal equations
@@ -74,6 +89,8 @@ struct Tr2Stat {
   uint32_t kernel_stamp;      // the kernel's stamp after this adjustment's start
   Forward2d forward;          // of W6K, taken by the last successful solve
   Inverse2d inverse;          // of W6Z, likewise
+  Reduced2d reduced;          // the same points reduced to the first one
+  double cofactor_x0, cofactor_y0;  // source point to which the cofactors of the last solve refer
 };
 extern Tr2Stat TR2STAT;  // zero at load
 }  // namespace detail
@@ -94,6 +111,12 @@ struct Rows2d {
   std::array<double, 2 * kParams2d> fki;
 };
 Rows2d TR2FGK(double x, double y, double X, double Y);
+
+// The same rows with the coefficients taken at the source coordinates reduced to (x0, y0): the
+// rows of the reduced unknowns, in which the translations are those of the point (x0, y0). The
+// misclosures are those of the host's coordinates. With (x0, y0) = (0, 0) these are TR2FGK's
+// rows bit for bit.
+Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0);
 
 // Adds an identical point with the weights px, py of its target coordinates.
 int TR2AVA(double x1, double y1, double x2, double y2, double px, double py);

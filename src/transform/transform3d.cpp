@@ -154,32 +154,43 @@ Solve3d TR3LOE() {
   static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K7K, 3, x);
   if (out.code != 0) return out;
 
+  Params3d& d = out.dpk;
+  Params3d& w = out.wpk;
+  w = st.W7K;
   for (int i = 1, j = 0; i <= kParams3d; ++i) {
     const std::size_t k = at(i);
     if (is_unknown(st.K7K[k])) {
       const double sigma = cofactor_deviation(st, j + 1);
       const double solution = x[static_cast<std::size_t>(j)];
       if (i <= kTz3) {
-        st.D7K[k] = solution;
-        st.W7K[k] += st.D7K[k];
+        d[k] = solution;
+        w[k] += d[k];
         out.fpk[k] = out.s0 * sigma;
       } else {
-        st.D7K[k] = kMicro * solution;
-        st.W7K[k] += st.D7K[k];
-        if (i != kScale3) st.W7K[k] = wrapped_rotation(st.W7K[k]);
+        d[k] = kMicro * solution;
+        w[k] += d[k];
+        if (i != kScale3) w[k] = wrapped_rotation(w[k]);
         out.fpk[k] = kMicro * out.s0 * sigma;
       }
       out.kps[k] = kEstimated;
       ++j;
     } else {
-      st.D7K[k] = 0;
+      d[k] = 0;
       out.fpk[k] = 0;
       out.kps[k] = kFixed;
     }
-    out.dpk[k] = st.D7K[k];
-    out.wpk[k] = st.W7K[k];
   }
   out.wrote_results = true;
+  // A scale of 0 or less maps the points through a point reflection or onto one point: no
+  // similarity. The linearisation at no rotation cannot reach a half turn; the host starts
+  // again from the three-point start values. The adjustment keeps its previous parameters.
+  if (w[at(kScale3)] <= 0.0) {
+    st.state.store(kNoSimilarity);
+    out.code = kNoSimilarity;
+    return out;
+  }
+  st.D7K = d;
+  st.W7K = w;
   set_rotation_from_parameters();
   st.state.value = kSolved;
   return out;
