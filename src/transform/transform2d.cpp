@@ -158,91 +158,35 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
 
   // The same point in the normal equations reduced to the first point.
   detail::Reduced2d& red = st.reduced;
-  if (st.points == 0) red = detail::Reduced2d{{}, {}, 0.0, x1, y1, 0.0, 0.0, 0.0, 0.0, 0.0};
-  const Rows2d rr = rows_about(x1, y1, x2, y2, red.x0, red.y0);
-  adjust::add_group(2, 2, kkf, rr.fki, plv, rr.w, red.normal, red.rhs, red.pll);
-  // Weighted mean and spread, updated point by point (West's algorithm).
-  const double w = px + py;
-  red.weight += w;
-  const double dx = (x1 - red.x0) - red.mean_x, dy = (y1 - red.y0) - red.mean_y;
-  red.mean_x += dx * (w / red.weight);
-  red.mean_y += dy * (w / red.weight);
-  red.m2_x += w * dx * ((x1 - red.x0) - red.mean_x);
-  red.m2_y += w * dy * ((y1 - red.y0) - red.mean_y);
+  if (st.points == 0) red.start({x1, y1});
+  const Rows2d rr = rows_about(x1, y1, x2, y2, red.origin[0], red.origin[1]);
+  red.add(2, kkf, rr.fki, plv, rr.w, {x1, y1}, px + py);
 
   ++st.points;
   st.state.value = kCollecting;
   return 0;
 }
 
-namespace {
-
-// Distance |d| in units of the spread s; 0 for d = 0 whatever s is.
-double in_spreads(double d, double s) { return d == 0.0 ? 0.0 : std::fabs(d) / s; }
-
-// Whether the solve takes the normal equations reduced to the first point. The cofactors of the
-// unknowns come from an inversion without pivot search, whose relative error is of the order of
-// the unit roundoff times the condition number of the normal matrix scaled to a unit diagonal.
-// With the translations estimated, that condition number grows as 4 rho^2, rho being the
-// distance of the host's origin from the weighted mean of the source points in units of their
-// weighted spread (per axis, the larger of the two): below kFarFromTheOrigin = 1000 it stays
-// below 4e6 and the cofactors keep about 4e6 * 1.1e-16 = 5e-10 of their value, and the host's
-// coordinates are used as they are. Beyond it, the reduced equations are taken when the first
-// point lies nearer to the mean than the host's origin in those units, as it does wherever
-// the points lie together far from the origin.
-constexpr double kFarFromTheOrigin = 1000.0;
-
-bool reduction_pays(const detail::Tr2Stat& st) {
-  if (!is_unknown(st.K6K[at(kTx)]) || !is_unknown(st.K6K[at(kTy)])) return false;
-  const detail::Reduced2d& red = st.reduced;
-  const double sx = std::sqrt(red.m2_x / red.weight), sy = std::sqrt(red.m2_y / red.weight);
-  const double origin = std::fmax(in_spreads(red.x0 + red.mean_x, sx), in_spreads(red.y0 + red.mean_y, sy));
-  const double first = std::fmax(in_spreads(red.mean_x, sx), in_spreads(red.mean_y, sy));
-  return origin > kFarFromTheOrigin && first < origin;
-}
-
-// Cofactor standard deviation of the translation of the host's origin along axis a (0 the first,
-// 1 the second), t = t0 - g(x0, y0) d, from the cofactors of the reduced unknowns: g are the
-// coefficients of the rotation and scale unknowns at the reduction point.
-double host_translation_deviation(const Rows2d& at_reduction_point, int a) {
-  const auto& st = TR2STAT;
-  const std::size_t nu = static_cast<std::size_t>(at_reduction_point.nu);
-  std::array<double, kParams2d> f{};
-  for (std::size_t j = 0; j < nu; ++j)
-    f[j] = j < 2 ? (static_cast<int>(j) == a ? 1.0 : 0.0) : -at_reduction_point.fki[2 * j + static_cast<std::size_t>(a)];
-  const adjust::Cofactor q = adjust::L2GEWA(at_reduction_point.nu, std::span(at_reduction_point.kkf).first(nu),
-                                            std::span(f).first(nu), st.normal);
-  return q.qff >= 0.0 ? std::sqrt(q.qff) : 0.0;
-}
-
-}  // namespace
-
 Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
   std::array<double, kParams2d> x{};
-  const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && reduction_pays(st);
+  // With both translations estimated, far from the host's origin the equations reduced to the
+  // first point.
+  const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K6K[at(kTx)]) &&
+                       is_unknown(st.K6K[at(kTy)]) && st.reduced.pay();
   if (reduced) {
     std::copy(std::begin(st.reduced.normal), std::end(st.reduced.normal), std::begin(st.normal));
     std::copy(std::begin(st.reduced.rhs), std::end(st.reduced.rhs), std::begin(st.rhs));
   }
   static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K6K, 2, x);
   if (out.code != 0) return out;
-  st.cofactor_x0 = reduced ? st.reduced.x0 : 0.0;
-  st.cofactor_y0 = reduced ? st.reduced.y0 : 0.0;
+  st.cofactor_x0 = reduced ? st.reduced.origin[0] : 0.0;
+  st.cofactor_y0 = reduced ? st.reduced.origin[1] : 0.0;
 
-  // The reduced translations are those of the reduction point: t = t0 - g(x0, y0) d brings
-  // their corrections to the host's origin.
+  // The reduced translations are those of the reduction point.
   const Rows2d at_x0 = TR2FGK(st.cofactor_x0, st.cofactor_y0, 0.0, 0.0);
-  if (reduced) {
-    double gx = 0.0, gy = 0.0;
-    for (std::size_t j = 2; j < static_cast<std::size_t>(at_x0.nu); ++j) {
-      gx += at_x0.fki[2 * j] * x[j];
-      gy += at_x0.fki[2 * j + 1] * x[j];
-    }
-    x[0] -= gx;
-    x[1] -= gy;
-  }
+  if (reduced) translations_to_host_origin(2, at_x0.nu, at_x0.fki, x);
 
   for (int i = 1, j = 0; i <= kParams2d; ++i) {
     const std::size_t k = at(i);
@@ -251,8 +195,9 @@ Solve2d TR2LOE() {
       out.dpk[k] = x[static_cast<std::size_t>(j)];
       out.wpk[k] = st.W6K[k] + out.dpk[k];
       const bool translation = i == kTx || i == kTy;
-      out.fpk[k] = out.s0 * (reduced && translation ? host_translation_deviation(at_x0, i - kTx)
-                                                     : cofactor_deviation(st, j + 1));
+      out.fpk[k] = out.s0 * (reduced && translation
+                                 ? host_translation_deviation(st, 2, at_x0.nu, at_x0.kkf, at_x0.fki, i - kTx)
+                                 : cofactor_deviation(st, j + 1));
       out.kps[k] = kEstimated;
       ++j;
     } else if (s == kFixed) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 
+#include "transform/reduced_equations.h"
 #include "transform/transform_codes.h"
 
 namespace palvek::transform {
@@ -62,21 +63,7 @@ struct Inverse2d {
 Forward2d forward_coefficients(const Params2d& w);
 
 namespace detail {
-// The normal equations of the points on source coordinates reduced to the first point added,
-// formed beside those on the host's coordinates, and the weighted mean and spread of the
-// source coordinates about that point (updated point by point, so that they do not cancel).
-// Far from the host's origin (Gauss-Krueger coordinates, say) the translations and the
-// rotations and scales are nearly collinear unknowns in the host's coordinates, and their
-// cofactors lose digits that the reduced equations keep.
-struct Reduced2d {
-  double normal[kPacked2d];
-  double rhs[kParams2d];
-  double pll;               // their L'PL, not used: the kernel keeps the one that counts
-  double x0, y0;            // the reduction point: source coordinates of the first point
-  double weight;            // sum of px + py over the points
-  double mean_x, mean_y;    // weighted mean of the reduced source coordinates
-  double m2_x, m2_y;        // weighted sums of squared deviations from that mean
-};
+using Reduced2d = ReducedEquations<kPacked2d, kParams2d, 2>;
 struct Tr2Stat {
   double normal[kPacked2d];   // normal matrix, after a solve the cofactor matrix of the unknowns
   double rhs[kParams2d];      // right-hand side of the normal equations
