@@ -14,6 +14,7 @@
 #include "palvek.h"
 #include "support/transform.h"
 #include "transform/transform2d.h"
+#include "transform/transform3d.h"
 
 namespace {
 
@@ -601,6 +602,73 @@ TEST(TransformationsOnCleanData, ThreePointStartValuesPassThroughTheirPoints) {
     const Nae3 r = three_point_start(c.src, c.dst);
     ASSERT_EQ(r.ierr, 0);
     EXPECT_LT(miss(r.par, {c.src.begin(), c.src.end()}, {c.dst.begin(), c.dst.end()}), 1e-6);
+  }
+}
+
+// A spatial network 1 km across at earth-centred coordinates, and the same moved to the origin:
+// the same redundancy numbers, adding up to FG, and the same standard deviations of the
+// rotations and the scale. Where the points lie about the origin the solve takes the host's
+// coordinates as they are; at earth-centred coordinates those reduced to the first point.
+TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
+  const auto& st = palvek::transform::detail::TR3STAT;
+  const P3 centre = {3900000, 700000, 4950000};
+  const std::vector<P3> offsets = {{-379.0, -224.6, 372.5}, {-231.0, 403.2, 172.8}, {560.2, 316.1, -453.6}, {202.1, -431.6, -47.8}};
+  const double noise[4][3] = {{0.004, -0.002, 0.001}, {-0.003, 0.005, -0.004}, {0.002, 0.001, 0.006}, {-0.005, -0.003, 0.002}};
+  struct Analysis3 {
+    double v[12];
+  };
+  struct Run {
+    Solve3 solve;
+    std::vector<Analysis3> analysis;
+    palvek::transform::Vec3 origin;
+  };
+  auto run = [&](bool centred) {
+    std::vector<P3> src, dst;
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      const P3 c = centred ? P3{0, 0, 0} : centre;
+      const P3 s = {c.x + offsets[k].x, c.y + offsets[k].y, c.z + offsets[k].z};
+      src.push_back(s);
+      // A small rotation about the third axis, scale 1 + 5e-6, a shift of some 100 m.
+      const double a3 = 1e-5, m = 1 + 5e-6;
+      dst.push_back({s.x + 598.1 + (m - 1) * offsets[k].x - m * a3 * offsets[k].y + noise[k][0],
+                     s.y + 73.7 + (m - 1) * offsets[k].y + m * a3 * offsets[k].x + noise[k][1],
+                     s.z + 418.2 + (m - 1) * offsets[k].z + noise[k][2]});
+    }
+    Run r;
+    r.solve = space_iterate(src, dst, {});
+    r.origin = st.cofactor_origin;
+    for (std::size_t k = 0; k < src.size(); ++k) {
+      Analysis3 a{};
+      double p = 1;
+      int32_t ierr = kUnwrittenInt;
+      double* v = a.v;
+      TR3ANA(&src[k].x, &src[k].y, &src[k].z, &dst[k].x, &dst[k].y, &dst[k].z, &p, &p, &p, v, v + 1, v + 2, v + 3,
+             v + 4, v + 5, v + 6, v + 7, v + 8, v + 9, v + 10, v + 11, &ierr);
+      EXPECT_EQ(ierr, 0);
+      r.analysis.push_back(a);
+    }
+    return r;
+  };
+  const Run local = run(true), far = run(false);
+  ASSERT_EQ(local.solve.ierr, 0);
+  ASSERT_EQ(far.solve.ierr, 0);
+  EXPECT_EQ(local.origin.x, 0.0);
+  EXPECT_EQ(far.origin.x, centre.x + offsets[0].x);
+  double sum = 0;
+  for (std::size_t k = 0; k < offsets.size(); ++k) {
+    SCOPED_TRACE(k);
+    for (int i = 3; i < 6; ++i) {  // redundancy numbers
+      EXPECT_GE(far.analysis[k].v[i], 0.0);
+      EXPECT_LE(far.analysis[k].v[i], 1.0);
+      EXPECT_NEAR(far.analysis[k].v[i], local.analysis[k].v[i], 1e-8);
+      sum += far.analysis[k].v[i];
+    }
+  }
+  EXPECT_NEAR(sum, far.solve.fg, 1e-8);
+  for (int k = 3; k < 7; ++k) {
+    SCOPED_TRACE(k + 1);
+    const double want = local.solve.fpk[k] / local.solve.s0;
+    EXPECT_NEAR(far.solve.fpk[k] / far.solve.s0, want, 1e-8 * want);
   }
 }
 
