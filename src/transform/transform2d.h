@@ -135,7 +135,9 @@ StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y
 
 // Whole iteration from coordinate lists: model type 5 or 6 (anything else: 4), one weight for
 // every coordinate, convergence on the translation corrections (ikrit 1) or on the point shifts,
-// tolerance tol (m). The outputs are those of TR2LOE as its calls wrote them.
+// tolerance tol (m). The outputs are those of TR2LOE as its calls wrote them. An iteration from
+// the default start values that ends in kNotInvertible or kNoConvergence (a quarter turn, say)
+// is run once more from the closed-form similarity of all points, and its outcome is returned.
 struct Iteration2d {
   int code = 0;
   bool wrote_fg = false;
