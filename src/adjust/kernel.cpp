@@ -87,11 +87,9 @@ int L2NORA(std::span<const int32_t> kkf, std::span<const double> fki, double p, 
   return 0;
 }
 
-int L2NORK(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const double> fki,
-           std::span<const double> plv, std::span<const double> aiv, std::span<double> xmn,
-           std::span<double> aua) {
-  if (const int code = observation_state()) return code;
-  if (!indices_admissible(kkf)) return fail(kIndexOutside);
+void add_group(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const double> fki,
+               std::span<const double> plv, std::span<const double> aiv, std::span<double> xmn,
+               std::span<double> aua, double& pll) {
   const PackedMatrix n(xmn);
   const PackedView weight(plv);
   const int32_t nu = static_cast<int32_t>(kkf.size());
@@ -106,8 +104,16 @@ int L2NORK(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const
     }
     double t = 0.0;
     for (int32_t m = 1; m <= nb; ++m) t += aiv[i - 1] * aiv[m - 1] * weight(i, m);
-    st().PLL += t;
+    pll += t;
   }
+}
+
+int L2NORK(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const double> fki,
+           std::span<const double> plv, std::span<const double> aiv, std::span<double> xmn,
+           std::span<double> aua) {
+  if (const int code = observation_state()) return code;
+  if (!indices_admissible(kkf)) return fail(kIndexOutside);
+  add_group(md, nb, kkf, fki, plv, aiv, xmn, aua, st().PLL);
   st().NBTOT += nb;
   st().KSTAT = kObserved;
   return 0;

@@ -85,6 +85,14 @@ int L2NORK(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const
            std::span<const double> plv, std::span<const double> aiv, std::span<double> xmn,
            std::span<double> aua);
 
+// The sums of L2NORK alone, without the kernel's state: adds the group to xmn and aua and its
+// weighted squared absolute terms to pll, term by term as L2NORK adds them to L'PL. For a
+// family that forms a second set of normal equations beside the kernel's (the same
+// observations in other unknowns); the indices are the caller's to check.
+void add_group(int32_t md, int32_t nb, std::span<const int32_t> kkf, std::span<const double> fki,
+               std::span<const double> plv, std::span<const double> aiv, std::span<double> xmn,
+               std::span<double> aua, double& pll);
+
 // Adds the restriction sum_i fki(i) x(kkf(i)) = 0 as a bordering row of xmn.
 int L2REST(std::span<const int32_t> kkf, std::span<const double> fki, std::span<double> xmn);
 

@@ -142,6 +142,34 @@ double cofactor_deviation(const Record& st, int j) {
   return sigma;
 }
 
+// Solutions of the normal equations reduced to a point o (reduced_equations.h), brought to the
+// host's origin. Their first md unknowns are the translations of the point o, t0 = t + g(o) d,
+// g(o) being the coefficients of the other unknowns in the md rows of the point o itself (its
+// rows at the host's coordinates, fki_at_o, nu unknowns): t = t0 - g(o) d. Corrects the
+// translations of the solution x in place.
+template <std::size_t N>
+void translations_to_host_origin(int md, int nu, std::span<const double> fki_at_o, std::array<double, N>& x) {
+  for (int a = 0; a < md; ++a) {
+    double g = 0.0;
+    for (int j = md; j < nu; ++j) g += fki_at_o[static_cast<std::size_t>(md * j + a)] * x[static_cast<std::size_t>(j)];
+    x[static_cast<std::size_t>(a)] -= g;
+  }
+}
+
+// Cofactor standard deviation, without the unit-weight factor, of the host's translation along
+// axis a (from 0) after a solve of the reduced equations: of the function t = t0 - g(o) d.
+template <class Record>
+double host_translation_deviation(const Record& st, int md, int nu, std::span<const int32_t> kkf,
+                                  std::span<const double> fki_at_o, int a) {
+  constexpr std::size_t n = std::extent_v<decltype(Record::rhs)>;
+  std::array<double, n> f{};
+  for (int j = 0; j < nu; ++j)
+    f[static_cast<std::size_t>(j)] = j < md ? (j == a ? 1.0 : 0.0) : -fki_at_o[static_cast<std::size_t>(md * j + a)];
+  const std::size_t used = static_cast<std::size_t>(nu);
+  const adjust::Cofactor q = adjust::L2GEWA(nu, kkf.first(used), std::span<const double>(f).first(used), st.normal);
+  return q.qff >= 0.0 ? std::sqrt(q.qff) : 0.0;
+}
+
 // A rotation outside [-pi, pi] is brought back as (a + 3 pi) mod 2 pi - pi, the remainder
 // taken towards minus infinity so that the result lies in [-pi, pi) however far a was out
 // (the remainder with the sign of the dividend would leave values below -3 pi out of range).

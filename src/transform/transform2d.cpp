@@ -2,7 +2,9 @@
 // values from two points and the iterating driver.
 #include "transform/transform2d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/angles.h"
 #include "core/pmath.h"
@@ -103,7 +105,9 @@ int TR2INI(int ityp, const Settings& settings) {
   return ierr;
 }
 
-Rows2d TR2FGK(double x, double y, double X, double Y) {
+Rows2d TR2FGK(double x, double y, double X, double Y) { return rows_about(x, y, X, Y, 0.0, 0.0); }
+
+Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0) {
   const auto& st = TR2STAT;
   const Params2d& w = st.W6K;
   const double tx = w[at(kTx)], ty = w[at(kTy)];
@@ -113,13 +117,14 @@ Rows2d TR2FGK(double x, double y, double X, double Y) {
   const double s1 = e1.s, c1 = e1.c, s2 = e2.s, c2 = e2.c;
 
   // Derivatives of (X, Y) by each parameter at the current values.
+  const double xr = x - x0, yr = y - y0;
   const std::array<std::array<double, 2>, kParams2d> d = {{
       {1.0, 0.0},
       {0.0, 1.0},
-      {-m1 * s1 * x, -m1 * c1 * x},
-      {m2 * c2 * y, -m2 * s2 * y},
-      {c1 * x, -s1 * x},
-      {s2 * y, c2 * y},
+      {-m1 * s1 * xr, -m1 * c1 * xr},
+      {m2 * c2 * yr, -m2 * s2 * yr},
+      {c1 * xr, -s1 * xr},
+      {s2 * yr, c2 * yr},
   }};
 
   Rows2d r{};
@@ -148,7 +153,15 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
   const Rows2d r = TR2FGK(x1, y1, x2, y2);
   if (px < kMinWeight || py < kMinWeight) return kWeightTooSmall;
   const std::array<double, 3> plv = {px, 0.0, py};
-  adjust::L2NORK(2, 2, std::span(r.kkf).first(static_cast<std::size_t>(r.nu)), r.fki, plv, r.w, st.normal, st.rhs);
+  const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
+  adjust::L2NORK(2, 2, kkf, r.fki, plv, r.w, st.normal, st.rhs);
+
+  // The same point in the normal equations reduced to the first point.
+  detail::Reduced2d& red = st.reduced;
+  if (st.points == 0) red.start({x1, y1});
+  const Rows2d rr = rows_about(x1, y1, x2, y2, red.origin[0], red.origin[1]);
+  red.add(2, kkf, rr.fki, plv, rr.w, {x1, y1}, px + py);
+
   ++st.points;
   st.state.value = kCollecting;
   return 0;
@@ -158,8 +171,22 @@ Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
   std::array<double, kParams2d> x{};
+  // With both translations estimated, far from the host's origin the equations reduced to the
+  // first point.
+  const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K6K[at(kTx)]) &&
+                       is_unknown(st.K6K[at(kTy)]) && st.reduced.pay();
+  if (reduced) {
+    std::copy(std::begin(st.reduced.normal), std::end(st.reduced.normal), std::begin(st.normal));
+    std::copy(std::begin(st.reduced.rhs), std::end(st.reduced.rhs), std::begin(st.rhs));
+  }
   static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K6K, 2, x);
   if (out.code != 0) return out;
+  st.cofactor_x0 = reduced ? st.reduced.origin[0] : 0.0;
+  st.cofactor_y0 = reduced ? st.reduced.origin[1] : 0.0;
+
+  // The reduced translations are those of the reduction point.
+  const Rows2d at_x0 = TR2FGK(st.cofactor_x0, st.cofactor_y0, 0.0, 0.0);
+  if (reduced) translations_to_host_origin(2, at_x0.nu, at_x0.fki, x);
 
   for (int i = 1, j = 0; i <= kParams2d; ++i) {
     const std::size_t k = at(i);
@@ -167,7 +194,10 @@ Solve2d TR2LOE() {
     if (is_unknown(s)) {
       out.dpk[k] = x[static_cast<std::size_t>(j)];
       out.wpk[k] = st.W6K[k] + out.dpk[k];
-      out.fpk[k] = out.s0 * cofactor_deviation(st, j + 1);
+      const bool translation = i == kTx || i == kTy;
+      out.fpk[k] = out.s0 * (reduced && translation
+                                 ? host_translation_deviation(st, 2, at_x0.nu, at_x0.kkf, at_x0.fki, i - kTx)
+                                 : cofactor_deviation(st, j + 1));
       out.kps[k] = kEstimated;
       ++j;
     } else if (s == kFixed) {
@@ -247,36 +277,76 @@ Shift2d TR2EDU(double x, double y) {
   return {0, dx, dy};
 }
 
-StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y1,
-                     std::span<const double, 2> x2, std::span<const double, 2> y2) {
+namespace {
+
+// The similarity through points whose source and target coordinates are reduced to a pair of
+// corresponding points (x1, y1) -> (X1, Y1), from the sums s = sum(DX dy - DY dx),
+// c = sum(DX dx + DY dy), q = sum(dx^2 + dy^2) and Q = sum(DX^2 + DY^2) of the reduced
+// coordinates: rotation atan2(s, c), scale sqrt(Q / q). kPointsCoincide where either q or Q is
+// below 1e-8, the points lying closer together than 1e-4 m.
+StartValues2d similarity_from_sums(double s, double c, double q, double Q, double x1, double y1, double X1,
+                                   double Y1) {
   StartValues2d r{0, {}};
-  const double dx = x1[1] - x1[0], dy = y1[1] - y1[0];
-  const double DX = x2[1] - x2[0], DY = y2[1] - y2[0];
-  const double q = dx * dx + dy * dy, Q = DX * DX + DY * DY;
   if (q < 1e-8 || Q < 1e-8) {
     r.code = kPointsCoincide;
     return r;
   }
-  const double s = DX * dy - DY * dx, c = DX * dx + DY * dy;
   const double eps = math::atan2(s, c);
   const double m = std::sqrt(Q / q);
   const double a = s / q, b = c / q;
-  r.par = {x2[0] - b * x1[0] - a * y1[0], y2[0] + a * x1[0] - b * y1[0], eps, eps, m, m};
+  r.par = {X1 - b * x1 - a * y1, Y1 + a * x1 - b * y1, eps, eps, m, m};
   return r;
 }
 
-Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double> yss,
-                   std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
-  Iteration2d out;
-  if (p < kMinWeight) {
-    out.code = kWeightTooSmall;
-    return out;
+}  // namespace
+
+StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y1,
+                     std::span<const double, 2> x2, std::span<const double, 2> y2) {
+  const double dx = x1[1] - x1[0], dy = y1[1] - y1[0];
+  const double DX = x2[1] - x2[0], DY = y2[1] - y2[0];
+  const double q = dx * dx + dy * dy, Q = DX * DX + DY * DY;
+  return similarity_from_sums(DX * dy - DY * dx, DX * dx + DY * dy, q, Q, x1[0], y1[0], x2[0], y2[0]);
+}
+
+namespace {
+
+// The least-squares similarity of all points in closed form: the sums of TR2NAE taken over the
+// coordinates reduced to their means, the means being the pair of corresponding points. For two
+// points it is TR2NAE's similarity.
+StartValues2d closed_form_similarity(std::span<const double> xss, std::span<const double> yss,
+                                     std::span<const double> xsz, std::span<const double> ysz) {
+  const std::size_t n = xss.size();
+  double mx = 0, my = 0, MX = 0, MY = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    mx += xss[i];
+    my += yss[i];
+    MX += xsz[i];
+    MY += ysz[i];
   }
-  const int type = (ityp == kFiveParameter || ityp == kAffine) ? ityp : kSimilarity;
+  const double count = static_cast<double>(n);
+  mx /= count;
+  my /= count;
+  MX /= count;
+  MY /= count;
+  double s = 0, c = 0, q = 0, Q = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xss[i] - mx, dy = yss[i] - my, DX = xsz[i] - MX, DY = ysz[i] - MY;
+    s += DX * dy - DY * dx;
+    c += DX * dx + DY * dy;
+    q += dx * dx + dy * dy;
+    Q += DX * DX + DY * DY;
+  }
+  return similarity_from_sums(s, c, q, Q, mx, my, MX, MY);
+}
+
+// The iteration of TR2PAR from the settings of its first start (none: the default start values).
+Iteration2d iterate(int type, const Settings& first, std::span<const double> xss, std::span<const double> yss,
+                    std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
+  Iteration2d out;
   const std::size_t n = xss.size();
   bool finished = false;
   for (int solves = 0; out.code == 0 && !finished;) {
-    out.code = TR2INI(solves == 0 ? type : kRestart, Settings{});
+    out.code = TR2INI(solves == 0 ? type : kRestart, solves == 0 ? first : Settings{});
     if (out.code != 0) break;
     for (std::size_t i = 0; i < n && out.code == 0; ++i) out.code = TR2AVA(xss[i], yss[i], xsz[i], ysz[i], p, p);
     if (out.code != 0) break;
@@ -310,6 +380,38 @@ Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double
     if (!finished && solves >= kMaxSolves) out.code = kNoConvergence;
   }
   return out;
+}
+
+}  // namespace
+
+Iteration2d TR2PAR(int ityp, std::span<const double> xss, std::span<const double> yss,
+                   std::span<const double> xsz, std::span<const double> ysz, double p, int ikrit, double tol) {
+  if (p < kMinWeight) {
+    Iteration2d out;
+    out.code = kWeightTooSmall;
+    return out;
+  }
+  const int type = (ityp == kFiveParameter || ityp == kAffine) ? ityp : kSimilarity;
+  const Iteration2d from_defaults = iterate(type, Settings{}, xss, yss, xsz, ysz, p, ikrit, tol);
+  if (from_defaults.code != kNotInvertible && from_defaults.code != kNoConvergence) return from_defaults;
+
+  // The linearisation at no rotation and scale 1 fails for large rotations: near a quarter turn
+  // the first solve brings the scale to 0, so that the solution has no inverse, or the
+  // iteration wanders. The closed-form similarity of the points starts it anew near the
+  // solution; every parameter the type estimates gets its start value (the tied ones follow).
+  const StartValues2d start = closed_form_similarity(xss, yss, xsz, ysz);
+  if (start.code != 0) return from_defaults;
+  static constexpr int32_t kAll[kParams2d] = {kTx, kTy, kEps1, kEps2, kM1, kM2};
+  static constexpr int32_t kSimilar[4] = {kTx, kTy, kEps1, kM1};
+  static constexpr int32_t kFive[5] = {kTx, kTy, kEps1, kM1, kM2};
+  static constexpr int32_t kGiven[kParams2d] = {kEstimated, kEstimated, kEstimated, kEstimated, kEstimated, kEstimated};
+  std::span<const int32_t> kpi = type == kAffine ? std::span<const int32_t>(kAll)
+                                 : type == kFiveParameter ? std::span<const int32_t>(kFive)
+                                                          : std::span<const int32_t>(kSimilar);
+  std::array<double, kParams2d> values{};
+  for (std::size_t i = 0; i < kpi.size(); ++i) values[i] = start.par[at(kpi[i])];
+  const Settings settings{kpi, std::span(kGiven).first(kpi.size()), std::span(values).first(kpi.size())};
+  return iterate(type, settings, xss, yss, xsz, ysz, p, ikrit, tol);
 }
 
 }  // namespace palvek::transform

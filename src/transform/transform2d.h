@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 
+#include "transform/reduced_equations.h"
 #include "transform/transform_codes.h"
 
 namespace palvek::transform {
@@ -62,6 +63,7 @@ struct Inverse2d {
 Forward2d forward_coefficients(const Params2d& w);
 
 namespace detail {
+using Reduced2d = ReducedEquations<kPacked2d, kParams2d, 2>;
 struct Tr2Stat {
   double normal[kPacked2d];   // normal matrix, after a solve the cofactor matrix of the unknowns
   double rhs[kParams2d];      // right-hand side of the normal equations
@@ -74,6 +76,8 @@ struct Tr2Stat {
   uint32_t kernel_stamp;      // the kernel's stamp after this adjustment's start
   Forward2d forward;          // of W6K, taken by the last successful solve
   Inverse2d inverse;          // of W6Z, likewise
+  Reduced2d reduced;          // the same points reduced to the first one
+  double cofactor_x0, cofactor_y0;  // source point to which the cofactors of the last solve refer
 };
 extern Tr2Stat TR2STAT;  // zero at load
 }  // namespace detail
@@ -94,6 +98,12 @@ struct Rows2d {
   std::array<double, 2 * kParams2d> fki;
 };
 Rows2d TR2FGK(double x, double y, double X, double Y);
+
+// The same rows with the coefficients taken at the source coordinates reduced to (x0, y0): the
+// rows of the reduced unknowns, in which the translations are those of the point (x0, y0). The
+// misclosures are those of the host's coordinates. With (x0, y0) = (0, 0) these are TR2FGK's
+// rows bit for bit.
+Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0);
 
 // Adds an identical point with the weights px, py of its target coordinates.
 int TR2AVA(double x1, double y1, double x2, double y2, double px, double py);
@@ -125,7 +135,9 @@ StartValues2d TR2NAE(std::span<const double, 2> x1, std::span<const double, 2> y
 
 // Whole iteration from coordinate lists: model type 5 or 6 (anything else: 4), one weight for
 // every coordinate, convergence on the translation corrections (ikrit 1) or on the point shifts,
-// tolerance tol (m). The outputs are those of TR2LOE as its calls wrote them.
+// tolerance tol (m). The outputs are those of TR2LOE as its calls wrote them. An iteration from
+// the default start values that ends in kNotInvertible or kNoConvergence (a quarter turn, say)
+// is run once more from the closed-form similarity of all points, and its outcome is returned.
 struct Iteration2d {
   int code = 0;
   bool wrote_fg = false;

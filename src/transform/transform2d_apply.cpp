@@ -42,7 +42,9 @@ Analysis2d TR2ANA(double x1, double y1, double x2, double y2, double px, double 
   a.code = admit_analysis(st);
   if (a.code != 0) return a;
 
-  const Rows2d rows = TR2FGK(x1, y1, x2, y2);
+  // The rows of the unknowns the last solve's cofactors belong to: reduced to its reduction
+  // point, or the host's (0, 0).
+  const Rows2d rows = rows_about(x1, y1, x2, y2, st.cofactor_x0, st.cofactor_y0);
   std::array<double, 2> r = {1.0, 1.0};
   const bool weights_too_small = px < kMinWeight || py < kMinWeight;
   if (!weights_too_small) r = redundancy_numbers<2>({px, py}, rows.nu, rows.kkf, rows.fki, st.normal);

@@ -1,7 +1,9 @@
 // Spatial similarity: rotation matrix, start, observation rows, points and solve.
 #include "transform/transform3d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "adjust/kernel.h"
 #include "transform/adjustment_common.h"
@@ -99,25 +101,30 @@ int TR3INI(int ityp, const Settings& settings) {
   return 0;
 }
 
-Rows3d TR3FGK(const Vec3& source, const Vec3& target) {
+Rows3d TR3FGK(const Vec3& source, const Vec3& target) { return rows_about(source, target, {0.0, 0.0, 0.0}); }
+
+Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o) {
   const auto& st = TR3STAT;
   const Rotation& R = TR3ROT.R;
   const Angles3& a = st.angles;
   const Params3d& w = st.W7K;
   const double m = w[at(kScale3)];
-  const double x = source.x, y = source.y, z = source.z;
-  const Vec3 r = rotate(R, x, y, z);
+  const Vec3 r = rotate(R, source.x, source.y, source.z);
   const double f = kMicro * m;
 
-  // Derivatives of m R X1 + T by each parameter, in the unit of its unknown.
+  // Derivatives of m R X1 + T by each parameter, in the unit of its unknown, at the reduced
+  // source point.
+  const Vec3 p = {source.x - o.x, source.y - o.y, source.z - o.z};
+  const double x = p.x, y = p.y, z = p.z;
+  const Vec3 rp = rotate(R, x, y, z);
   const std::array<std::array<double, 3>, kParams3d> d = {{
       {1.0, 0.0, 0.0},
       {0.0, 1.0, 0.0},
       {0.0, 0.0, 1.0},
       {f * (R[2] * y - R[1] * z), f * (R[5] * y - R[4] * z), f * (R[8] * y - R[7] * z)},
-      {f * r.z * a.c3, f * r.z * a.s3, a2_third_row(-f, a, source, r.z)},
-      {-f * r.y, f * r.x, 0.0},
-      {kMicro * r.x, kMicro * r.y, kMicro * r.z},
+      {f * rp.z * a.c3, f * rp.z * a.s3, a2_third_row(-f, a, p, rp.z)},
+      {-f * rp.y, f * rp.x, 0.0},
+      {kMicro * rp.x, kMicro * rp.y, kMicro * rp.z},
   }};
 
   Rows3d rows{};
@@ -141,7 +148,14 @@ int TR3AVA(const Vec3& source, const Vec3& target, double px, double py, double 
   const Rows3d r = TR3FGK(source, target);
   if (px < kMinWeight || py < kMinWeight || pz < kMinWeight) return kWeightTooSmall;
   const std::array<double, 6> plv = {px, 0.0, py, 0.0, 0.0, pz};
-  adjust::L2NORK(3, 3, std::span(r.kkf).first(static_cast<std::size_t>(r.nu)), r.fki, plv, r.w, st.normal, st.rhs);
+  const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
+  adjust::L2NORK(3, 3, kkf, r.fki, plv, r.w, st.normal, st.rhs);
+
+  // The same point in the normal equations reduced to the first point.
+  detail::Reduced3d& red = st.reduced;
+  if (st.points == 0) red.start({source.x, source.y, source.z});
+  const Rows3d rr = rows_about(source, target, {red.origin[0], red.origin[1], red.origin[2]});
+  red.add(3, kkf, rr.fki, plv, rr.w, {source.x, source.y, source.z}, px + py + pz);
   ++st.points;
   st.state.value = kCollecting;
   return 0;
@@ -151,35 +165,60 @@ Solve3d TR3LOE() {
   auto& st = TR3STAT;
   Solve3d out;
   std::array<double, kParams3d> x{};
+  // With the three translations estimated, far from the host's origin the equations reduced to
+  // the first point.
+  const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K7K[at(kTx3)]) &&
+                       is_unknown(st.K7K[at(kTy3)]) && is_unknown(st.K7K[at(kTz3)]) && st.reduced.pay();
+  if (reduced) {
+    std::copy(std::begin(st.reduced.normal), std::end(st.reduced.normal), std::begin(st.normal));
+    std::copy(std::begin(st.reduced.rhs), std::end(st.reduced.rhs), std::begin(st.rhs));
+  }
   static_cast<SolveOutcome&>(out) = solve_normal_equations(st, st.K7K, 3, x);
   if (out.code != 0) return out;
+  st.cofactor_origin = reduced ? Vec3{st.reduced.origin[0], st.reduced.origin[1], st.reduced.origin[2]}
+                               : Vec3{0.0, 0.0, 0.0};
 
+  // The reduced translations are those of the reduction point.
+  const Rows3d at_o = TR3FGK(st.cofactor_origin, {0.0, 0.0, 0.0});
+  if (reduced) translations_to_host_origin(3, at_o.nu, at_o.fki, x);
+
+  Params3d& d = out.dpk;
+  Params3d& w = out.wpk;
+  w = st.W7K;
   for (int i = 1, j = 0; i <= kParams3d; ++i) {
     const std::size_t k = at(i);
     if (is_unknown(st.K7K[k])) {
       const double sigma = cofactor_deviation(st, j + 1);
       const double solution = x[static_cast<std::size_t>(j)];
       if (i <= kTz3) {
-        st.D7K[k] = solution;
-        st.W7K[k] += st.D7K[k];
-        out.fpk[k] = out.s0 * sigma;
+        d[k] = solution;
+        w[k] += d[k];
+        out.fpk[k] = out.s0 * (reduced ? host_translation_deviation(st, 3, at_o.nu, at_o.kkf, at_o.fki, i - kTx3) : sigma);
       } else {
-        st.D7K[k] = kMicro * solution;
-        st.W7K[k] += st.D7K[k];
-        if (i != kScale3) st.W7K[k] = wrapped_rotation(st.W7K[k]);
+        d[k] = kMicro * solution;
+        w[k] += d[k];
+        if (i != kScale3) w[k] = wrapped_rotation(w[k]);
         out.fpk[k] = kMicro * out.s0 * sigma;
       }
       out.kps[k] = kEstimated;
       ++j;
     } else {
-      st.D7K[k] = 0;
+      d[k] = 0;
       out.fpk[k] = 0;
       out.kps[k] = kFixed;
     }
-    out.dpk[k] = st.D7K[k];
-    out.wpk[k] = st.W7K[k];
   }
   out.wrote_results = true;
+  // A scale of 0 or less maps the points through a point reflection or onto one point: no
+  // similarity. The linearisation at no rotation cannot reach a half turn; the host starts
+  // again from the three-point start values. The adjustment keeps its previous parameters.
+  if (w[at(kScale3)] <= 0.0) {
+    st.state.store(kNoSimilarity);
+    out.code = kNoSimilarity;
+    return out;
+  }
+  st.D7K = d;
+  st.W7K = w;
   set_rotation_from_parameters();
   st.state.value = kSolved;
   return out;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 
+#include "transform/reduced_equations.h"
 #include "transform/transform_codes.h"
 
 namespace palvek::transform {
@@ -66,6 +67,7 @@ inline constexpr double kCosineVanishes = 1.0 / 134217728.0;  // 2^-27
 double a2_third_row(double factor, const Angles3& a, const Vec3& p, double zr);
 
 namespace detail {
+using Reduced3d = ReducedEquations<kPacked3d, kParams3d, 3>;
 struct Tr3Stat {
   double normal[kPacked3d];   // normal matrix, after a solve the cofactor matrix of the unknowns
   double rhs[kParams3d];      // right-hand side of the normal equations
@@ -76,6 +78,8 @@ struct Tr3Stat {
   StateWord state;
   Angles3 angles;             // of W7K, taken whenever the rotation matrix is set from W7K
   uint32_t kernel_stamp;      // the kernel's stamp after this adjustment's start
+  Reduced3d reduced;          // the same points reduced to the first one
+  Vec3 cofactor_origin;       // source point to which the cofactors of the last solve refer
 };
 // Rotation matrix of the adjustment, and the scale and translation that only D3TRPA sets.
 struct Tr3Rot {
@@ -103,6 +107,11 @@ struct Rows3d {
   std::array<double, 3 * kParams3d> fki;
 };
 Rows3d TR3FGK(const Vec3& source, const Vec3& target);
+
+// The same rows with the coefficients taken at the source point reduced to the point o: the rows
+// of the reduced unknowns, whose translations are those of o. The misclosures are those of the
+// host's coordinates. With o = (0, 0, 0) these are TR3FGK's rows bit for bit.
+Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o);
 
 // Adds an identical point with the weights px, py, pz of its target coordinates.
 int TR3AVA(const Vec3& source, const Vec3& target, double px, double py, double pz);

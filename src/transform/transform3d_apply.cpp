@@ -32,7 +32,9 @@ Analysis3d TR3ANA(const Vec3& source, const Vec3& target, double px, double py, 
   a.code = admit_analysis(st);
   if (a.code != 0) return a;
 
-  const Rows3d rows = TR3FGK(source, target);
+  // The rows of the unknowns the last solve's cofactors belong to: reduced to its reduction
+  // point, or the host's (0, 0, 0).
+  const Rows3d rows = rows_about(source, target, st.cofactor_origin);
   std::array<double, 3> r = {1.0, 1.0, 1.0};
   const bool weights_too_small = px < kMinWeight || py < kMinWeight || pz < kMinWeight;
   if (!weights_too_small) r = redundancy_numbers<3>({px, py, pz}, rows.nu, rows.kkf, rows.fki, st.normal);

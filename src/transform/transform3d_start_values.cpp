@@ -1,12 +1,13 @@
 // Spatial similarity through three identical points, as start values for the adjustment.
 //
 // The scale is the ratio of the triangles' sizes. Each triangle spans an orthonormal frame
-// (first side, normal, in-plane perpendicular); the source origin is located in the source
-// frame and carried into the target frame, which gives the translation. The third and second
-// rows of the rotation then come from the coordinates of the points as linear systems, solved
-// by Cramer's rule. Where those systems are singular (the plane of the source points passes
-// through the source origin, or a2 is +-pi/2 so that the second system degenerates) the
-// rotation is taken from the two frames instead, R = F' F^T.
+// (first side, normal, in-plane perpendicular), and the rotation maps the source frame onto
+// the target frame, R = F' F^T. The translation carries the centroid of the source points onto
+// that of the target points, T = Qc - m R Pc. Everything the rotation is taken from is a
+// difference of points, and the translation is fixed at the centroids, so that the result
+// passes through its points as closely at earth-centred coordinates as at local ones: an error
+// of the rotation moves the points by its size times their distance from the centroid, not
+// from the origin of the coordinates.
 #include <cmath>
 
 #include "core/pmath.h"
@@ -25,11 +26,8 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
 double length(const Vec3& a) { return std::sqrt(dot(a, a)); }
 double component(const Vec3& a, int i) { return i == 0 ? a.x : (i == 1 ? a.y : a.z); }
 
-double det3(const Vec3& r1, const Vec3& r2, const Vec3& r3) { return dot(r1, cross(r2, r3)); }
-
-// Limit of the determinants that decide whether a frame's plane coordinates, and the systems
-// of the rotation rows, can be solved: determinants of unit vectors, and the determinant of the
-// source coordinates relative to the product of the points' distances from the origin.
+// Limit of the sine of the angle between the first two sides below which the points count as
+// lying on one line.
 constexpr double kDeterminantLimit = 1e-8;
 
 // Orthonormal frame of a triangle: u along its first side, n normal to its plane, w = n x u.
@@ -92,85 +90,29 @@ StartValues3d TR3NAE(std::span<const double, 3> x1, std::span<const double, 3> y
     return out;
   };
 
-  // The source origin in the source frame: height h above the plane, plane coordinates (s, t)
-  // of its foot F relative to P1, from the first pair of components whose determinant passes.
-  Frame fs;
-  if (!frame_of(P[0], P[1], P[2], fs)) return refuse();
-  const double h = dot(fs.n, Vec3{0.0 - P[0].x, 0.0 - P[0].y, 0.0 - P[0].z});
-  const Vec3 F = {-h * fs.n.x, -h * fs.n.y, -h * fs.n.z};
-  const Vec3 e = F - P[0];
-  double s = 0, t = 0;
-  bool solved = false;
-  for (const auto& [i, k] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
-    const double ui = component(fs.u, i), uk = component(fs.u, k);
-    const double wi = component(fs.w, i), wk = component(fs.w, k);
-    const double det = ui * wk - uk * wi;
-    if (std::fabs(det) >= kDeterminantLimit) {
-      s = (component(e, i) * wk - component(e, k) * wi) / det;
-      t = (ui * component(e, k) - uk * component(e, i)) / det;
-      solved = true;
-      break;
-    }
-  }
-  if (!solved) return refuse();
+  // The frames of both triangles.
+  Frame fs, ft;
+  if (!frame_of(P[0], P[1], P[2], fs) || !frame_of(Q[0], Q[1], Q[2], ft)) return refuse();
 
-  // The same construction on the target points reduced by the scale carries the origin over.
-  const Vec3 Qm[3] = {Q[0] / m, Q[1] / m, Q[2] / m};
-  Frame ft;
-  if (!frame_of(Qm[0], Qm[1], Qm[2], ft)) return refuse();
-  const Vec3 O = {Qm[0].x + s * ft.u.x + t * ft.w.x + h * ft.n.x, Qm[0].y + s * ft.u.y + t * ft.w.y + h * ft.n.y,
-                  Qm[0].z + s * ft.u.z + t * ft.w.z + h * ft.n.z};
-  const double tx = m * O.x, ty = m * O.y, tz = m * O.z;
-  par[0] = tx;
-  par[1] = ty;
-  par[2] = tz;
+  // R maps the source frame onto the target frame: R = [u' w' n'] [u w n]^T.
+  Rotation R{};
+  const Vec3 cs[3] = {fs.u, fs.w, fs.n}, ct[3] = {ft.u, ft.w, ft.n};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      R[static_cast<std::size_t>(3 * i + j)] = component(ct[0], i) * component(cs[0], j) +
+                                               component(ct[1], i) * component(cs[1], j) +
+                                               component(ct[2], i) * component(cs[2], j);
+  angles_of(R, par);
 
-  // Third row of R from r3 . Pk = (Z2(k) - tz) / m.
-  const Vec3 cx = {P[0].x, P[1].x, P[2].x}, cy = {P[0].y, P[1].y, P[2].y}, cz = {P[0].z, P[1].z, P[2].z};
-  const double detS = det3(cx, cy, cz);
-  const bool source_system_regular =
-      std::fabs(detS) > kDeterminantLimit * length(P[0]) * length(P[1]) * length(P[2]);
-  bool from_frames = !source_system_regular;
-  if (source_system_regular) {
-    const Vec3 b = {(Q[0].z - tz) / m, (Q[1].z - tz) / m, (Q[2].z - tz) / m};
-    const double r31 = det3(b, cy, cz) / detS;
-    const double r32 = det3(cx, b, cz) / detS;
-    const double r33 = det3(cx, cy, b) / detS;
-    const double sin_a2 = std::fmax(-1.0, std::fmin(1.0, -r31));
-    const double c = std::fmin(1.0, r32 * r32 + r33 * r33);  // cos^2 a2
-    if (c < kDeterminantLimit) {
-      from_frames = true;  // the second row's system below degenerates with cos a2
-    } else {
-      // Second row: (Y2(k) - ty) / m = alpha Ak + beta Bk + gamma Ck, where alpha = sin a3 / cos a2
-      // and gamma = cos a3 / cos a2.
-      double a[3], b2[3], c3[3], y[3];
-      for (int k = 0; k < 3; ++k) {
-        a[k] = c * P[k].x;
-        b2[k] = r32 * P[k].y + r33 * P[k].z;
-        c3[k] = r33 * P[k].y - r32 * P[k].z;
-        y[k] = (Q[k].y - ty) / m;
-      }
-      const Vec3 A = {a[0], a[1], a[2]}, B = {b2[0], b2[1], b2[2]}, C = {c3[0], c3[1], c3[2]};
-      const Vec3 Y = {y[0], y[1], y[2]};
-      const double det = det3(A, B, C);
-      const double alpha = det3(Y, B, C) / det;
-      const double gamma = det3(A, B, Y) / det;
-      par[3] = math::atan2(r32, r33);
-      par[4] = math::atan2(sin_a2, std::sqrt(c));
-      par[5] = math::atan2(alpha, gamma);
-    }
-  }
-  if (from_frames) {
-    // R maps the source frame onto the target frame: R = [u' w' n'] [u w n]^T.
-    Rotation R{};
-    const Vec3 cs[3] = {fs.u, fs.w, fs.n}, ct[3] = {ft.u, ft.w, ft.n};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        R[static_cast<std::size_t>(3 * i + j)] = component(ct[0], i) * component(cs[0], j) +
-                                                 component(ct[1], i) * component(cs[1], j) +
-                                                 component(ct[2], i) * component(cs[2], j);
-    angles_of(R, par);
-  }
+  // Translation at the centroids, with the rotation of the angles returned.
+  const Vec3 pc = {(P[0].x + P[1].x + P[2].x) / 3.0, (P[0].y + P[1].y + P[2].y) / 3.0,
+                   (P[0].z + P[1].z + P[2].z) / 3.0};
+  const Vec3 qc = {(Q[0].x + Q[1].x + Q[2].x) / 3.0, (Q[0].y + Q[1].y + Q[2].y) / 3.0,
+                   (Q[0].z + Q[1].z + Q[2].z) / 3.0};
+  const Vec3 r = rotate(rotation_matrix(sines_and_cosines(par[3], par[4], par[5])), pc.x, pc.y, pc.z);
+  par[0] = qc.x - m * r.x;
+  par[1] = qc.y - m * r.y;
+  par[2] = qc.z - m * r.z;
   for (double v : par)
     if (!std::isfinite(v)) return refuse();
   return out;

@@ -27,6 +27,7 @@ inline constexpr int kAnalysisBeforeSolve = 11; // analysis of a point before a 
 inline constexpr int kTransformBeforeSolve = 13;// transformation of a point before a solution
 inline constexpr int kUnknownMode = 14;         // unknown transformation mode (stored where a state is used)
 inline constexpr int kNotInvertible = 15;       // the solved 2D transformation has no inverse
+inline constexpr int kNoSimilarity = 17;        // the solved 3D scale is 0 or less: no similarity
 // Only returned.
 inline constexpr int kWeightTooSmall = 16;      // a weight below kMinWeight
 inline constexpr int kNoConvergence = 19;       // no convergence within the iteration limit

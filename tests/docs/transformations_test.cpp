@@ -483,6 +483,19 @@ std::vector<Provoked> provoked() {
                    EXPECT_EQ(P->start(6, fixed), 0);
                    return P->solve().ierr;
                  }});
+  out.push_back({17, "TR3LOE", S, [S] {
+                   // A half turn about the third axis from the default start values: the first
+                   // solve lands on a scale of -1/3.
+                   EXPECT_EQ(S->start(1), 0);
+                   for (int k = 0; k < 8; ++k) {
+                     int32_t ierr = kUnwrittenInt;
+                     double x = k & 1 ? 10 : -10, y = k & 2 ? 10 : -10, z = k & 4 ? 10 : -10, p = 1;
+                     double X = -x, Y = -y, Z = z;
+                     TR3AVA(&x, &y, &z, &X, &Y, &Z, &p, &p, &p, &ierr);
+                     EXPECT_EQ(ierr, 0);
+                   }
+                   return S->solve().ierr;
+                 }});
   // The iterating driver: its own failures and those of its solves.
   const double xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1}, line[3] = {0, 10, 20}, zeros[3] = {0, 0, 0};
   out.push_back({7, "TR2PAR", P, [=] { return plane_par(4, 0, xs, ys, xs, ys, 1.0, 1e-6); }});
@@ -534,6 +547,7 @@ const std::map<int, std::string> kCause = {
     {14, "unknown transformation mode"},
     {15, "has no inverse"},
     {16, "a weight below"},
+    {17, "scale of 0 or less"},
     {19, "no convergence"},
     {20, "cannot define a transformation"},
 };
