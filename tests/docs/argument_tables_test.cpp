@@ -1,0 +1,618 @@
+// The sizes and ranges of the pages' argument tables held to the library. A host sizes its
+// arrays by the type column ("double[N + 3]"): a size too small on a page is a buffer overrun in
+// the host that trusts it, one too large an array the routine never fills. So each routine with
+// array arguments is called, one row of the table below per routine, with arrays of exactly the
+// page's size (guarded; under AddressSanitizer each its own heap block) on inputs that use the
+// whole extent, and
+//  - nothing is written beyond an array, nor read beyond it (the sanitizer's part),
+//  - the last element of every output and work array is written,
+//  - the last element of every input array is read: changing it changes what the call gives,
+//  - the element type is the one the page states.
+// Ranges of the meaning column are checked at their ends: an input's ends accepted and the
+// values one beyond refused with the page's code; an output's ends reached by calls and no call
+// going beyond them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "docs/argument_tables.h"
+#include "palvek.h"
+#include "support/doc_pages.h"
+#include "support/interpolation.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+
+template <class T>
+const char* element_name();
+template <>
+const char* element_name<double>() { return "double"; }
+template <>
+const char* element_name<float>() { return "float"; }
+template <>
+const char* element_name<int32_t>() { return "int32"; }
+
+// The arrays of one call of a routine, each made on first use with the extent its page states.
+class Arrays {
+ public:
+  Arrays(const d::Page& page, std::string routine, std::map<std::string, long> sizes, std::map<std::string, int> pick,
+         std::string perturb)
+      : page_(page), routine_(std::move(routine)), sizes_(std::move(sizes)), pick_(std::move(pick)),
+        perturb_(std::move(perturb)) {}
+
+  double* dbl(const std::string& name) { return get<double>(name); }
+  float* flt(const std::string& name) { return get<float>(name); }
+  int32_t* i32(const std::string& name) { return get<int32_t>(name); }
+  long size(const std::string& name) const { return sizes_.at(name); }
+
+  // Called right before the routine under test, after the inputs are filled: the run that holds
+  // an input's last element to being read changes it here.
+  void ready() {
+    if (perturb_.empty()) return;
+    Entry& e = entries_.at(perturb_);
+    ASSERT_GT(e.elements, 0u) << perturb_;
+    e.perturb(e.elements - 1);
+  }
+
+  // Everything the call wrote: the output arrays' bytes, as a record to compare runs by.
+  std::vector<unsigned char> outputs() const {
+    std::vector<unsigned char> out;
+    for (const auto& [name, e] : entries_) {
+      if (e.inout.rfind("in", 0) == 0) continue;
+      const auto bytes = e.bytes();
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+  }
+
+  struct Entry {
+    std::string inout;
+    size_t elements = 0, element_size = 0;
+    std::function<bool()> guards_intact;
+    std::function<bool(size_t)> written;  // element i no longer holds the guard pattern
+    std::function<void(size_t)> perturb;
+    std::function<std::vector<unsigned char>()> bytes;
+  };
+  const std::map<std::string, Entry>& entries() const { return entries_; }
+
+ private:
+  template <class T>
+  T* get(const std::string& name) {
+    auto& store = std::get<std::map<std::string, std::unique_ptr<d::Guarded<T>>>>(stores_);
+    auto at = store.find(name);
+    if (at != store.end()) return at->second->data();
+    const d::ArgumentRow row = d::argument_row(page_, routine_, name);
+    const d::StatedType t = d::stated_type(row, name);
+    if (!t.element.empty()) {
+      EXPECT_EQ(t.element, element_name<T>()) << routine_ << " " << name << ": " << row.type;
+    }
+    EXPECT_FALSE(t.extents.empty()) << routine_ << " " << name << ": no extent in " << row.type;
+    if (t.extents.empty()) return nullptr;
+    const size_t k = pick_.count(name) ? static_cast<size_t>(pick_.at(name)) : 0;
+    EXPECT_LT(k, t.extents.size()) << routine_ << " " << name;
+    const long n = d::extent_value(t.extents.at(std::min(k, t.extents.size() - 1)), sizes_);
+    auto g = std::make_unique<d::Guarded<T>>(n);
+    d::Guarded<T>* raw = g.get();
+    Entry e;
+    e.inout = row.inout;
+    e.elements = static_cast<size_t>(n);
+    e.element_size = sizeof(T);
+    e.guards_intact = [raw] { return raw->guards_intact(); };
+    e.written = [raw](size_t i) {
+      const unsigned char* b = reinterpret_cast<const unsigned char*>(raw->data() + i);
+      for (size_t k2 = 0; k2 < sizeof(T); ++k2) {
+        if (b[k2] != d::Guarded<T>::kPattern) return true;
+      }
+      return false;
+    };
+    e.perturb = [raw](size_t i) {
+      T& v = raw->data()[i];
+      if constexpr (std::is_integral_v<T>) {
+        v = v == 1 ? 2 : 1;
+      } else {
+        v = std::numeric_limits<T>::quiet_NaN();  // any arithmetic that reads it shows it
+      }
+    };
+    e.bytes = [raw] {
+      const unsigned char* b = reinterpret_cast<const unsigned char*>(raw->data());
+      return std::vector<unsigned char>(b, b + raw->size() * sizeof(T));
+    };
+    entries_[name] = e;
+    store[name] = std::move(g);
+    return raw->data();
+  }
+
+  const d::Page& page_;
+  std::string routine_;
+  std::map<std::string, long> sizes_;
+  std::map<std::string, int> pick_;
+  std::string perturb_;
+  std::tuple<std::map<std::string, std::unique_ptr<d::Guarded<double>>>,
+             std::map<std::string, std::unique_ptr<d::Guarded<float>>>,
+             std::map<std::string, std::unique_ptr<d::Guarded<int32_t>>>>
+      stores_;
+  std::map<std::string, Entry> entries_;
+};
+
+// One routine called as a host would, with arrays of the page's sizes: SIZES gives the names
+// the extents use, PICK which of a cell's extents is this routine's, CALL fills the inputs,
+// calls Arrays::ready() and then the routine, and returns the scalars it wrote. SKIP_READ lists
+// inputs whose last element the call does not read by design of the case.
+struct Case {
+  std::string page, routine;
+  std::map<std::string, long> sizes;
+  std::map<std::string, int> pick;
+  std::function<std::vector<double>(Arrays&)> call;
+};
+
+// What one call left: the scalars it returned, every output array's bytes, and for each array
+// its in/out cell, its extent and whether its last element was written.
+struct ArrayState {
+  std::string inout;
+  size_t elements = 0;
+  bool last_written = false;
+};
+
+struct Run {
+  std::vector<double> scalars;
+  std::vector<unsigned char> outputs;
+  std::map<std::string, ArrayState> arrays;
+  std::string beyond;  // the arrays written beyond their extent
+};
+
+Run run(const Case& c, const std::string& perturb) {
+  Arrays a(d::shared_page(c.page), c.routine, c.sizes, c.pick, perturb);
+  Run r;
+  r.scalars = c.call(a);
+  r.outputs = a.outputs();
+  for (const auto& [name, e] : a.entries()) {
+    r.arrays[name] = {e.inout, e.elements, e.elements > 0 && e.written(e.elements - 1)};
+    if (!e.guards_intact()) r.beyond += name + " ";
+  }
+  return r;
+}
+
+void check(const Case& c) {
+  SCOPED_TRACE(c.routine);
+  const Run base = run(c, "");
+  EXPECT_EQ(base.beyond, "") << c.routine << " wrote beyond these arrays";
+  ASSERT_FALSE(base.arrays.empty()) << c.routine << " used no array";
+  for (const auto& [name, e] : base.arrays) {
+    const bool input = e.inout.rfind("in", 0) == 0;
+    if (!input) {
+      EXPECT_TRUE(e.last_written) << c.routine << " " << name << ": the last of " << e.elements
+                                  << " elements is not written";
+      continue;
+    }
+    const Run changed = run(c, name);
+    EXPECT_EQ(changed.beyond, "") << c.routine << " wrote beyond these arrays";
+    bool differs = changed.outputs != base.outputs || changed.scalars.size() != base.scalars.size();
+    for (size_t k = 0; !differs && k < base.scalars.size(); ++k) {
+      differs = std::memcmp(&changed.scalars[k], &base.scalars[k], sizeof(double)) != 0;
+    }
+    EXPECT_TRUE(differs) << c.routine << " " << name << ": the last of " << e.elements
+                         << " elements is not read (changing it changes nothing)";
+  }
+}
+
+class DocsArgumentSizes : public ::testing::Test {
+ protected:
+  void TearDown() override { palvek_test::interp::reset_records_to_load_state(); }
+};
+
+// ---- transformations ---------------------------------------------------------------------------
+
+// Five identical points of a similarity with small residuals, the source in X1, Y1.
+const double kX1[5] = {1000, 2000, 1000, 2000, 1500}, kY1[5] = {1000, 1000, 2000, 2000, 1600};
+double target_x(int k) { return 10 + 1.0001 * kX1[k] - 0.0002 * kY1[k] + 0.003 * (k % 2); }
+double target_y(int k) { return -20 + 0.0002 * kX1[k] + 1.0001 * kY1[k] - 0.002 * (k % 3); }
+
+void add_2d_points(int32_t ityp, int32_t np, const int32_t* kpi, const int32_t* kps, const double* wpk) {
+  int32_t ierr = -1;
+  TR2INI(&ityp, &np, kpi, kps, wpk, &ierr);
+  EXPECT_EQ(ierr, 0);
+  const double p = 1;
+  for (int k = 0; k < 5; ++k) {
+    const double x2 = target_x(k), y2 = target_y(k);
+    TR2AVA(&kX1[k], &kY1[k], &x2, &y2, &p, &p, &ierr);
+  }
+}
+
+double z1(int k) { return 100.0 * k * k - 50.0 * k; }
+void add_3d_points() {
+  int32_t ierr = -1;
+  const double p = 1;
+  for (int k = 0; k < 5; ++k) {
+    const double z = z1(k), x2 = target_x(k) + 0.0001 * z, y2 = target_y(k) - 0.0003 * z,
+                 z2 = 5 + 1.00002 * z + 0.0001 * kX1[k] - 0.002 * (k % 2);
+    TR3AVA(&kX1[k], &kY1[k], &z, &x2, &y2, &z2, &p, &p, &p, &ierr);
+  }
+}
+
+std::vector<Case> transformation_cases() {
+  const std::string page = "transformations.md";
+  std::vector<Case> out;
+  // Settings of all six parameters: the last one fixes m2 (status 2) at a value its perturbation
+  // moves, so that every element of the settings counts.
+  out.push_back({page, "TR2INI", {{"NP", 6}}, {}, [](Arrays& a) {
+                   int32_t* kpi = a.i32("KPI");
+                   int32_t* kps = a.i32("KPS");
+                   double* wpk = a.dbl("WPK");
+                   for (int32_t k = 0; k < 6; ++k) {
+                     kpi[k] = k + 1;
+                     kps[k] = k < 5 ? 1 : 2;
+                     wpk[k] = k < 2 ? 5.0 * k : k < 4 ? 1e-5 * k : 1.00002;
+                   }
+                   int32_t ityp = 6, np = 6, ierr = -1;
+                   a.ready();
+                   TR2INI(&ityp, &np, kpi, kps, wpk, &ierr);
+                   const double p = 1;
+                   for (int k = 0; k < 5; ++k) {
+                     const double x2 = target_x(k), y2 = target_y(k);
+                     TR2AVA(&kX1[k], &kY1[k], &x2, &y2, &p, &p, &ierr);
+                   }
+                   int32_t kps6[6], fg, ising, e2 = -1;
+                   double dpk[6], w6[6], fpk[6], wpz[6], vtpv, s0;
+                   TR2LOE(kps6, dpk, w6, fpk, wpz, &vtpv, &s0, &fg, &e2, &ising);
+                   std::vector<double> r(w6, w6 + 6);
+                   r.push_back(ierr);
+                   r.push_back(vtpv);
+                   return r;
+                 }});
+  out.push_back({page, "TR2LOE", {}, {}, [](Arrays& a) {
+                   const int32_t none = 0;
+                   add_2d_points(6, none, nullptr, nullptr, nullptr);
+                   int32_t fg = -1, ierr = -1, ising = -1;
+                   double vtpv = -1, s0 = -1;
+                   a.ready();
+                   TR2LOE(a.i32("KPS"), a.dbl("DPK"), a.dbl("WPK"), a.dbl("FPK"), a.dbl("WPZ"), &vtpv, &s0, &fg,
+                          &ierr, &ising);
+                   return std::vector<double>{vtpv, s0, double(fg), double(ierr)};
+                 }});
+  out.push_back({page, "TR2NAE", {}, {}, [](Arrays& a) {
+                   double* x1 = a.dbl("X1");
+                   double* y1 = a.dbl("Y1");
+                   double* x2 = a.dbl("X2");
+                   double* y2 = a.dbl("Y2");
+                   for (int k = 0; k < 2; ++k) {
+                     x1[k] = kX1[k + 2];
+                     y1[k] = kY1[k + 1];
+                     x2[k] = x1[k] * 1.0001 + 3;
+                     y2[k] = y1[k] * 0.9999 - 7 + k;
+                   }
+                   int32_t ierr = -1;
+                   a.ready();
+                   TR2NAE(x1, y1, x2, y2, a.dbl("PAR"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  out.push_back({page, "TR2PAR", {{"NP", 5}}, {}, [](Arrays& a) {
+                   double* xss = a.dbl("XSS");
+                   double* yss = a.dbl("YSS");
+                   double* xsz = a.dbl("XSZ");
+                   double* ysz = a.dbl("YSZ");
+                   for (int k = 0; k < 5; ++k) {
+                     xss[k] = kX1[k];
+                     yss[k] = kY1[k];
+                     xsz[k] = target_x(k);
+                     ysz[k] = target_y(k);
+                   }
+                   int32_t ityp = 6, np = 5, ikrit = 0, fg = -1, ierr = -1;
+                   double p = 1, tol = 1e-6, vtpv = -1, s0 = -1;
+                   a.ready();
+                   TR2PAR(&ityp, &np, xss, yss, xsz, ysz, &p, &ikrit, &tol, a.i32("KPS"), a.dbl("WPK"), a.dbl("FPK"),
+                          &vtpv, &s0, &fg, &ierr);
+                   return std::vector<double>{vtpv, s0, double(fg), double(ierr)};
+                 }});
+  out.push_back({page, "TRFUMP", {}, {}, [](Arrays& a) {
+                   double* par = a.dbl("PAR");
+                   const double values[6] = {10, -20, 2e-4, 3e-4, 1.0001, 0.9998};
+                   for (int k = 0; k < 6; ++k) par[k] = values[k];
+                   int32_t iart = 1, ierr = -1;
+                   double x = 1500, y = 2500, xt = 0, yt = 0;
+                   a.ready();
+                   TRFUMP(&iart, par, &x, &y, &xt, &yt, &ierr);
+                   return std::vector<double>{xt, yt, double(ierr)};
+                 }});
+  out.push_back({page, "TR3INI", {{"NP", 7}}, {}, [](Arrays& a) {
+                   int32_t* kpi = a.i32("KPI");
+                   int32_t* kps = a.i32("KPS");
+                   double* wpk = a.dbl("WPK");
+                   for (int32_t k = 0; k < 7; ++k) {
+                     kpi[k] = k + 1;
+                     kps[k] = k < 6 ? 1 : 2;
+                     wpk[k] = k < 3 ? 2.0 * k : k < 6 ? 1e-5 : 1.00002;
+                   }
+                   int32_t ityp = 1, np = 7, ierr = -1;
+                   a.ready();
+                   TR3INI(&ityp, &np, kpi, kps, wpk, &ierr);
+                   add_3d_points();
+                   int32_t kps7[7], fg, ising, e2 = -1;
+                   double dpk[7], w7[7], fpk[7], vtpv, s0;
+                   TR3LOE(kps7, dpk, w7, fpk, &vtpv, &s0, &fg, &e2, &ising);
+                   std::vector<double> r(w7, w7 + 7);
+                   r.push_back(ierr);
+                   r.push_back(vtpv);
+                   return r;
+                 }});
+  out.push_back({page, "TR3FGK", {}, {}, [](Arrays& a) {
+                   int32_t ityp = 1, none = 0, ierr = -1;
+                   TR3INI(&ityp, &none, nullptr, nullptr, nullptr, &ierr);
+                   int32_t nu = -1;
+                   const double x1 = 1000, y1 = 2000, zz1 = 300, x2 = 1001, y2 = 2002, z2 = 299;
+                   a.ready();
+                   TR3FGK(&x1, &y1, &zz1, &x2, &y2, &z2, a.dbl("W"), &nu, a.i32("KKF"), a.dbl("FKI"));
+                   return std::vector<double>{double(nu)};
+                 }});
+  out.push_back({page, "TR3LOE", {}, {}, [](Arrays& a) {
+                   int32_t ityp = 1, none = 0, ierr = -1;
+                   TR3INI(&ityp, &none, nullptr, nullptr, nullptr, &ierr);
+                   add_3d_points();
+                   int32_t fg = -1, ising = -1;
+                   double vtpv = -1, s0 = -1;
+                   a.ready();
+                   TR3LOE(a.i32("KPS"), a.dbl("DPK"), a.dbl("WPK"), a.dbl("FPK"), &vtpv, &s0, &fg, &ierr, &ising);
+                   return std::vector<double>{vtpv, s0, double(fg), double(ierr)};
+                 }});
+  out.push_back({page, "TR3NAE", {}, {}, [](Arrays& a) {
+                   const char* names[6] = {"X1", "Y1", "Z1", "X2", "Y2", "Z2"};
+                   double* v[6];
+                   for (int k = 0; k < 6; ++k) v[k] = a.dbl(names[k]);
+                   for (int k = 0; k < 3; ++k) {
+                     v[0][k] = kX1[k];
+                     v[1][k] = kY1[k + 1];
+                     v[2][k] = z1(k + 1);
+                     v[3][k] = 5 + v[0][k] - 1e-4 * v[1][k];
+                     v[4][k] = -3 + v[1][k] + 1e-4 * v[0][k];
+                     v[5][k] = 2 + v[2][k];
+                   }
+                   int32_t ierr = -1;
+                   a.ready();
+                   TR3NAE(v[0], v[1], v[2], v[3], v[4], v[5], a.dbl("PAR"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  for (const std::string name : {"TRRUMP", "TRRUMPAPR"}) {
+    out.push_back({page, name, {}, {}, [name](Arrays& a) {
+                     double* par = a.dbl("PAR");
+                     const double values[7] = {10, -20, 5, 1e-5, -2e-5, 3e-5, 1.00001};
+                     for (int k = 0; k < 7; ++k) par[k] = values[k];
+                     int32_t iart = 1, ierr = -1;
+                     double x = 4e6, y = 5e5, z = 4.9e6, xt = 0, yt = 0, zt = 0;
+                     a.ready();
+                     (name == "TRRUMP" ? TRRUMP : TRRUMPAPR)(&iart, par, &x, &y, &z, &xt, &yt, &zt, &ierr);
+                     return std::vector<double>{xt, yt, zt, double(ierr)};
+                   }});
+  }
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, Transformations) {
+  for (const Case& c : transformation_cases()) check(c);
+}
+
+// ---- trends ------------------------------------------------------------------------------------
+
+std::vector<Case> trend_cases() {
+  const std::string page = "trends-and-datums.md";
+  std::vector<Case> out;
+  auto samples = [](Arrays& a, const char* y, const char* u, long n) {
+    double* ys = a.dbl(y);
+    double* us = a.dbl(u);
+    for (long k = 0; k < n; ++k) {
+      ys[k] = 1.5 * k - 2;
+      us[k] = 3 + 0.5 * ys[k] - 0.01 * ys[k] * ys[k] + 0.02 * (k % 3);
+    }
+  };
+  out.push_back({page, "TRGLOE", {{"N", 6}}, {}, [samples](Arrays& a) {
+                   samples(a, "YST", "UST", 6);
+                   int32_t n = 6, ierr = -1;
+                   double s0 = -1;
+                   a.ready();
+                   TRGLOE(&n, a.dbl("YST"), a.dbl("UST"), a.dbl("TC"), a.dbl("SD"), &s0, &ierr);
+                   return std::vector<double>{s0, double(ierr)};
+                 }});
+  out.push_back({page, "TRGPUN", {}, {}, [](Arrays& a) {
+                   double* tc = a.dbl("TC");
+                   tc[0] = 2;
+                   tc[1] = 0.5;
+                   double y = 3, value = 0;
+                   a.ready();
+                   TRGPUN(&y, &value, tc);
+                   return std::vector<double>{value};
+                 }});
+  out.push_back({page, "TRSLOE", {{"N", 6}}, {}, [samples](Arrays& a) {
+                   samples(a, "YST", "UST", 6);
+                   double* x = a.dbl("XST");
+                   for (int k = 0; k < 6; ++k) x[k] = (k * 7) % 5 + 0.25 * k;
+                   int32_t n = 6, ierr = -1;
+                   double s0 = -1;
+                   a.ready();
+                   TRSLOE(&n, x, a.dbl("YST"), a.dbl("UST"), a.dbl("TC"), a.dbl("SD"), &s0, &ierr);
+                   return std::vector<double>{s0, double(ierr)};
+                 }});
+  out.push_back({page, "TRSPUN", {}, {}, [](Arrays& a) {
+                   double* tc = a.dbl("TC");
+                   tc[0] = 2;
+                   tc[1] = 0.5;
+                   tc[2] = -0.25;
+                   double x = 3, y = 4, value = 0;
+                   a.ready();
+                   TRSPUN(&x, &y, &value, tc);
+                   return std::vector<double>{value};
+                 }});
+  out.push_back({page, "TRPLOE", {{"N", 8}, {"M", 4}}, {}, [samples](Arrays& a) {
+                   samples(a, "YST", "UST", 8);
+                   int32_t n = 8, m = 4, ierr = -1;
+                   double s0 = -1;
+                   a.ready();
+                   TRPLOE(&n, a.dbl("YST"), a.dbl("UST"), &m, a.dbl("UGS"), a.dbl("SGS"), &s0, &ierr);
+                   return std::vector<double>{s0, double(ierr)};
+                 }});
+  out.push_back({page, "TRPPUN", {{"M", 4}}, {}, [](Arrays& a) {
+                   double* ugs = a.dbl("UGS");
+                   for (int k = 0; k < 4; ++k) ugs[k] = 1.0 / (k + 1);
+                   int32_t m = 4;
+                   double y = 2, value = 0;
+                   a.ready();
+                   TRPPUN(&y, &value, &m, ugs);
+                   return std::vector<double>{value};
+                 }});
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, Trends) {
+  for (const Case& c : trend_cases()) check(c);
+}
+
+// ---- grid kernels ------------------------------------------------------------------------------
+
+using Kernel1 = void(const double*, const double*, const double*, const double*, const double*, const double*,
+                     const double*, double*, int32_t*);
+using Kernel2 = void(const double*, const double*, const double*, const double*, const double*, const double*,
+                     const double*, const double*, double*, double*, int32_t*);
+
+std::vector<Case> grid_cases() {
+  const std::string page = "grids.md";
+  std::vector<Case> out;
+  // The block kernels: 2 by 2, 3 by 3 and 4 by 4 nodes, the cell's extents in that order.
+  struct Block {
+    std::string one, two;
+    Kernel1* k1;
+    Kernel2* k2;
+    int side;
+  };
+  const Block blocks[3] = {{"BILIINT1", "BILIINT2", BILIINT1, BILIINT2, 2},
+                           {"BIQUINT1", "BIQUINT2", BIQUINT1, BIQUINT2, 3},
+                           {"BIKUINT1", "BIKUINT2", BIKUINT1, BIKUINT2, 4}};
+  for (int b = 0; b < 3; ++b) {
+    const Block k = blocks[b];
+    auto fill = [](double* f, int n, double scale) {
+      for (int i = 0; i < n; ++i) f[i] = scale * (1 + i + 0.1 * i * i);
+    };
+    // The point near the block's far corner, where the last node weighs most.
+    const double at = k.side == 2 ? 0.9 : k.side == 3 ? 1.8 : 1.6;
+    out.push_back({page, k.one, {}, {{"F", b}}, [k, fill, at](Arrays& a) {
+                     double* f = a.dbl("F");
+                     fill(f, k.side * k.side, 1);
+                     const double x0 = 0, y0 = 0, dx = 1, dy = 1;
+                     double val = 0;
+                     int32_t ierr = -1;
+                     a.ready();
+                     k.k1(&x0, &y0, &dx, &dy, f, &at, &at, &val, &ierr);
+                     return std::vector<double>{val, double(ierr)};
+                   }});
+    out.push_back({page, k.two, {}, {{"F", b}, {"G", b}}, [k, fill, at](Arrays& a) {
+                     double* f = a.dbl("F");
+                     double* g = a.dbl("G");
+                     fill(f, k.side * k.side, 1);
+                     fill(g, k.side * k.side, -2);
+                     const double x0 = 0, y0 = 0, dx = 1, dy = 1;
+                     double v1 = 0, v2 = 0;
+                     int32_t ierr = -1;
+                     a.ready();
+                     k.k2(&x0, &y0, &dx, &dy, f, g, &at, &at, &v1, &v2, &ierr);
+                     return std::vector<double>{v1, v2, double(ierr)};
+                   }});
+  }
+  // A saddle: four crossings, two segments, every element of K4S and S4S written.
+  out.push_back({page, "BILIISO1", {}, {}, [](Arrays& a) {
+                   double* f = a.dbl("F");
+                   const double corners[4] = {1, -1, -1.2, 1.1};
+                   for (int k = 0; k < 4; ++k) f[k] = corners[k];
+                   const double z = 0.05;
+                   int32_t n = -1;
+                   a.ready();
+                   BILIISO1(f, &z, &n, a.i32("K4S"), a.dbl("S4S"));
+                   return std::vector<double>{double(n)};
+                 }});
+  out.push_back({page, "SPLKOE", {{"N", 6}}, {}, [](Arrays& a) {
+                   double* yra = a.dbl("YRA");
+                   for (int k = 0; k < 6; ++k) yra[k] = std::sin(0.7 * k) + 0.1 * k;
+                   const int32_t n = 6;
+                   const double h = 0.5;
+                   a.ready();
+                   SPLKOE(&n, &h, yra, a.dbl("YRB"), a.dbl("YRC"), a.dbl("YRD"));
+                   return std::vector<double>{};
+                 }});
+  out.push_back({page, "SPLPUN", {{"N", 6}}, {}, [](Arrays& a) {
+                   const int32_t n = 6;
+                   const double h = 0.5;
+                   double* yra = a.dbl("YRA");
+                   double* yrb = a.dbl("YRB");
+                   double* yrc = a.dbl("YRC");
+                   double* yrd = a.dbl("YRD");
+                   for (int k = 0; k < 6; ++k) yra[k] = std::sin(0.7 * k) + 0.1 * k;
+                   double h_used = h;
+                   // Just below the last node, where the segment's number rounds to N: the
+                   // only point that reads element N (the straight continuation).
+                   const double x0 = 0;
+                   double x = 0;
+                   for (int m = 1; m < 10000; ++m) {
+                     const double hm = 0.5 + 1e-4 * m;
+                     x = std::nextafter(x0 + (n - 1) * hm, 0.0);
+                     if (std::trunc((x - x0) / hm + 1) >= n) {
+                       const double hh = hm;
+                       SPLKOE(&n, &hh, yra, yrb, yrc, yrd);
+                       h_used = hh;
+                       break;
+                     }
+                   }
+                   double val = 0;
+                   int32_t ierr = -1;
+                   a.ready();
+                   SPLPUN(&n, &h_used, yra, yrb, yrc, yrd, &x0, &x, &val, &ierr);
+                   return std::vector<double>{val, double(ierr)};
+                 }});
+  // Wider than high and higher than wide: max(NX, NY) either way.
+  for (const int32_t wide : {5, 4}) {
+    const int32_t high = 9 - wide;
+    out.push_back({page, "BISPINT1", {{"NX", wide}, {"NY", high}}, {}, [wide, high](Arrays& a) {
+                     double* ura = a.dbl("URA");
+                     for (int j = 0; j < high; ++j) {
+                       for (int i = 0; i < wide; ++i) ura[i + wide * j] = std::cos(0.6 * i) * (1 + 0.3 * j) + 0.05 * i * j;
+                     }
+                     const double x0 = 0, y0 = 0, dx = 1, dy = 1, x = wide - 1.3, y = high - 1.2;
+                     double val = 0;
+                     int32_t ierr = -1;
+                     a.ready();
+                     BISPINT1(&x0, &y0, &dx, &dy, &wide, &high, ura, a.dbl("UHY"), a.dbl("UHX"), a.dbl("YRB"),
+                              a.dbl("YRC"), a.dbl("YRD"), &x, &y, &val, &ierr);
+                     return std::vector<double>{val, double(ierr)};
+                   }});
+  }
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, GridKernels) {
+  for (const Case& c : grid_cases()) check(c);
+}
+
+// ---- the Lambert system's two parallels ---------------------------------------------------------
+
+TEST_F(DocsArgumentSizes, LambertParallels) {
+  check({"lambert.md", "DEFSYSLAC", {}, {}, [](Arrays& a) {
+           double* par = a.dbl("PAR");
+           par[0] = 44;
+           par[1] = 49;
+           int32_t nr = 3, iproj = -1, iell = 4, npar = 2, ierr = -1;
+           const double aa = 0, bb = 0, l0 = 3, phi0 = 46.5, fe = 700000, fn = 6600000, k0 = 1, emin = -1e7,
+                        emax = 1e7, nmin = -1e7, nmax = 1e7;
+           a.ready();
+           DEFSYSLAC(&nr, &iproj, &iell, &aa, &bb, &npar, par, &l0, &phi0, &fe, &fn, &k0, &emin, &emax, &nmin, &nmax,
+                     &ierr);
+           double phi = 50, lam = 7, e = 0, n = 0;
+           GEGLAC(&nr, &phi, &lam, &e, &n, &ierr);
+           return std::vector<double>{e, n, double(ierr)};
+         }});
+}
+
+}  // namespace
