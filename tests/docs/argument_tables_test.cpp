@@ -56,19 +56,28 @@ class Arrays {
   long size(const std::string& name) const { return sizes_.at(name); }
 
   // Called right before the routine under test, after the inputs are filled: the run that holds
-  // an input's last element to being read changes it here.
+  // an input's last element to being read changes it here (PERTURB names the array, to a NaN,
+  // or followed by '~' to another finite value), the run
+  // that holds an in/out array's last element to being written puts the guard pattern into it
+  // (PERTURB names the array followed by '!').
   void ready() {
     if (perturb_.empty()) return;
-    Entry& e = entries_.at(perturb_);
+    const char mode = perturb_.back();
+    const bool marked = mode == '!' || mode == '~';
+    Entry& e = entries_.at(marked ? perturb_.substr(0, perturb_.size() - 1) : perturb_);
     ASSERT_GT(e.elements, 0u) << perturb_;
-    e.perturb(e.elements - 1);
+    if (mode == '!') {
+      e.unwrite(e.elements - 1);
+    } else {
+      e.perturb(e.elements - 1, mode == '~');
+    }
   }
 
   // Everything the call wrote: the output arrays' bytes, as a record to compare runs by.
   std::vector<unsigned char> outputs() const {
     std::vector<unsigned char> out;
     for (const auto& [name, e] : entries_) {
-      if (e.inout.rfind("in", 0) == 0) continue;
+      if (e.inout == "in") continue;
       const auto bytes = e.bytes();
       out.insert(out.end(), bytes.begin(), bytes.end());
     }
@@ -76,11 +85,12 @@ class Arrays {
   }
 
   struct Entry {
-    std::string inout;
+    std::string inout, row;  // the in/out cell; the row's names, type and meaning
     size_t elements = 0, element_size = 0;
+    std::function<void(size_t)> unwrite;
     std::function<bool()> guards_intact;
     std::function<bool(size_t)> written;  // element i no longer holds the guard pattern
-    std::function<void(size_t)> perturb;
+    std::function<void(size_t, bool)> perturb;
     std::function<std::vector<unsigned char>()> bytes;
   };
   const std::map<std::string, Entry>& entries() const { return entries_; }
@@ -105,6 +115,11 @@ class Arrays {
     d::Guarded<T>* raw = g.get();
     Entry e;
     e.inout = row.inout;
+    for (const std::string& n : row.names) e.row += n + " ";
+    e.row += "| " + row.type + " | " + row.meaning;
+    e.unwrite = [raw](size_t i) {
+      std::memset(static_cast<void*>(raw->data() + i), d::Guarded<T>::kPattern, sizeof(T));
+    };
     e.elements = static_cast<size_t>(n);
     e.element_size = sizeof(T);
     e.guards_intact = [raw] { return raw->guards_intact(); };
@@ -115,12 +130,16 @@ class Arrays {
       }
       return false;
     };
-    e.perturb = [raw](size_t i) {
+    // A NaN shows any arithmetic that reads the element; a decision that compares it may not
+    // change, and a finite change shows that.
+    e.perturb = [raw](size_t i, bool finite) {
       T& v = raw->data()[i];
       if constexpr (std::is_integral_v<T>) {
         v = v == 1 ? 2 : 1;
+      } else if (finite) {
+        v = static_cast<T>(v * 1.25 + 0.5);
       } else {
-        v = std::numeric_limits<T>::quiet_NaN();  // any arithmetic that reads it shows it
+        v = std::numeric_limits<T>::quiet_NaN();
       }
     };
     e.bytes = [raw] {
@@ -156,9 +175,9 @@ struct Case {
 };
 
 // What one call left: the scalars it returned, every output array's bytes, and for each array
-// its in/out cell, its extent and whether its last element was written.
+// its row, its extent and whether its last element was written.
 struct ArrayState {
-  std::string inout;
+  std::string inout, row;
   size_t elements = 0;
   bool last_written = false;
 };
@@ -176,32 +195,53 @@ Run run(const Case& c, const std::string& perturb) {
   r.scalars = c.call(a);
   r.outputs = a.outputs();
   for (const auto& [name, e] : a.entries()) {
-    r.arrays[name] = {e.inout, e.elements, e.elements > 0 && e.written(e.elements - 1)};
+    r.arrays[name] = {e.inout, e.row, e.elements, e.elements > 0 && e.written(e.elements - 1)};
     if (!e.guards_intact()) r.beyond += name + " ";
   }
   return r;
 }
 
+bool differ(const Run& x, const Run& y) {
+  if (x.outputs != y.outputs || x.scalars.size() != y.scalars.size()) return true;
+  for (size_t k = 0; k < x.scalars.size(); ++k) {
+    if (std::memcmp(&x.scalars[k], &y.scalars[k], sizeof(double)) != 0) return true;
+  }
+  return false;
+}
+
+// The checks of the top of this file for one routine. An output or work array must have its
+// last element written. An input row (one extent for all its names) must have the last element
+// of one of its arrays read; an in/out row that, or the last element of one of its arrays
+// written.
 void check(const Case& c) {
   SCOPED_TRACE(c.routine);
   const Run base = run(c, "");
   EXPECT_EQ(base.beyond, "") << c.routine << " wrote beyond these arrays";
   ASSERT_FALSE(base.arrays.empty()) << c.routine << " used no array";
+  std::map<std::string, bool> row_used;  // input rows: the last element of one array used
   for (const auto& [name, e] : base.arrays) {
-    const bool input = e.inout.rfind("in", 0) == 0;
-    if (!input) {
+    if (e.inout.rfind("in", 0) != 0) {
       EXPECT_TRUE(e.last_written) << c.routine << " " << name << ": the last of " << e.elements
                                   << " elements is not written";
       continue;
     }
-    const Run changed = run(c, name);
-    EXPECT_EQ(changed.beyond, "") << c.routine << " wrote beyond these arrays";
-    bool differs = changed.outputs != base.outputs || changed.scalars.size() != base.scalars.size();
-    for (size_t k = 0; !differs && k < base.scalars.size(); ++k) {
-      differs = std::memcmp(&changed.scalars[k], &base.scalars[k], sizeof(double)) != 0;
+    bool& used = row_used[e.row];
+    if (used) continue;
+    if (e.inout.rfind("in/out", 0) == 0) {
+      const Run unwritten = run(c, name + "!");
+      EXPECT_EQ(unwritten.beyond, "") << c.routine << " wrote beyond these arrays";
+      used = unwritten.arrays.at(name).last_written;
+      if (used) continue;
     }
-    EXPECT_TRUE(differs) << c.routine << " " << name << ": the last of " << e.elements
-                         << " elements is not read (changing it changes nothing)";
+    for (const std::string mode : {"", "~"}) {
+      const Run changed = run(c, name + mode);
+      EXPECT_EQ(changed.beyond, "") << c.routine << " wrote beyond these arrays";
+      used = used || differ(changed, base);
+    }
+  }
+  for (const auto& [row, used] : row_used) {
+    EXPECT_TRUE(used) << c.routine << ": the last element of no array of the row \"" << row
+                      << "\" is read or written (changing it changes nothing)";
   }
 }
 
@@ -594,6 +634,279 @@ std::vector<Case> grid_cases() {
 
 TEST_F(DocsArgumentSizes, GridKernels) {
   for (const Case& c : grid_cases()) check(c);
+}
+
+// ---- scattered interpolation -------------------------------------------------------------------
+
+// Six support points in convex position (each a vertex of the hull), none four on one circle,
+// and values at them.
+constexpr int kN = 6;
+const double kYs[kN] = {10, 5, -5, -11, -4, 6}, kXs[kN] = {0, 9, 8, 0.5, -9, -8};
+double value_at(int k, int component) { return 1 + 0.1 * kYs[k] - 0.05 * kXs[k] * component + 0.3 * (k % 3); }
+
+// Five of them and a point inside, inserted last: a neighbour of all the others, it gets an
+// edge to each, as many new edges as one insertion can make.
+const double kYc[kN] = {10, 5, -5, -11, -4, 0.5}, kXc[kN] = {0, 9, 8, 0.5, -9, 0.25};
+
+void fill_points(Arrays& a, const char* y, const char* x, long n = kN, const double* yv = kYs, const double* xv = kXs) {
+  double* ys = a.dbl(y);
+  double* xs = a.dbl(x);
+  for (long k = 0; k < n; ++k) {
+    ys[k] = yv[k];
+    xs[k] = xv[k];
+  }
+}
+void fill_values(Arrays& a, const char* name, int component, long n = kN) {
+  double* u = a.dbl(name);
+  for (long k = 0; k < n; ++k) u[k] = value_at(static_cast<int>(k), component);
+}
+
+// The smallest capacity of the edge arrays with which the Thiessen structure of the six points
+// (the first NATNAEIN, the second NNEIPEIN) is built: an insertion may need room for edges it
+// removes again, so this may exceed the finished count. The exact-size calls use it, so that
+// the last element of each edge array is written at the peak.
+int32_t thiessen_capacity(const double* ys, const double* xs) {
+  for (int32_t nthmax = 1; nthmax < 100; ++nthmax) {
+    int32_t n = kN, nth = 0, ierr = -1, ndup = -1, kst[kN], kti[100], ktj[100];
+    double sth[100], ath[100], bth[100];
+    NATNAEIN(&n, ys, xs, kst, &nthmax, &nth, kti, ktj, sth, ath, bth, &ierr, &ndup);
+    if (ierr == 0) return nthmax;
+  }
+  ADD_FAILURE() << "no capacity suffices";
+  return 0;
+}
+int32_t topology_capacity(const double* ys, const double* xs) {
+  for (int32_t nthmax = 1; nthmax < 100; ++nthmax) {
+    int32_t nth = 0, ierr = 0, idup = -1, kst[kN], kti[100], ktj[100], ktl[100], ktr[100];
+    double sth[100], ath[100], bth[100];
+    for (int32_t ip = 1; ip <= kN && ierr == 0; ++ip) {
+      NNEIPEIN(&ip, ys, xs, kst, &nthmax, &nth, kti, ktj, ktl, ktr, sth, ath, bth, &ierr, &idup);
+    }
+    if (ierr == 0) return nthmax;
+  }
+  ADD_FAILURE() << "no capacity suffices";
+  return 0;
+}
+
+// The finished edge count of the structure of the six points.
+int32_t thiessen_edges(const double* ys, const double* xs) {
+  int32_t n = kN, nthmax = 100, nth = 0, ierr = -1, ndup = -1, kst[kN], kti[100], ktj[100];
+  double sth[100], ath[100], bth[100];
+  NATNAEIN(&n, ys, xs, kst, &nthmax, &nth, kti, ktj, sth, ath, bth, &ierr, &ndup);
+  EXPECT_EQ(ierr, 0);
+  return nth;
+}
+
+// The query point: inside, near the centre, every support point a natural neighbour of it.
+const double kQy = 0.5, kQx = 0.25;
+
+std::vector<Case> scatter_cases() {
+  const std::string page = "scattered-interpolation.md";
+  std::vector<Case> out;
+  out.push_back({page, "MQ2IN1", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   fill_values(a, "UST", 1);
+                   int32_t n = kN, ierr = -1;
+                   a.ready();
+                   MQ2IN1(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), a.dbl("USK"), a.flt("HMX"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  out.push_back({page, "MQ2IN2", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   fill_values(a, "VST", 1);
+                   fill_values(a, "WST", 2);
+                   int32_t n = kN, ierr = -1;
+                   a.ready();
+                   MQ2IN2(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("VST"), a.dbl("WST"), a.dbl("VSK"), a.dbl("WSK"),
+                          a.flt("HMX"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  out.push_back({page, "MQ2IN3", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   fill_values(a, "UST", 0);
+                   fill_values(a, "VST", 1);
+                   fill_values(a, "WST", 2);
+                   int32_t n = kN, ierr = -1;
+                   a.ready();
+                   MQ2IN3(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), a.dbl("VST"), a.dbl("WST"), a.dbl("USK"),
+                          a.dbl("VSK"), a.dbl("WSK"), a.flt("HMX"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  out.push_back({page, "MQ3IN3", {{"N", kN}}, {{"USK", 1}, {"VSK", 1}, {"WSK", 1}}, [](Arrays& a) {
+                   fill_points(a, "XST", "YST");
+                   double* z = a.dbl("ZST");
+                   for (int k = 0; k < kN; ++k) z[k] = 3.0 * (k % 2) + 0.5 * k;
+                   fill_values(a, "UST", 0);
+                   fill_values(a, "VST", 1);
+                   fill_values(a, "WST", 2);
+                   int32_t n = kN, ierr = -1;
+                   a.ready();
+                   MQ3IN3(&n, a.dbl("XST"), a.dbl("YST"), z, a.dbl("UST"), a.dbl("VST"), a.dbl("WST"), a.dbl("USK"),
+                          a.dbl("VSK"), a.dbl("WSK"), a.flt("HMX"), &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  // The evaluations with coefficients of the page's size, as the set-up wrote them.
+  auto coefficients = [](Arrays& a, std::initializer_list<const char*> names, int extra) {
+    int k = 0;
+    for (const char* name : names) {
+      double* c = a.dbl(name);
+      for (int i = 0; i < kN + extra; ++i) c[i] = 0.01 * (i + 1) * (k + 1) - 0.02 * (i % 2);
+      ++k;
+    }
+  };
+  out.push_back({page, "MQ2PU1", {{"N", kN}}, {}, [coefficients](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   coefficients(a, {"USK"}, 3);
+                   int32_t n = kN;
+                   double u = 0;
+                   a.ready();
+                   MQ2PU1(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("USK"), &kQy, &kQx, &u);
+                   return std::vector<double>{u};
+                 }});
+  out.push_back({page, "MQ2PU2", {{"N", kN}}, {}, [coefficients](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   coefficients(a, {"VSK", "WSK"}, 3);
+                   int32_t n = kN;
+                   double v = 0, w = 0;
+                   a.ready();
+                   MQ2PU2(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("VSK"), a.dbl("WSK"), &kQy, &kQx, &v, &w);
+                   return std::vector<double>{v, w};
+                 }});
+  out.push_back({page, "MQ2PU3", {{"N", kN}}, {}, [coefficients](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   coefficients(a, {"USK", "VSK", "WSK"}, 3);
+                   int32_t n = kN;
+                   double u = 0, v = 0, w = 0;
+                   a.ready();
+                   MQ2PU3(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("USK"), a.dbl("VSK"), a.dbl("WSK"), &kQy, &kQx, &u, &v,
+                          &w);
+                   return std::vector<double>{u, v, w};
+                 }});
+  out.push_back({page, "MQ3PU3", {{"N", kN}}, {{"USK", 1}, {"VSK", 1}, {"WSK", 1}}, [coefficients](Arrays& a) {
+                   fill_points(a, "XST", "YST");
+                   double* z = a.dbl("ZST");
+                   for (int k = 0; k < kN; ++k) z[k] = 3.0 * (k % 2) + 0.5 * k;
+                   coefficients(a, {"USK", "VSK", "WSK"}, 4);
+                   int32_t n = kN;
+                   const double qz = 1;
+                   double u = 0, v = 0, w = 0;
+                   a.ready();
+                   MQ3PU3(&n, a.dbl("XST"), a.dbl("YST"), z, a.dbl("USK"), a.dbl("VSK"), a.dbl("WSK"), &kQx, &kQy, &qz,
+                          &u, &v, &w);
+                   return std::vector<double>{u, v, w};
+                 }});
+  const long edges = thiessen_edges(kYs, kXs), centred = thiessen_capacity(kYc, kXc), topo = topology_capacity(kYc, kXc);
+  out.push_back({page, "NATNAEIN", {{"N", kN}, {"NTHMAX", centred}}, {}, [centred](Arrays& a) {
+                   fill_points(a, "YST", "XST", kN, kYc, kXc);
+                   int32_t n = kN, nthmax = static_cast<int32_t>(centred), nth = -1, ierr = -1, ndup = -1;
+                   a.ready();
+                   NATNAEIN(&n, a.dbl("YST"), a.dbl("XST"), a.i32("KST"), &nthmax, &nth, a.i32("KTI"), a.i32("KTJ"),
+                            a.dbl("STH"), a.dbl("ATH"), a.dbl("BTH"), &ierr, &ndup);
+                   return std::vector<double>{double(nth), double(ierr), double(ndup)};
+                 }});
+  for (const std::string name : {"NATNINT1", "NATNINT2"}) {
+    out.push_back({page, name, {{"N", kN}, {"NTH", edges}}, {}, [name, edges](Arrays& a) {
+                     fill_points(a, "YST", "XST");
+                     int32_t n = kN, nthmax = static_cast<int32_t>(edges), nth = -1, ierr = -1, ndup = -1;
+                     std::vector<int32_t> kst(kN);
+                     int32_t* kti = a.i32("KTI");
+                     int32_t* ktj = a.i32("KTJ");
+                     double* sth = a.dbl("STH");
+                     double* ath = a.dbl("ATH");
+                     double* bth = a.dbl("BTH");
+                     NATNAEIN(&n, a.dbl("YST"), a.dbl("XST"), kst.data(), &nthmax, &nth, kti, ktj, sth, ath, bth, &ierr,
+                              &ndup);
+                     EXPECT_EQ(nth, edges);
+                     double u = 0, v = 0, w = 0;
+                     if (name == "NATNINT1") {
+                       fill_values(a, "UST", 1);
+                       a.ready();
+                       NATNINT1(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), a.i32("KST"), a.i32("KSS"), &nth, kti, ktj,
+                                sth, ath, bth, &kQy, &kQx, &u, &ierr);
+                     } else {
+                       fill_values(a, "VST", 1);
+                       fill_values(a, "WST", 2);
+                       a.ready();
+                       NATNINT2(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("VST"), a.dbl("WST"), a.i32("KST"), a.i32("KSS"),
+                                &nth, kti, ktj, sth, ath, bth, &kQy, &kQx, &v, &w, &ierr);
+                     }
+                     return std::vector<double>{u, v, w, double(ierr)};
+                   }});
+  }
+  // The last point inserted into the structure of the others: arrays of IP elements.
+  out.push_back({page, "NATNPEIN", {{"IP", kN}, {"NTHMAX", centred}}, {}, [centred](Arrays& a) {
+                   fill_points(a, "YST", "XST", kN, kYc, kXc);
+                   int32_t nthmax = static_cast<int32_t>(centred), nth = 0, ierr = -1, idup = -1;
+                   int32_t* kti = a.i32("KTI");
+                   int32_t* ktj = a.i32("KTJ");
+                   double* sth = a.dbl("STH");
+                   double* ath = a.dbl("ATH");
+                   double* bth = a.dbl("BTH");
+                   for (int32_t ip = 1; ip < kN; ++ip) {
+                     NATNPEIN(&ip, a.dbl("YST"), a.dbl("XST"), a.i32("KST"), &nthmax, &nth, kti, ktj, sth, ath, bth,
+                              &ierr, &idup);
+                   }
+                   int32_t ip = kN;
+                   a.ready();
+                   NATNPEIN(&ip, a.dbl("YST"), a.dbl("XST"), a.i32("KST"), &nthmax, &nth, kti, ktj, sth, ath, bth, &ierr,
+                            &idup);
+                   return std::vector<double>{double(nth), double(ierr), double(idup)};
+                 }});
+  out.push_back({page, "NNEIPEIN", {{"IP", kN}, {"NTHMAX", topo}}, {}, [topo](Arrays& a) {
+                   fill_points(a, "YST", "XST", kN, kYc, kXc);
+                   int32_t nthmax = static_cast<int32_t>(topo), nth = 0, ierr = -1, idup = -1;
+                   int32_t* e[4] = {a.i32("KTI"), a.i32("KTJ"), a.i32("KTL"), a.i32("KTR")};
+                   double* f[3] = {a.dbl("STH"), a.dbl("ATH"), a.dbl("BTH")};
+                   for (int32_t ip = 1; ip < kN; ++ip) {
+                     NNEIPEIN(&ip, a.dbl("YST"), a.dbl("XST"), a.i32("KST"), &nthmax, &nth, e[0], e[1], e[2], e[3], f[0],
+                              f[1], f[2], &ierr, &idup);
+                   }
+                   int32_t ip = kN;
+                   a.ready();
+                   NNEIPEIN(&ip, a.dbl("YST"), a.dbl("XST"), a.i32("KST"), &nthmax, &nth, e[0], e[1], e[2], e[3], f[0],
+                            f[1], f[2], &ierr, &idup);
+                   return std::vector<double>{double(nth), double(ierr), double(idup)};
+                 }});
+  out.push_back({page, "INTSN1", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   fill_values(a, "UST", 1);
+                   int32_t n = kN;
+                   double pexp = 2, u = 0;
+                   a.ready();
+                   INTSN1(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), &pexp, &kQy, &kQx, &u);
+                   return std::vector<double>{u};
+                 }});
+  out.push_back({page, "INTSN2", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YST", "XST");
+                   fill_values(a, "VST", 1);
+                   fill_values(a, "WST", 2);
+                   int32_t n = kN;
+                   double pexp = 2, v = 0, w = 0;
+                   a.ready();
+                   INTSN2(&n, a.dbl("YST"), a.dbl("XST"), a.dbl("VST"), a.dbl("WST"), &pexp, &kQy, &kQx, &v, &w);
+                   return std::vector<double>{v, w};
+                 }});
+  out.push_back({page, "UMRPOL", {{"N", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YMEN", "XMEN");
+                   int32_t n = kN, npol = -1;
+                   a.ready();
+                   UMRPOL(&n, a.dbl("YMEN"), a.dbl("XMEN"), &npol, a.dbl("YPOL"), a.dbl("XPOL"));
+                   return std::vector<double>{double(npol)};
+                 }});
+  // A point on the side from the last vertex back to the first: both ends of the ring count.
+  out.push_back({page, "UMRPIP", {{"NPOL", kN}}, {}, [](Arrays& a) {
+                   fill_points(a, "YPOL", "XPOL", kN);
+                   const double y = 0.5 * (kYs[0] + kYs[kN - 1]), x = 0.5 * (kXs[0] + kXs[kN - 1]);
+                   int32_t npol = kN, ilage = -1, ierr = -1;
+                   a.ready();
+                   UMRPIP(&y, &x, a.dbl("YPOL"), a.dbl("XPOL"), &npol, &ilage, &ierr);
+                   return std::vector<double>{double(ilage), double(ierr)};
+                 }});
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, ScatteredInterpolation) {
+  for (const Case& c : scatter_cases()) check(c);
 }
 
 // ---- the Lambert system's two parallels ---------------------------------------------------------
