@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -926,6 +927,209 @@ TEST_F(DocsArgumentSizes, LambertParallels) {
            GEGLAC(&nr, &phi, &lam, &e, &n, &ierr);
            return std::vector<double>{e, n, double(ierr)};
          }});
+}
+
+
+// ---- ranges ------------------------------------------------------------------------------------
+
+namespace ranges {
+
+// The code a page gives for ARGUMENT outside its range: the first cell of the one row of a code
+// table in ROUTINE's section (else anywhere on the page) that names the argument (as a word, in
+// backticks or not) and the range the argument table states ("IELL neither 1..5 nor −1",
+// "`KPI` outside 1..6 (2D), 1..7 (3D)"). A routine without such a row states its one code in
+// the IERR row of its argument table ("0, or 1 for a date that does not exist").
+int32_t refusal_code(const d::Page& page, const std::string& routine, const std::string& argument,
+                     const d::StatedRange& r) {
+  const std::string range = std::to_string(r.low) + ".." + std::to_string(r.high);
+  std::set<int32_t> codes;
+  auto scan = [&](const std::vector<std::string>& lines) {
+    bool in_fence = false;
+    for (const std::string& l : lines) {
+      if (d::is_fence(l)) in_fence = !in_fence;
+      if (in_fence || d::trim(l).rfind('|', 0) != 0) continue;
+      const std::vector<std::string> cells = d::Page::cells(l);
+      bool says = false;
+      for (size_t k = 1; k < cells.size(); ++k) {
+        const std::vector<std::string> w = d::words(cells[k]);
+        const bool named = std::find(w.begin(), w.end(), argument) != w.end() ||
+                           std::find(w.begin(), w.end(), "`" + argument + "`") != w.end();
+        says = says || (named && cells[k].find(range) != std::string::npos);
+      }
+      if (says) codes.insert(d::integer(cells[0]));
+    }
+  };
+  scan(page.section(routine));
+  if (codes.empty()) scan(page.lines());
+  if (codes.empty()) {
+    const std::vector<int32_t> v = d::stated_values(d::argument_row(page, routine, "IERR").meaning);
+    if (v.size() == 2 && v[0] == 0) codes.insert(v[1]);
+  }
+  if (codes.size() != 1) {
+    ADD_FAILURE() << page.path() << ": " << routine << ": " << codes.size() << " codes for " << argument << " outside "
+                  << range;
+    return -1;
+  }
+  return *codes.begin();
+}
+
+// An input and how to call the routine with a value of it: the call's IERR.
+struct Input {
+  std::string page, routine, argument;
+  std::function<int32_t(int32_t)> ierr;
+};
+
+// A transverse Mercator system NR defined (where NR is in range) before the call.
+int32_t tm_defined(int32_t nr) {
+  int32_t iell = 1, iabb = 1, ierr = -1;
+  DEFSYSTEM(&nr, &iell, &iabb, &ierr);
+  return ierr;
+}
+
+std::vector<Input> inputs() {
+  std::vector<Input> out;
+  const std::string tm = "transverse-mercator.md", es = "ellipsoids-and-systems.md", geo = "geodesy-and-utilities.md";
+  // Berlin in zone 4 of Gauss-Krueger on Bessel.
+  const double phi = 52.5163, lam = 13.3777, rw = 4593511.554, hw = 5821086.154;
+  out.push_back({es, "DEFSYSTEM", "NR", [](int32_t nr) { return tm_defined(nr); }});
+  out.push_back({es, "DEFSYSTEM", "IELL", [](int32_t iell) {
+                   int32_t nr = 10, iabb = 1, ierr = -1;
+                   DEFSYSTEM(&nr, &iell, &iabb, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "DEFSYSTEM", "IABB", [](int32_t iabb) {
+                   int32_t nr = 10, iell = 1, ierr = -1;
+                   DEFSYSTEM(&nr, &iell, &iabb, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "DEFELL", "NR", [](int32_t nr) {
+                   int32_t iell = 1, ierr = -1;
+                   const double a = 0, b = 0;
+                   DEFELL(&nr, &iell, &a, &b, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "DEFELL", "IELL", [](int32_t iell) {
+                   int32_t nr = 3, ierr = -1;
+                   const double a = 0, b = 0;
+                   DEFELL(&nr, &iell, &a, &b, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "DEFABB", "NR", [](int32_t nr) {
+                   int32_t iabb = 1, ierr = -1;
+                   const double z = 0;
+                   DEFABB(&nr, &iabb, &z, &z, &z, &z, &z, &z, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "GIBELLPAR", "NR", [](int32_t nr) {
+                   tm_defined(nr);
+                   double a = 0, b = 0;
+                   int32_t ierr = -1;
+                   GIBELLPAR(&nr, &a, &b, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({es, "GEGRAD", "NR", [phi](int32_t nr) {
+                   tm_defined(nr);
+                   double r = 0;
+                   int32_t ierr = -1;
+                   GEGRAD(&nr, &phi, &r, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GEGGKO", "NR", [phi, lam](int32_t nr) {
+                   tm_defined(nr);
+                   int32_t izone = 0, mode = 2, ierr = -1;
+                   double r = 0, h = 0;
+                   GEGGKO(&nr, &phi, &lam, &izone, &r, &h, &mode, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKOGEG", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   double p = 0, l = 0;
+                   int32_t ierr = -1;
+                   GKOGEG(&nr, &rw, &hw, &p, &l, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKOMEM", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   double g = 0, k = 0;
+                   int32_t ierr = -1;
+                   GKOMEM(&nr, &rw, &hw, &g, &k, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKMRED", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   double red = 0;
+                   int32_t ierr = -1;
+                   GKMRED(&nr, &rw, &hw, &red, &ierr);
+                   return ierr;
+                 }});
+  for (const std::string r : {"GEGGEZ", "GEOHA1"}) {
+    out.push_back({geo, r, "NR", [r, phi, lam](int32_t nr) {
+                     tm_defined(nr);
+                     int32_t ierr = -1;
+                     if (r == "GEGGEZ") {
+                       const double h = 100;
+                       double x = 0, y = 0, z = 0;
+                       GEGGEZ(&nr, &phi, &lam, &h, &x, &y, &z, &ierr);
+                     } else {
+                       const double az = 30, s = 1000;
+                       double p2 = 0, l2 = 0, az21 = 0;
+                       GEOHA1(&nr, &phi, &lam, &az, &s, &p2, &l2, &az21, &ierr);
+                     }
+                     return ierr;
+                   }});
+  }
+  out.push_back({geo, "BERDAT", "IMON", [](int32_t imon) {
+                   int32_t idat = 0, ijahr = 2014, itag = 6, ntag = 0, mode = 3, ierr = -1;
+                   BERDAT(&idat, &ijahr, &imon, &itag, &ntag, &mode, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({"grids.md", "BISPINI", "MODEL", [](int32_t model) {
+                   const double x0 = 0, y0 = 0, x1 = 10, y1 = 10, dx = 1, dy = 1, nd = -9999;
+                   const int32_t nx = 11, ny = 11;
+                   int32_t ierr = -1;
+                   BISPINI(&model, &x0, &y0, &x1, &y1, &dx, &dy, &nx, &ny, &nd, &nd, &ierr);
+                   return ierr;
+                 }});
+  // One setting of a similarity: parameter KPI estimated, or one of status KPS.
+  out.push_back({"transformations.md", "TR2INI", "KPI", [](int32_t kpi) {
+                   int32_t ityp = 6, np = 1, kps = 1, ierr = -1;
+                   const double wpk = 0;
+                   TR2INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({"transformations.md", "TR2INI", "KPS", [](int32_t kps) {
+                   int32_t ityp = 6, np = 1, kpi = 5, ierr = -1;
+                   const double wpk = 1;
+                   TR2INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({"transformations.md", "TR3INI", "KPI", [](int32_t kpi) {
+                   int32_t ityp = 1, np = 1, kps = 1, ierr = -1;
+                   const double wpk = kpi == 7 ? 1 : 0;
+                   TR3INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
+                   return ierr;
+                 }});
+  return out;
+}
+
+}  // namespace ranges
+
+// Each input range stated in an argument table: its ends accepted (IERR 0), one beyond either
+// end refused with the page's code for that argument outside its range.
+TEST_F(DocsArgumentSizes, InputRangesHoldAtTheirEnds) {
+  for (const ranges::Input& in : ranges::inputs()) {
+    SCOPED_TRACE(in.routine + " " + in.argument);
+    const d::Page& page = d::shared_page(in.page);
+    const d::ArgumentRow row = d::argument_row(page, in.routine, in.argument);
+    const d::StatedRange r = d::stated_range(row.meaning);
+    ASSERT_TRUE(r.found) << row.meaning;
+    const int32_t code = ranges::refusal_code(page, in.routine, in.argument, r);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(in.ierr(r.low), 0) << r.low;
+    EXPECT_EQ(in.ierr(r.high), 0) << r.high;
+    EXPECT_EQ(in.ierr(r.low - 1), code) << r.low - 1;
+    EXPECT_EQ(in.ierr(r.high + 1), code) << r.high + 1;
+  }
 }
 
 }  // namespace
