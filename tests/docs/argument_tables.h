@@ -275,12 +275,12 @@ inline StatedRange stated_range(std::string_view meaning) {
 
 // Whole numbers a meaning states as a list of values, "0, 1 or 7", "0, or 1, 4, 6, 8", "0 or
 // 20", "0, 1 or 8", with ranges in it taken whole ("0, or 11..16"): the words that are whole
-// numbers (a trailing ',' or ';' dropped), up to the first word that is neither a number nor
+// numbers (a trailing punctuation mark dropped), up to the first word that is neither a number nor
 // "or", "and", "0,".
 inline std::vector<int32_t> stated_values(std::string_view meaning) {
   std::vector<int32_t> out;
   for (std::string w : words(meaning)) {
-    while (!w.empty() && (w.back() == ',' || w.back() == ';' || w.back() == ':')) w.pop_back();
+    while (!w.empty() && (w.back() == ',' || w.back() == ';' || w.back() == ':' || w.back() == ')')) w.pop_back();
     if (w == "or" || w == "and") continue;
     const StatedRange r = stated_range(w);
     if (r.found && w.find("..") != std::string::npos) {

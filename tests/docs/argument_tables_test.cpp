@@ -949,6 +949,7 @@ int32_t refusal_code(const d::Page& page, const std::string& routine, const std:
       if (d::is_fence(l)) in_fence = !in_fence;
       if (in_fence || d::trim(l).rfind('|', 0) != 0) continue;
       const std::vector<std::string> cells = d::Page::cells(l);
+      if (cells.empty() || cells[0].empty() || cells[0].find_first_not_of("0123456789") != std::string::npos) continue;
       bool says = false;
       for (size_t k = 1; k < cells.size(); ++k) {
         const std::vector<std::string> w = d::words(cells[k]);
@@ -1109,6 +1110,101 @@ std::vector<Input> inputs() {
                    TR3INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
                    return ierr;
                  }});
+  // The other projections: system NR defined with a built-in grid where NR is in range.
+  const std::string lc = "lambert.md", st = "stereographic.md", cs = "cassini-soldner.md";
+  auto lambert = [](int32_t nr, int32_t iproj, int32_t iell) {
+    const int32_t npar = 2;
+    const double par[2] = {44, 49}, z = 0, a = 6378137, b = 6356752.314, l0 = 3, phi0 = 46.5, k0 = 1, lo = -1e7,
+                 hi = 1e7;
+    int32_t ierr = -1;
+    DEFSYSLAC(&nr, &iproj, &iell, &a, &b, &npar, par, &l0, &phi0, &z, &z, &k0, &lo, &hi, &lo, &hi, &ierr);
+    return ierr;
+  };
+  out.push_back({lc, "DEFSYSLAC", "NR", [lambert](int32_t nr) { return lambert(nr, 1, 4); }});
+  out.push_back({lc, "DEFSYSLAC", "IPROJ", [lambert](int32_t iproj) { return lambert(10, iproj, 4); }});
+  out.push_back({lc, "DEFSYSLAC", "IELL", [lambert](int32_t iell) { return lambert(10, -1, iell); }});
+  out.push_back({lc, "GEGLAC", "NR", [lambert](int32_t nr) {
+                   lambert(nr, 1, 4);
+                   const double phi = 50, lam = 7;
+                   double e = 0, n = 0;
+                   int32_t ierr = -1;
+                   GEGLAC(&nr, &phi, &lam, &e, &n, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({lc, "LACGEG", "NR", [lambert](int32_t nr) {
+                   lambert(nr, 1, 4);
+                   const double e = 4100000, n = 3000000;
+                   double phi = 0, lam = 0;
+                   int32_t ierr = -1;
+                   LACGEG(&nr, &e, &n, &phi, &lam, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({lc, "LACMEM", "NR", [lambert](int32_t nr) {
+                   lambert(nr, 1, 4);
+                   const double e = 4100000, n = 3000000;
+                   double g = 0, k = 0;
+                   int32_t ierr = -1;
+                   LACMEM(&nr, &e, &n, &g, &k, &ierr);
+                   return ierr;
+                 }});
+  auto stereo = [](int32_t nr, int32_t iproj, int32_t iell) {
+    const double a = 6377397.155, b = 6356078.963, phi0 = 52, l0 = 5, z = 0, k0 = 1, lo = -1e7, hi = 1e7;
+    int32_t ierr = -1;
+    DEFSYSNLS(&nr, &iproj, &iell, &a, &b, &phi0, &l0, &z, &z, &k0, &lo, &hi, &lo, &hi, &ierr);
+    return ierr;
+  };
+  out.push_back({st, "DEFSYSNLS", "NR", [stereo](int32_t nr) { return stereo(nr, 1, 1); }});
+  out.push_back({st, "DEFSYSNLS", "IELL", [stereo](int32_t iell) { return stereo(10, -1, iell); }});
+  out.push_back({st, "GEGNLS", "NR", [stereo](int32_t nr) {
+                   stereo(nr, 1, 1);
+                   const double phi = 52.2, lam = 5.4;
+                   double e = 0, n = 0;
+                   int32_t ierr = -1;
+                   GEGNLS(&nr, &phi, &lam, &e, &n, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({st, "NLSGEG", "NR", [stereo](int32_t nr) {
+                   stereo(nr, 1, 1);
+                   const double e = 155000, n = 463000;
+                   double phi = 0, lam = 0;
+                   int32_t ierr = -1;
+                   NLSGEG(&nr, &e, &n, &phi, &lam, &ierr);
+                   return ierr;
+                 }});
+  auto soldner = [](int32_t nr, int32_t iprk, int32_t iell) {
+    const double a = 6377397.155, b = 6356078.963, phi0 = 52.4, l0 = 13.6, z = 0, lo = -1e7, hi = 1e7;
+    int32_t ierr = -1;
+    DEFSYSPRK(&nr, &iprk, &iell, &a, &b, &phi0, &l0, &z, &z, &lo, &hi, &lo, &hi, &ierr);
+    return ierr;
+  };
+  out.push_back({cs, "DEFSYSPRK", "NR", [soldner](int32_t nr) { return soldner(nr, 88, 1); }});
+  out.push_back({cs, "DEFSYSPRK", "IPRK", [soldner](int32_t iprk) { return soldner(10, iprk, 1); }});
+  out.push_back({cs, "DEFSYSPRK", "IELL", [soldner](int32_t iell) { return soldner(10, -1, iell); }});
+  out.push_back({cs, "GEGPRK", "NR", [soldner](int32_t nr) {
+                   soldner(nr, 88, 1);
+                   const double phi = 52.5, lam = 13.4;
+                   double y = 0, x = 0;
+                   int32_t ierr = -1;
+                   GEGPRK(&nr, &phi, &lam, &y, &x, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({cs, "PRKGEG", "NR", [soldner](int32_t nr) {
+                   soldner(nr, 88, 1);
+                   const double y = 1000, x = 2000;
+                   double phi = 0, lam = 0;
+                   int32_t ierr = -1;
+                   PRKGEG(&nr, &y, &x, &phi, &lam, &ierr);
+                   return ierr;
+                 }});
+  // Writing a coordinate text with NDEC decimals into fields wide enough for nine.
+  out.push_back({cs, "PRKDEK", "NDEC", [](int32_t ndec) {
+                   const int32_t mode = 0;
+                   char cy[20], cx[20];
+                   double y = 12345.678, x = 23456.789;
+                   int32_t ierr = -1;
+                   PRKDEK(&mode, cy, sizeof cy, cx, sizeof cx, &y, &x, &ndec, &ierr);
+                   return ierr;
+                 }});
   return out;
 }
 
@@ -1129,6 +1225,310 @@ TEST_F(DocsArgumentSizes, InputRangesHoldAtTheirEnds) {
     EXPECT_EQ(in.ierr(r.high), 0) << r.high;
     EXPECT_EQ(in.ierr(r.low - 1), code) << r.low - 1;
     EXPECT_EQ(in.ierr(r.high + 1), code) << r.high + 1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A Thiessen structure with topology of a square and its centre, for NNEIRAUS.
+struct Topology {
+  std::vector<double> y{0, 2, 0, 2, 1}, x{0, 0, 2, 2, 1};
+  std::vector<int32_t> kst = std::vector<int32_t>(5), kti = std::vector<int32_t>(40), ktj = kti, ktl = kti, ktr = kti;
+  std::vector<double> sth = std::vector<double>(40), ath = sth, bth = sth;
+  int32_t nth = 0;
+  Topology() {
+    int32_t nthmax = 40, ierr = -1, idup = -1;
+    for (int32_t ip = 1; ip <= 5; ++ip) {
+      NNEIPEIN(&ip, y.data(), x.data(), kst.data(), &nthmax, &nth, kti.data(), ktj.data(), ktl.data(), ktr.data(),
+               sth.data(), ath.data(), bth.data(), &ierr, &idup);
+    }
+  }
+  int32_t trim(double wink) {
+    int32_t ierr = -1;
+    NNEIRAUS(&nth, kti.data(), ktj.data(), ktl.data(), ktr.data(), sth.data(), ath.data(), bth.data(), &wink, &ierr);
+    return ierr;
+  }
+};
+
+// A real range: its ends accepted, the nearest values beyond them refused with the page's code.
+TEST_F(DocsArgumentSizes, TheTrimmingAngleHoldsAtItsEnds) {
+  const d::Page& page = d::shared_page("scattered-interpolation.md");
+  const d::StatedRange r = d::stated_range(d::argument_row(page, "NNEIRAUS", "WINK").meaning);
+  ASSERT_TRUE(r.found);
+  const int32_t code = ranges::refusal_code(page, "NNEIRAUS", "WINK", r);
+  Topology t;
+  EXPECT_EQ(t.trim(r.low), 0);
+  EXPECT_EQ(t.trim(r.high), 0);
+  EXPECT_EQ(t.trim(std::nextafter(double(r.low), -1e9)), code);
+  EXPECT_EQ(t.trim(std::nextafter(double(r.high), 1e9)), code);
+}
+
+// Record indices without a code: inside the range a defined record gives its value, beyond it
+// every output is 0.
+TEST_F(DocsArgumentSizes, RecordIndicesHoldAtTheirEnds) {
+  const d::Page& page = d::shared_page("ellipsoids-and-systems.md");
+  // Transverse Mercator system 1 has record 0, 10 record 9, stereographic system 10 record 39.
+  int32_t one = 1, ten = 10, bessel = 1, gk = 1, ierr = -1, iproj = 1;
+  DEFSYSTEM(&one, &bessel, &gk, &ierr);
+  DEFSYSTEM(&ten, &bessel, &gk, &ierr);
+  const double z = 0, k0 = 1, lo = -1e7, hi = 1e7;
+  DEFSYSNLS(&ten, &iproj, &bessel, &z, &z, &z, &z, &z, &z, &k0, &lo, &hi, &lo, &hi, &ierr);
+  ASSERT_EQ(ierr, 0);
+  const double phi = 0.9;
+  auto ellrad = [&](int32_t nell) {
+    double eta2 = -1, m = -1, n = -1, r = -1;
+    ELLRAD(&nell, &phi, &eta2, &m, &n, &r);
+    return std::vector<double>{eta2, m, n, r};
+  };
+  auto merbog = [&](int32_t nell) {
+    double g = -1;
+    MERBOG(&nell, &phi, &g);
+    return std::vector<double>{g};
+  };
+  const std::vector<std::pair<std::string, std::function<std::vector<double>(int32_t)>>> routines = {
+      {"ELLRAD", ellrad}, {"MERBOG", merbog}};
+  for (const auto& [name, call] : routines) {
+    SCOPED_TRACE(name);
+    const d::StatedRange r = d::stated_range(d::argument_row(page, name, "NELL").meaning);
+    ASSERT_TRUE(r.found);
+    for (int32_t end : {r.low, r.high}) {
+      for (double v : call(end)) EXPECT_GT(v, 0) << end;
+    }
+    for (int32_t beyond : {r.low - 1, r.high + 1}) {
+      for (double v : call(beyond)) EXPECT_EQ(v, 0) << beyond;
+    }
+  }
+}
+
+// Outputs with a stated range or list of values: its ends (each value of a list) reached by
+// calls, and no call going beyond.
+TEST_F(DocsArgumentSizes, OutputRangesAreReachedAndKept) {
+  // MQFORS: the phase of the last set-up, for a success and each failure.
+  {
+    const d::Page& page = d::shared_page("scattered-interpolation.md");
+    const d::StatedRange r = d::stated_range(d::argument_row(page, "MQFORS", "IPHASE").meaning);
+    ASSERT_TRUE(r.found);
+    std::set<int32_t> phases;
+    const std::vector<std::vector<double>> sets = {
+        {0, 0, 10, 0, 0, 10, 10, 10, 4, 6},  // success
+        {0, 0, 10, 0},                        // too few points
+        {0, 0, 1, 1, 2, 2, 3, 3},             // on one line
+        {0, 0, 10, 0, 0, 10, 0, 0}};          // two points coincide
+    for (const std::vector<double>& yx : sets) {
+      int32_t n = static_cast<int32_t>(yx.size() / 2), ierr = -1, phase = -1, count = -1;
+      std::vector<double> y, x, u, usk(n + 3);
+      std::vector<float> hmx(n * n);
+      for (int32_t k = 0; k < n; ++k) {
+        y.push_back(yx[2 * k]);
+        x.push_back(yx[2 * k + 1]);
+        u.push_back(k);
+      }
+      MQ2IN1(&n, y.data(), x.data(), u.data(), usk.data(), hmx.data(), &ierr);
+      MQFORS(&phase, &count);
+      phases.insert(phase);
+    }
+    EXPECT_TRUE(phases.count(r.low)) << "phase " << r.low << " not reached";
+    EXPECT_TRUE(phases.count(r.high)) << "phase " << r.high << " not reached";
+    for (int32_t p : phases) {
+      EXPECT_GE(p, r.low);
+      EXPECT_LE(p, r.high);
+    }
+  }
+  // TR3FGK: NU from all seven parameters fixed to all estimated; KKF within 1..NU.
+  {
+    const d::Page& page = d::shared_page("transformations.md");
+    const d::StatedRange r = d::stated_range(d::argument_row(page, "TR3FGK", "NU").meaning);
+    ASSERT_TRUE(r.found);
+    std::set<int32_t> nus;
+    for (int32_t fixed = 0; fixed <= 7; ++fixed) {
+      int32_t ityp = 1, ierr = -1, kpi[7], kps[7];
+      double wpk[7];
+      for (int32_t k = 0; k < 7; ++k) {
+        kpi[k] = k + 1;
+        kps[k] = k < fixed ? 2 : 0;
+        wpk[k] = k == 6 ? 1 : 0;
+      }
+      TR3INI(&ityp, &fixed, kpi, kps, wpk, &ierr);
+      ASSERT_EQ(ierr, 0);
+      const double x1 = 1000, y1 = 2000, zz1 = 300, x2 = 1001, y2 = 2002, z2 = 299;
+      double w[3], fki[21];
+      int32_t nu = -1, kkf[7] = {-1, -1, -1, -1, -1, -1, -1};
+      TR3FGK(&x1, &y1, &zz1, &x2, &y2, &z2, w, &nu, kkf, fki);
+      nus.insert(nu);
+      for (int32_t k = 0; k < nu && k < 7; ++k) {
+        EXPECT_GE(kkf[k], 1);
+        EXPECT_LE(kkf[k], nu);
+      }
+    }
+    EXPECT_TRUE(nus.count(r.low));
+    EXPECT_TRUE(nus.count(r.high));
+    for (int32_t nu : nus) {
+      EXPECT_GE(nu, r.low);
+      EXPECT_LE(nu, r.high);
+    }
+  }
+  // BILIISO1: the number of segments (a list) and the edges of the crossings (a range).
+  {
+    const d::Page& page = d::shared_page("grids.md");
+    const d::StatedRange edges = d::stated_range(d::argument_row(page, "BILIISO1", "K4S").meaning);
+    const d::ArgumentRow n_row = d::argument_row(page, "BILIISO1", "N");
+    const size_t open = n_row.meaning.rfind('(');
+    ASSERT_NE(open, std::string::npos);
+    const std::vector<int32_t> listed = d::stated_values(n_row.meaning.substr(open + 1));
+    ASSERT_TRUE(edges.found);
+    std::set<int32_t> ns, ks;
+    const double cells[4][4] = {{1, 2, 3, 4}, {-1, 1, -1, 1}, {1, -1, -1.2, 1.1}, {-1, 1, 1, 1}};
+    for (const auto& f : cells) {
+      const double z = 0.05;
+      int32_t n = -1, k4s[4] = {-1, -1, -1, -1};
+      double s4s[4];
+      BILIISO1(f, &z, &n, k4s, s4s);
+      ns.insert(n);
+      for (int32_t k = 0; k < 2 * n && k < 4; ++k) ks.insert(k4s[k]);
+    }
+    EXPECT_EQ(ns, std::set<int32_t>(listed.begin(), listed.end()));
+    EXPECT_EQ(*ks.begin(), edges.low);
+    EXPECT_EQ(*ks.rbegin(), edges.high);
+  }
+}
+
+// IERR rows that list the codes a routine gives ("0, 1 or 7", "0 or 20"): each listed code
+// reached by one of a few calls, and none of them giving another.
+TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
+  struct Listed {
+    std::string page, routine;
+    std::vector<std::function<int32_t()>> calls;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto define = [](int32_t nr) {
+    int32_t bessel = 1, gk = 1, ierr = -1;
+    DEFSYSTEM(&nr, &bessel, &gk, &ierr);
+  };
+  const std::vector<Listed> listed = {
+      {"geodesy-and-utilities.md", "GEZGEG",
+       {[define] {
+          define(1);
+          int32_t nr = 1, ierr = -1;
+          const double x = 3.8e6, y = 9e5, z = 5e6;
+          double phi, lam, h;
+          GEZGEG(&nr, &x, &y, &z, &phi, &lam, &h, &ierr);
+          return ierr;
+        },
+        [] {
+          int32_t nr = 0, ierr = -1;
+          const double x = 3.8e6, y = 9e5, z = 5e6;
+          double phi, lam, h;
+          GEZGEG(&nr, &x, &y, &z, &phi, &lam, &h, &ierr);
+          return ierr;
+        },
+        [define] {
+          define(1);
+          int32_t nr = 1, ierr = -1;
+          const double x = 0, y = 0, z = 0;
+          double phi, lam, h;
+          GEZGEG(&nr, &x, &y, &z, &phi, &lam, &h, &ierr);
+          return ierr;
+        }}},
+      {"geodesy-and-utilities.md", "GEOHA2",
+       {[define] {
+          define(1);
+          int32_t nr = 1, ierr = -1;
+          const double p1 = 52, l1 = 13, p2 = 48, l2 = 11;
+          double a12, a21, s;
+          GEOHA2(&nr, &p1, &l1, &p2, &l2, &a12, &a21, &s, &ierr);
+          return ierr;
+        },
+        [] {
+          int32_t nr = 11, ierr = -1;
+          const double p1 = 52, l1 = 13, p2 = 48, l2 = 11;
+          double a12, a21, s;
+          GEOHA2(&nr, &p1, &l1, &p2, &l2, &a12, &a21, &s, &ierr);
+          return ierr;
+        },
+        [define, nan] {
+          define(1);
+          int32_t nr = 1, ierr = -1;
+          const double p1 = 52, l1 = 13, p2 = nan, l2 = 11;
+          double a12, a21, s;
+          GEOHA2(&nr, &p1, &l1, &p2, &l2, &a12, &a21, &s, &ierr);
+          return ierr;
+        }}},
+      {"transformations.md", "TR2NAE",
+       {[] {
+          const double x1[2] = {0, 100}, y1[2] = {0, 50}, x2[2] = {10, 110}, y2[2] = {5, 55};
+          double par[6];
+          int32_t ierr = -1;
+          TR2NAE(x1, y1, x2, y2, par, &ierr);
+          return ierr;
+        },
+        [] {
+          const double x1[2] = {0, 0}, y1[2] = {0, 0}, x2[2] = {10, 110}, y2[2] = {5, 55};
+          double par[6];
+          int32_t ierr = -1;
+          TR2NAE(x1, y1, x2, y2, par, &ierr);
+          return ierr;
+        }}},
+      {"transformations.md", "TRFUMP",
+       {[] {
+          const double par[6] = {1, 2, 0, 0, 1, 1}, x = 5, y = 6;
+          double xt, yt;
+          int32_t iart = 1, ierr = -1;
+          TRFUMP(&iart, par, &x, &y, &xt, &yt, &ierr);
+          return ierr;
+        },
+        [] {
+          const double par[6] = {1, 2, 0, 0, 1, 1}, x = 5, y = 6;
+          double xt, yt;
+          int32_t iart = 3, ierr = -1;
+          TRFUMP(&iart, par, &x, &y, &xt, &yt, &ierr);
+          return ierr;
+        }}},
+      {"trends-and-datums.md", "TRPLOE",
+       {[] {
+          const double y[4] = {0, 1, 2, 3}, u[4] = {1, 2, 5, 10};
+          double ugs[3], sgs[3], s0;
+          int32_t n = 4, m = 3, ierr = -1;
+          TRPLOE(&n, y, u, &m, ugs, sgs, &s0, &ierr);
+          return ierr;
+        },
+        [] {
+          const double y[4] = {1, 1, 1, 1}, u[4] = {1, 2, 5, 10};
+          double ugs[3], sgs[3], s0;
+          int32_t n = 4, m = 3, ierr = -1;
+          TRPLOE(&n, y, u, &m, ugs, sgs, &s0, &ierr);
+          return ierr;
+        },
+        [] {
+          const double y[4] = {0, 1, 2, 3}, u[4] = {1, 2, 5, 10};
+          double ugs[5], sgs[5], s0;
+          int32_t n = 4, m = 5, ierr = -1;
+          TRPLOE(&n, y, u, &m, ugs, sgs, &s0, &ierr);
+          return ierr;
+        }}},
+      {"scattered-interpolation.md", "NNEIRAUS",
+       {[] { return Topology().trim(150); }, [] { return Topology().trim(99); }}},
+      {"geodesy-and-utilities.md", "BERDAT",
+       {[] {
+          int32_t idat = 0, ijahr = 2000, imon = 2, itag = 29, ntag = 0, mode = 3, ierr = -1;
+          BERDAT(&idat, &ijahr, &imon, &itag, &ntag, &mode, &ierr);
+          return ierr;
+        },
+        [] {
+          int32_t idat = 0, ijahr = 1900, imon = 2, itag = 29, ntag = 0, mode = 3, ierr = -1;
+          BERDAT(&idat, &ijahr, &imon, &itag, &ntag, &mode, &ierr);
+          return ierr;
+        }}},
+  };
+  for (const Listed& l : listed) {
+    SCOPED_TRACE(l.routine);
+    const std::vector<int32_t> stated =
+        d::stated_values(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
+    ASSERT_FALSE(stated.empty());
+    std::set<int32_t> reached;
+    for (const auto& call : l.calls) reached.insert(call());
+    EXPECT_EQ(reached, std::set<int32_t>(stated.begin(), stated.end()));
   }
 }
 
