@@ -72,18 +72,29 @@ inline std::vector<ArgumentRow> argument_table(const Page& page, const std::stri
 // The row of ARGUMENT in ROUTINE's argument table. A section of several routines may give an
 // argument one row per routine, each meaning opening with the routine's name in backticks
 // ("`TRPPUN`: the coefficients as ..."): the row of ROUTINE, else the first that opens with no
-// other routine's name.
+// other routine's name. A row without a type that refers to another routine's ("as for
+// `INTPIN2`") stands for that routine's row.
+inline ArgumentRow argument_row(const Page& page, const std::string& routine, const std::string& argument);
+
+// A row that leaves its type empty and says "as for `OTHER`" is OTHER's row of the argument.
+inline ArgumentRow followed(const Page& page, const ArgumentRow& row, const std::string& argument) {
+  const size_t at = row.meaning.find("as for `");
+  if (!row.type.empty() || at == std::string::npos) return row;
+  const size_t from = at + 8, to = row.meaning.find('`', from);
+  return argument_row(page, row.meaning.substr(from, to - from), argument);
+}
+
 inline ArgumentRow argument_row(const Page& page, const std::string& routine, const std::string& argument) {
   const std::vector<ArgumentRow> table = argument_table(page, routine);
   const std::string own = "`" + routine + "`";
   for (const ArgumentRow& r : table) {
-    if (r.names_argument(argument) && r.meaning.rfind(own, 0) == 0) return r;
+    if (r.names_argument(argument) && r.meaning.rfind(own, 0) == 0) return followed(page, r, argument);
   }
   for (const ArgumentRow& r : table) {
     if (!r.names_argument(argument)) continue;
     const bool other = r.meaning.rfind('`', 0) == 0 && r.meaning.find("`:") != std::string::npos &&
                        r.meaning.find("`:") < r.meaning.find(' ');
-    if (!other) return r;
+    if (!other) return followed(page, r, argument);
   }
   throw std::runtime_error(page.path() + ": " + routine + ": no row for " + argument);
 }

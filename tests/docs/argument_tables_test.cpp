@@ -58,19 +58,19 @@ class Arrays {
 
   // Called right before the routine under test, after the inputs are filled: the run that holds
   // an input's last element to being read changes it here (PERTURB names the array, to a NaN,
-  // or followed by '~' to another finite value), the run
+  // or followed by '+' or '-' to a finite value far above or below it), the run
   // that holds an in/out array's last element to being written puts the guard pattern into it
   // (PERTURB names the array followed by '!').
   void ready() {
     if (perturb_.empty()) return;
     const char mode = perturb_.back();
-    const bool marked = mode == '!' || mode == '~';
+    const bool marked = mode == '!' || mode == '+' || mode == '-';
     Entry& e = entries_.at(marked ? perturb_.substr(0, perturb_.size() - 1) : perturb_);
     ASSERT_GT(e.elements, 0u) << perturb_;
     if (mode == '!') {
       e.unwrite(e.elements - 1);
     } else {
-      e.perturb(e.elements - 1, mode == '~');
+      e.perturb(e.elements - 1, mode == '+' ? 1 : mode == '-' ? -1 : 0);
     }
   }
 
@@ -91,7 +91,7 @@ class Arrays {
     std::function<void(size_t)> unwrite;
     std::function<bool()> guards_intact;
     std::function<bool(size_t)> written;  // element i no longer holds the guard pattern
-    std::function<void(size_t, bool)> perturb;
+    std::function<void(size_t, int)> perturb;
     std::function<std::vector<unsigned char>()> bytes;
   };
   const std::map<std::string, Entry>& entries() const { return entries_; }
@@ -132,13 +132,13 @@ class Arrays {
       return false;
     };
     // A NaN shows any arithmetic that reads the element; a decision that compares it may not
-    // change, and a finite change shows that.
-    e.perturb = [raw](size_t i, bool finite) {
+    // change, and a value far beyond it on either side (SIDE 1 or -1) shows that.
+    e.perturb = [raw](size_t i, int side) {
       T& v = raw->data()[i];
       if constexpr (std::is_integral_v<T>) {
         v = v == 1 ? 2 : 1;
-      } else if (finite) {
-        v = static_cast<T>(v * 1.25 + 0.5);
+      } else if (side != 0) {
+        v = static_cast<T>(side * (1e6 + 64 * std::fabs(double(v))));
       } else {
         v = std::numeric_limits<T>::quiet_NaN();
       }
@@ -234,7 +234,7 @@ void check(const Case& c) {
       used = unwritten.arrays.at(name).last_written;
       if (used) continue;
     }
-    for (const std::string mode : {"", "~"}) {
+    for (const std::string mode : {"", "+", "-"}) {
       const Run changed = run(c, name + mode);
       EXPECT_EQ(changed.beyond, "") << c.routine << " wrote beyond these arrays";
       used = used || differ(changed, base);
@@ -633,6 +633,77 @@ std::vector<Case> grid_cases() {
   return out;
 }
 
+// The point queries of a slot: a grid of 8 by 7 nodes in slot 10, queried in its last cell (the
+// spline: in the last cell whose 6 by 6 block lies in the grid), where the last node counts.
+void define_slot(int32_t nx, int32_t ny) {
+  int32_t model = 10, ierr = -1;
+  const double x0 = 0, y0 = 0, x1 = nx - 1, y1 = ny - 1, step = 1, nodata = -9999;
+  BISPINI(&model, &x0, &y0, &x1, &y1, &step, &step, &nx, &ny, &nodata, &nodata, &ierr);
+  EXPECT_EQ(ierr, 0);
+}
+void fill_nodes(float* h, int32_t nx, int32_t ny, float scale) {
+  for (int32_t j = 0; j < ny; ++j) {
+    for (int32_t i = 0; i < nx; ++i) h[i + nx * j] = scale * (0.5f + 0.01f * static_cast<float>(i * i + 3 * j));
+  }
+}
+
+std::vector<Case> slot_cases() {
+  const std::string page = "grids.md";
+  constexpr int32_t nx = 8, ny = 7;
+  const std::map<std::string, long> sizes = {{"NX", nx}, {"NY", ny}};
+  std::vector<Case> out;
+  using Query1 = void(const int32_t*, const float*, const double*, const double*, double*, int32_t*);
+  using Query2 = void(const int32_t*, const float*, const float*, const double*, const double*, double*, double*,
+                      int32_t*);
+  struct Q {
+    std::string one, two;
+    Query1* q1;
+    Query2* q2;
+    double x, y;
+  };
+  for (const Q& q : {Q{"BILIPUN1", "BILIPUN2", BILIPUN1, BILIPUN2, nx - 1.3, ny - 1.4},
+                     Q{"BISPPUN1", "BISPPUN2", BISPPUN1, BISPPUN2, nx - 3.3, ny - 3.4}}) {
+    out.push_back({page, q.one, sizes, {}, [q](Arrays& a) {
+                     define_slot(nx, ny);
+                     fill_nodes(a.flt("HRA"), nx, ny, 1);
+                     const int32_t model = 10;
+                     double val = 0;
+                     int32_t ierr = -1;
+                     a.ready();
+                     q.q1(&model, a.flt("HRA"), &q.x, &q.y, &val, &ierr);
+                     return std::vector<double>{val, double(ierr)};
+                   }});
+    out.push_back({page, q.two, sizes, {}, [q](Arrays& a) {
+                     define_slot(nx, ny);
+                     fill_nodes(a.flt("HRV"), nx, ny, 1);
+                     fill_nodes(a.flt("HRW"), nx, ny, -2);
+                     const int32_t model = 10;
+                     double v1 = 0, v2 = 0;
+                     int32_t ierr = -1;
+                     a.ready();
+                     q.q2(&model, a.flt("HRV"), a.flt("HRW"), &q.x, &q.y, &v1, &v2, &ierr);
+                     return std::vector<double>{v1, v2, double(ierr)};
+                   }});
+  }
+  out.push_back({page, "BILIINV2", sizes, {}, [](Arrays& a) {
+                   define_slot(nx, ny);
+                   fill_nodes(a.flt("HRV"), nx, ny, 0.01f);
+                   fill_nodes(a.flt("HRW"), nx, ny, -0.02f);
+                   const int32_t model = 10;
+                   const double fak = 1, eps = 1e-9, x = nx - 1.3, y = ny - 1.4;
+                   double xout = 0, yout = 0;
+                   int32_t ierr = -1;
+                   a.ready();
+                   BILIINV2(&model, a.flt("HRV"), a.flt("HRW"), &fak, &eps, &x, &y, &xout, &yout, &ierr);
+                   return std::vector<double>{xout, yout, double(ierr)};
+                 }});
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, GridSlotQueries) {
+  for (const Case& c : slot_cases()) check(c);
+}
+
 TEST_F(DocsArgumentSizes, GridKernels) {
   for (const Case& c : grid_cases()) check(c);
 }
@@ -903,6 +974,148 @@ std::vector<Case> scatter_cases() {
                    UMRPIP(&y, &x, a.dbl("YPOL"), a.dbl("XPOL"), &npol, &ilage, &ierr);
                    return std::vector<double>{double(ilage), double(ierr)};
                  }});
+  // The structure with topology of the five points and their centre, copied into arrays of
+  // exactly NTH edges for the routines that read it.
+  struct Built {
+    int32_t nth = 0;
+    std::vector<int32_t> kt[4];
+    std::vector<double> th[3];
+  };
+  // The structure of points YS, XS (the centre last in kYc, first in kYf).
+  auto built = [](const double* ys, const double* xs) {
+    Built b;
+    int32_t nthmax = 100, ierr = -1, idup = -1;
+    std::vector<int32_t> kst(kN);
+    for (auto& v : b.kt) v.assign(100, 0);
+    for (auto& v : b.th) v.assign(100, 0);
+    for (int32_t ip = 1; ip <= kN; ++ip) {
+      NNEIPEIN(&ip, ys, xs, kst.data(), &nthmax, &b.nth, b.kt[0].data(), b.kt[1].data(), b.kt[2].data(),
+               b.kt[3].data(), b.th[0].data(), b.th[1].data(), b.th[2].data(), &ierr, &idup);
+    }
+    return b;
+  };
+  static const double kYf[kN] = {0.5, 10, 5, -5, -11, -4}, kXf[kN] = {0.25, 0, 9, 8, 0.5, -9};
+  const Built b = built(kYc, kXc), f = built(kYf, kXf);
+  auto copy_edges = [](const Built& b, Arrays& a, bool lengths) {
+    const char* ki[4] = {"KTI", "KTJ", "KTL", "KTR"};
+    const char* ti[3] = {"STH", "ATH", "BTH"};
+    for (int k = 0; k < 4; ++k) std::copy(b.kt[k].begin(), b.kt[k].begin() + b.nth, a.i32(ki[k]));
+    for (int k = 0; lengths && k < 3; ++k) std::copy(b.th[k].begin(), b.th[k].begin() + b.nth, a.dbl(ti[k]));
+  };
+  // Trimming reads what it decides on: the last edge made on the hull, by the last point.
+  out.push_back({page, "NNEIRAUS", {{"NTH", f.nth}}, {}, [f, copy_edges](Arrays& a) {
+                   copy_edges(f, a, true);
+                   int32_t nth = f.nth, ierr = -1;
+                   const double wink = 100;
+                   a.ready();
+                   NNEIRAUS(&nth, a.i32("KTI"), a.i32("KTJ"), a.i32("KTL"), a.i32("KTR"), a.dbl("STH"), a.dbl("ATH"),
+                            a.dbl("BTH"), &wink, &ierr);
+                   return std::vector<double>{double(ierr)};
+                 }});
+  out.push_back({page, "NNEIUMRI", {{"NTH", f.nth}}, {}, [f, copy_edges](Arrays& a) {
+                   copy_edges(f, a, false);
+                   int32_t nth = f.nth, iedge = 0, ip1 = 0, ip2 = 0, istat = -1, ierr = -1;
+                   std::vector<double> sides;
+                   a.ready();
+                   for (int calls = 0; calls < 50; ++calls) {
+                     NNEIUMRI(&nth, a.i32("KTI"), a.i32("KTJ"), a.i32("KTL"), a.i32("KTR"), &iedge, &ip1, &ip2, &istat,
+                              &ierr);
+                     sides.insert(sides.end(), {double(iedge), double(ip1), double(ip2), double(istat), double(ierr)});
+                     if (istat != 0) break;
+                   }
+                   return sides;
+                 }});
+  // The cell of the centre, the last point: every side and its ends.
+  out.push_back({page, "NNEINEXS", {{"N", kN}, {"NTH", b.nth}}, {}, [b, copy_edges](Arrays& a) {
+                   fill_points(a, "YST", "XST", kN, kYc, kXc);
+                   copy_edges(b, a, true);
+                   int32_t ip = kN, nth = b.nth, iedge = 0, iplast = 0, inb = 0, inext = 0, ifirst = 0, iend = -1,
+                           imark = 0;
+                   double y1 = 0, x1 = 0, y2 = 0, x2 = 0;
+                   std::vector<double> sides;
+                   a.ready();
+                   for (int calls = 0; calls < 50; ++calls) {
+                     NNEINEXS(&ip, a.dbl("YST"), a.dbl("XST"), &nth, a.i32("KTI"), a.i32("KTJ"), a.i32("KTL"),
+                              a.i32("KTR"), a.dbl("STH"), a.dbl("ATH"), a.dbl("BTH"), &iedge, &y1, &x1, &y2, &x2,
+                              &iplast, &inb, &inext, &ifirst, &iend, &imark);
+                     sides.insert(sides.end(), {double(iedge), y1, x1, y2, x2, double(inb), double(iend)});
+                     if (iend != 0) break;
+                   }
+                   return sides;
+                 }});
+  // The set-ups, each followed by a point call at the query point: the work lists kept by
+  // address are the point calls' (every support point a neighbour of the query point).
+  const long cap = thiessen_capacity(kYs, kXs);
+  for (const int32_t method : {1, 2}) {
+    out.push_back({page, "INTPIN1", {{"N", kN}, {"NTHMAX", cap}}, {}, [method, cap](Arrays& a) {
+                     fill_points(a, "YST", "XST");
+                     fill_values(a, "UST", 1);
+                     const double pexp = 2;
+                     int32_t iflag = 0, n = kN, nthmax = static_cast<int32_t>(cap), npol = 0, nth = 0, ierr = -1,
+                             ndup = -1;
+                     std::vector<int32_t> ik(1), ek(cap);
+                     std::vector<double> d1(1), ed(cap), dn(kN);
+                     std::vector<float> f1(1);
+                     const bool nn = method == 1;
+                     int32_t* kst = nn ? a.i32("KST") : ik.data();
+                     int32_t* kss = nn ? a.i32("KSS") : ik.data();
+                     a.ready();
+                     INTPIN1(&method, &pexp, &iflag, &n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), &npol,
+                             nn ? dn.data() : a.dbl("YPOL"), nn ? dn.data() : a.dbl("XPOL"), kst, kss, &nthmax, &nth,
+                             nn ? a.i32("KTI") : ek.data(), nn ? a.i32("KTJ") : ek.data(), nn ? a.dbl("STH") : ed.data(),
+                             nn ? a.dbl("ATH") : ed.data(), nn ? a.dbl("BTH") : ed.data(), nn ? d1.data() : a.dbl("USK"),
+                             nn ? f1.data() : a.flt("HMX"), &ierr, &ndup);
+                     double u = 0;
+                     int32_t e = -1;
+                     INTPPU1(&kQy, &kQx, &u, &e);
+                     return std::vector<double>{double(ierr), double(npol), double(nth), u, double(e)};
+                   }});
+    for (const std::string name : {"INTPIN2", "RKLINI", "RKLINIR"}) {
+      if (name == "RKLINIR" && method == 2) continue;  // no multiquadric there
+      out.push_back({page, name, {{"N", kN}, {"NTHMAX", cap}}, {}, [method, cap, name](Arrays& a) {
+                       fill_points(a, "YST", "XST");
+                       fill_values(a, "VST", 1);
+                       fill_values(a, "WST", 2);
+                       const double pexp = 2;
+                       int32_t imeth = method, iflag = 0, n = kN, nthmax = static_cast<int32_t>(cap), npol = 0, nth = 0,
+                               ierr = -1, ndup = -1, igk = 0, sys = 1, zone = 3, imer = 0;
+                       std::vector<int32_t> ik(1), ek(cap);
+                       std::vector<double> d1(1), ed(cap), dn(kN);
+                       std::vector<float> f1(1);
+                       const bool nn = method == 1;
+                       int32_t* kst = nn ? a.i32("KST") : ik.data();
+                       int32_t* kss = nn ? a.i32("KSS") : ik.data();
+                       double* ypol = nn ? dn.data() : a.dbl("YPOL");
+                       double* xpol = nn ? dn.data() : a.dbl("XPOL");
+                       int32_t* kti = nn ? a.i32("KTI") : ek.data();
+                       int32_t* ktj = nn ? a.i32("KTJ") : ek.data();
+                       double* sth = nn ? a.dbl("STH") : ed.data();
+                       double* ath = nn ? a.dbl("ATH") : ed.data();
+                       double* bth = nn ? a.dbl("BTH") : ed.data();
+                       double* vsk = nn ? d1.data() : a.dbl("VSK");
+                       double* wsk = nn ? d1.data() : a.dbl("WSK");
+                       float* hmx = nn ? f1.data() : a.flt("HMX");
+                       a.ready();
+                       if (name == "INTPIN2") {
+                         INTPIN2(&imeth, &pexp, &iflag, &n, a.dbl("YST"), a.dbl("XST"), a.dbl("VST"), a.dbl("WST"),
+                                 &npol, ypol, xpol, kst, kss, &nthmax, &nth, kti, ktj, sth, ath, bth, vsk, wsk, hmx, &ierr,
+                                 &ndup);
+                       } else if (name == "RKLINI") {
+                         RKLINI(&imeth, &pexp, &iflag, &igk, &sys, &sys, &zone, &imer, &sys, &zone, &n, a.dbl("YST"),
+                                a.dbl("XST"), a.dbl("VST"), a.dbl("WST"), &npol, ypol, xpol, kst, kss, &nthmax, &nth, kti,
+                                ktj, sth, ath, bth, vsk, wsk, hmx, &ierr, &ndup);
+                       } else {
+                         RKLINIR(&imeth, &pexp, &iflag, &igk, &sys, &sys, &zone, &imer, &sys, &zone, &n, a.dbl("YST"),
+                                 a.dbl("XST"), a.dbl("VST"), a.dbl("WST"), &npol, ypol, xpol, kst, kss, &nthmax, &nth,
+                                 kti, ktj, sth, ath, bth, &ierr, &ndup);
+                       }
+                       double v = 0, w = 0;
+                       int32_t e = -1;
+                       INTPPU2(&kQy, &kQx, &v, &w, &e);
+                       return std::vector<double>{double(ierr), double(npol), double(nth), v, w, double(e)};
+                     }});
+    }
+  }
   return out;
 }
 
