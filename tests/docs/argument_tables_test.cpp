@@ -1046,7 +1046,7 @@ std::vector<Case> scatter_cases() {
   // The set-ups, each followed by a point call at the query point: the work lists kept by
   // address are the point calls' (every support point a neighbour of the query point).
   const long cap = thiessen_capacity(kYs, kXs);
-  for (const int32_t method : {1, 2}) {
+  for (const int32_t method : {1, 2, 3}) {
     out.push_back({page, "INTPIN1", {{"N", kN}, {"NTHMAX", cap}}, {}, [method, cap](Arrays& a) {
                      fill_points(a, "YST", "XST");
                      fill_values(a, "UST", 1);
@@ -1056,15 +1056,15 @@ std::vector<Case> scatter_cases() {
                      std::vector<int32_t> ik(1), ek(cap);
                      std::vector<double> d1(1), ed(cap), dn(kN);
                      std::vector<float> f1(1);
-                     const bool nn = method == 1;
+                     const bool nn = method == 1, mq = method == 2;
                      int32_t* kst = nn ? a.i32("KST") : ik.data();
                      int32_t* kss = nn ? a.i32("KSS") : ik.data();
                      a.ready();
                      INTPIN1(&method, &pexp, &iflag, &n, a.dbl("YST"), a.dbl("XST"), a.dbl("UST"), &npol,
                              nn ? dn.data() : a.dbl("YPOL"), nn ? dn.data() : a.dbl("XPOL"), kst, kss, &nthmax, &nth,
                              nn ? a.i32("KTI") : ek.data(), nn ? a.i32("KTJ") : ek.data(), nn ? a.dbl("STH") : ed.data(),
-                             nn ? a.dbl("ATH") : ed.data(), nn ? a.dbl("BTH") : ed.data(), nn ? d1.data() : a.dbl("USK"),
-                             nn ? f1.data() : a.flt("HMX"), &ierr, &ndup);
+                             nn ? a.dbl("ATH") : ed.data(), nn ? a.dbl("BTH") : ed.data(), mq ? a.dbl("USK") : d1.data(),
+                             mq ? a.flt("HMX") : f1.data(), &ierr, &ndup);
                      double u = 0;
                      int32_t e = -1;
                      INTPPU1(&kQy, &kQx, &u, &e);
@@ -1082,7 +1082,7 @@ std::vector<Case> scatter_cases() {
                        std::vector<int32_t> ik(1), ek(cap);
                        std::vector<double> d1(1), ed(cap), dn(kN);
                        std::vector<float> f1(1);
-                       const bool nn = method == 1;
+                       const bool nn = method == 1, mq = method == 2;
                        int32_t* kst = nn ? a.i32("KST") : ik.data();
                        int32_t* kss = nn ? a.i32("KSS") : ik.data();
                        double* ypol = nn ? dn.data() : a.dbl("YPOL");
@@ -1092,9 +1092,9 @@ std::vector<Case> scatter_cases() {
                        double* sth = nn ? a.dbl("STH") : ed.data();
                        double* ath = nn ? a.dbl("ATH") : ed.data();
                        double* bth = nn ? a.dbl("BTH") : ed.data();
-                       double* vsk = nn ? d1.data() : a.dbl("VSK");
-                       double* wsk = nn ? d1.data() : a.dbl("WSK");
-                       float* hmx = nn ? f1.data() : a.flt("HMX");
+                       double* vsk = mq ? a.dbl("VSK") : d1.data();
+                       double* wsk = mq ? a.dbl("WSK") : d1.data();
+                       float* hmx = mq ? a.flt("HMX") : f1.data();
                        a.ready();
                        if (name == "INTPIN2") {
                          INTPIN2(&imeth, &pexp, &iflag, &n, a.dbl("YST"), a.dbl("XST"), a.dbl("VST"), a.dbl("WST"),
@@ -1292,6 +1292,52 @@ std::vector<Input> inputs() {
                      return ierr;
                    }});
   }
+  out.push_back({tm, "GKGGEG", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   int32_t izone = 0, mode = -1, ierr = -1;
+                   double p = 0, l = 0;
+                   GKGGEG(&nr, &rw, &hw, &izone, &p, &l, &mode, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKOMER", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   int32_t izone = 0, mode = 1, ierr = -1;
+                   double r2 = 0, h2 = 0;
+                   GKOMER(&nr, &rw, &hw, &izone, &r2, &h2, &mode, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKRRED", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   const double rw2 = rw + 1000, hw2 = hw + 2000;
+                   double red = 0;
+                   int32_t ierr = -1;
+                   GKRRED(&nr, &rw, &hw, &rw2, &hw2, &red, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({tm, "GKSRED", "NR", [rw, hw](int32_t nr) {
+                   tm_defined(nr);
+                   const double rw2 = rw + 1000, hw2 = hw + 2000, len = 2236;
+                   double ds = 0;
+                   int32_t ierr = -1;
+                   GKSRED(&nr, &rw, &hw, &rw2, &hw2, &len, &ds, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({geo, "GEZGEG", "NR", [](int32_t nr) {
+                   tm_defined(nr);
+                   const double x = 3.8e6, y = 9e5, z = 5e6;
+                   double p = 0, l = 0, h = 0;
+                   int32_t ierr = -1;
+                   GEZGEG(&nr, &x, &y, &z, &p, &l, &h, &ierr);
+                   return ierr;
+                 }});
+  out.push_back({geo, "GEOHA2", "NR", [](int32_t nr) {
+                   tm_defined(nr);
+                   const double p1 = 52, l1 = 13, p2 = 48, l2 = 11;
+                   double a12 = 0, a21 = 0, len = 0;
+                   int32_t ierr = -1;
+                   GEOHA2(&nr, &p1, &l1, &p2, &l2, &a12, &a21, &len, &ierr);
+                   return ierr;
+                 }});
   out.push_back({geo, "BERDAT", "IMON", [](int32_t imon) {
                    int32_t idat = 0, ijahr = 2014, itag = 6, ntag = 0, mode = 3, ierr = -1;
                    BERDAT(&idat, &ijahr, &imon, &itag, &ntag, &mode, &ierr);
@@ -1734,7 +1780,143 @@ TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
           return ierr;
         }}},
   };
-  for (const Listed& l : listed) {
+  // More routines, each call given by what it varies.
+  std::vector<Listed> more;
+  auto geggez = [define](int32_t nr) {
+    return [define, nr] {
+      define(1);
+      const double phi = 52, lam = 13, h = 100;
+      double x, y, z;
+      int32_t n = nr, ierr = -1;
+      GEGGEZ(&n, &phi, &lam, &h, &x, &y, &z, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"geodesy-and-utilities.md", "GEGGEZ", {geggez(1), geggez(0)}});
+  auto geoha1 = [define](int32_t nr) {
+    return [define, nr] {
+      define(1);
+      const double phi = 52, lam = 13, az = 30, len = 1000;
+      double p2, l2, a21;
+      int32_t n = nr, ierr = -1;
+      GEOHA1(&n, &phi, &lam, &az, &len, &p2, &l2, &a21, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"geodesy-and-utilities.md", "GEOHA1", {geoha1(1), geoha1(11)}});
+  auto bispini = [](int32_t model) {
+    return [model] {
+      const double x0 = 0, y0 = 0, x1 = 3, y1 = 3, step = 1, nd = -9999;
+      const int32_t n4 = 4;
+      int32_t ierr = -1;
+      BISPINI(&model, &x0, &y0, &x1, &y1, &step, &step, &n4, &n4, &nd, &nd, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"grids.md", "BISPINI", {bispini(9), bispini(0)}});
+  auto splpun = [](double x) {
+    return [x] {
+      const int32_t n = 4;
+      const double h = 1, x0 = 0, yra[4] = {1, 2, 0, 1};
+      double yrb[4], yrc[4], yrd[4], val;
+      int32_t ierr = -1;
+      SPLKOE(&n, &h, yra, yrb, yrc, yrd);
+      SPLPUN(&n, &h, yra, yrb, yrc, yrd, &x0, &x, &val, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"grids.md", "SPLPUN", {splpun(1.5), splpun(3.5)}});
+  auto natnaein = [](int32_t nthmax) {
+    return [nthmax] {
+      int32_t n = kN, cap = nthmax, nth = 0, ierr = -1, ndup = -1, kst[kN], kti[100], ktj[100];
+      double sth[100], ath[100], bth[100];
+      NATNAEIN(&n, kYs, kXs, kst, &cap, &nth, kti, ktj, sth, ath, bth, &ierr, &ndup);
+      return ierr;
+    };
+  };
+  more.push_back({"scattered-interpolation.md", "NATNAEIN", {natnaein(100), natnaein(3)}});
+  auto umrpip = [](int32_t npol) {
+    return [npol] {
+      const double y = 1, x = 1, yp[4] = {0, 0, 4, 4}, xp[4] = {0, 4, 4, 0};
+      int32_t n = npol, ilage = -1, ierr = -1;
+      UMRPIP(&y, &x, yp, xp, &n, &ilage, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"scattered-interpolation.md", "UMRPIP", {umrpip(4), umrpip(0)}});
+  auto umri = [](int32_t iedge) {
+    return [iedge] {
+      Topology t;
+      int32_t e = iedge, ip1 = 0, ip2 = 0, istat = iedge < 0 ? -1 : 0, ierr = -1;
+      NNEIUMRI(&t.nth, t.kti.data(), t.ktj.data(), t.ktl.data(), t.ktr.data(), &e, &ip1, &ip2, &istat, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"scattered-interpolation.md", "NNEIUMRI", {umri(-1), umri(0)}});
+  auto tr3nae = [](double spread) {
+    return [spread] {
+      const double x1[3] = {0, spread, 0}, y1[3] = {0, 0, spread}, z1[3] = {0, 0, 0};
+      const double x2[3] = {5, 5 + spread, 5}, y2[3] = {1, 1, 1 + spread}, z2[3] = {2, 2, 2};
+      double par[7];
+      int32_t ierr = -1;
+      TR3NAE(x1, y1, z1, x2, y2, z2, par, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transformations.md", "TR3NAE", {tr3nae(100), tr3nae(0)}});
+  for (const std::string name : {"TRRUMP", "TRRUMPAPR"}) {
+    auto rump = [name](int32_t iart) {
+      return [name, iart] {
+        const double par[7] = {1, 2, 3, 0, 0, 0, 1}, x = 4e6, y = 5e5, z = 4.9e6;
+        double xt, yt, zt;
+        int32_t a = iart, ierr = -1;
+        (name == "TRRUMP" ? TRRUMP : TRRUMPAPR)(&a, par, &x, &y, &z, &xt, &yt, &zt, &ierr);
+        return ierr;
+      };
+    };
+    more.push_back({"transformations.md", name, {rump(1), rump(3)}});
+  }
+  auto trgloe = [](int32_t n) {
+    return [n] {
+      const double y[3] = {0, 1, 2}, u[3] = {1, 3, 4};
+      double tc[2], sd[2], s0;
+      int32_t nn = n, ierr = -1;
+      TRGLOE(&nn, y, u, tc, sd, &s0, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"trends-and-datums.md", "TRGLOE", {trgloe(3), trgloe(1)}});
+  auto trsloe = [](int32_t n) {
+    return [n] {
+      const double x[4] = {0, 1, 0, 1}, y[4] = {0, 0, 1, 1}, u[4] = {1, 3, 4, 7};
+      double tc[3], sd[3], s0;
+      int32_t nn = n, ierr = -1;
+      TRSLOE(&nn, x, y, u, tc, sd, &s0, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"trends-and-datums.md", "TRSLOE", {trsloe(4), trsloe(2)}});
+  // The reductions: a point of zone 4, system 0 (outside 1..10), a northing beyond the pole.
+  const double rw = 4593511.554, hw = 5821086.154;
+  for (const std::string name : {"GKMRED", "GKRRED", "GKSRED"}) {
+    auto reduction = [name, define](int32_t nr, double h) {
+      return [name, define, nr, h] {
+        define(1);
+        const double r1 = 4593511.554, r2 = r1 + 1000, h2 = h + 2000, len = 2236;
+        double out = 0;
+        int32_t n = nr, ierr = -1;
+        if (name == "GKMRED") GKMRED(&n, &r1, &h, &out, &ierr);
+        if (name == "GKRRED") GKRRED(&n, &r1, &h, &r2, &h2, &out, &ierr);
+        if (name == "GKSRED") GKSRED(&n, &r1, &h, &r2, &h2, &len, &out, &ierr);
+        return ierr;
+      };
+    };
+    more.push_back({"transverse-mercator.md", name, {reduction(1, hw), reduction(0, hw), reduction(1, 1e9)}});
+  }
+  (void)rw;
+  std::vector<Listed> all = listed;
+  all.insert(all.end(), more.begin(), more.end());
+  for (const Listed& l : all) {
     SCOPED_TRACE(l.routine);
     const std::vector<int32_t> stated =
         d::stated_values(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
@@ -1743,6 +1925,114 @@ TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
     for (const auto& call : l.calls) reached.insert(call());
     EXPECT_EQ(reached, std::set<int32_t>(stated.begin(), stated.end()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- coverage ----------------------------------------------------------------------------------
+
+// Every argument-table row on every page that states an array extent, a range or a list of IERR
+// codes, for each routine of its section: the pairs (routine, argument).
+struct Stated {
+  std::string page, routine, argument, what;
+};
+
+std::vector<Stated> stated_everywhere() {
+  std::map<std::string, std::set<std::string>> declared;  // the arguments of each routine
+  for (const d::Declaration& decl : d::header_declarations()) {
+    declared[decl.name].insert(decl.arguments.begin(), decl.arguments.end());
+  }
+  std::vector<Stated> out;
+  for (const std::string name : {"cassini-soldner.md", "ellipsoids-and-systems.md", "geodesy-and-utilities.md",
+                                 "geoid.md", "grid-files.md", "grids.md", "lambert.md", "scattered-interpolation.md",
+                                 "stereographic.md", "transformations.md", "transverse-mercator.md",
+                                 "trends-and-datums.md"}) {
+    const d::Page& page = d::shared_page(name);
+    for (const d::Page::Section& section : page.sections()) {
+      for (const std::string& routine : section.routines) {
+        std::vector<d::ArgumentRow> table;
+        try {
+          table = d::argument_table(page, routine);
+        } catch (const std::runtime_error&) {
+          continue;  // a routine without arguments
+        }
+        std::set<std::string> seen;
+        for (const d::ArgumentRow& r : table) {
+          for (const std::string& a : r.names) {
+            if (!declared[routine].count(a) || !seen.insert(a).second) continue;
+            d::ArgumentRow own;
+            try {
+              own = d::argument_row(page, routine, a);
+            } catch (const std::runtime_error&) {
+              continue;  // a row of another routine of the section
+            }
+            std::string what;
+            if (!d::stated_type(own, a).extents.empty()) what = "size";
+            else if (a == "IERR" && d::stated_values(own.meaning).size() > 1) what = "codes";
+            else if (own.type != "text" && d::stated_range(own.meaning).found) what = "range";
+            if (!what.empty()) out.push_back({name, routine, a, what});
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// What the tests of this file hold, by routine and argument.
+std::set<std::pair<std::string, std::string>> held() {
+  std::set<std::pair<std::string, std::string>> out;
+  std::vector<Case> cases;
+  for (auto list : {transformation_cases, trend_cases, grid_cases, slot_cases, scatter_cases}) {
+    for (const Case& c : list()) cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    Arrays a(d::shared_page(c.page), c.routine, c.sizes, c.pick, "");
+    c.call(a);
+    for (const auto& [name, e] : a.entries()) out.insert({c.routine, name});
+  }
+  out.insert({"DEFSYSLAC", "PAR"});
+  for (const ranges::Input& in : ranges::inputs()) out.insert({in.routine, in.argument});
+  for (const char* r : {"ELLRAD", "MERBOG"}) out.insert({r, "NELL"});
+  for (const auto& p : std::vector<std::pair<std::string, std::string>>{
+           {"NNEIRAUS", "WINK"}, {"MQFORS", "IPHASE"}, {"TR3FGK", "NU"}, {"BILIISO1", "K4S"}, {"BILIISO1", "N"},
+           {"GEZGEG", "IERR"}, {"GEOHA2", "IERR"}, {"TR2NAE", "IERR"}, {"TRFUMP", "IERR"}, {"TRPLOE", "IERR"},
+           {"NNEIRAUS", "IERR"}, {"BERDAT", "IERR"}, {"GEGGEZ", "IERR"}, {"GEOHA1", "IERR"}, {"BISPINI", "IERR"},
+           {"SPLPUN", "IERR"}, {"NATNAEIN", "IERR"}, {"UMRPIP", "IERR"}, {"NNEIUMRI", "IERR"}, {"TR3NAE", "IERR"},
+           {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
+           {"GKRRED", "IERR"}, {"GKSRED", "IERR"}}) {
+    out.insert(p);
+  }
+  return out;
+}
+
+// Every stated size, range and code list is held by a test of this file, but for those listed
+// here, which are not held yet: the arrays and slots of the file readers (they need a file of
+// exactly NMAX nodes or NPMAX support points), DEFSYSENH's numbers, the singular parameter of
+// the normal equations, the redundancy numbers, and the code lists of the transverse Mercator
+// conversions, MELUTM and NNEIPEIN (their codes are the code tables' part). Each is named, so
+// that the list can only shrink, and a new statement on a page needs its test.
+TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
+  const std::set<std::string> not_yet = {
+      "DEFSYSENH NR", "DEFSYSENH IELL", "DEFSYSENH IABB", "UNDLES MODEL", "UNDLES NSYSD", "UNDLES NSYSU",
+      "UNDLES YSU", "UNDLES XSU", "UNDLES USU", "UNDLES RSU", "UNDLES PY", "UNDLES PX", "UNDLES HRA",
+      "UNDPUN MODEL", "BISPANA1 MODEL", "BISPANA2 MODEL", "BISPLES1 HRA", "BISPLES2 HRV", "BISPLES2 HRW",
+      "BINTBANA MODEL", "BINTBLES HRV", "BINTBLES HRW", "BINTAANA MODEL", "BINTALES HRV", "BINTALES HRW",
+      "BITCDANA MODEL", "BITCDLES HRV", "BITCDLES HRW", "BILSKANA MODEL", "BILSKLES HRV", "BILSKLES HRW",
+      "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
+      "GKOGEG IERR", "GKGGEG IERR", "GKOMER IERR", "GKOMEM IERR", "MELUTM IERR"};
+  const std::set<std::pair<std::string, std::string>> h = held();
+  std::set<std::string> missing;
+  size_t count = 0;
+  for (const Stated& s : stated_everywhere()) {
+    ++count;
+    if (!h.count({s.routine, s.argument})) missing.insert(s.routine + " " + s.argument);
+  }
+  EXPECT_GT(count, 150u) << "the reader found too few statements";
+  for (const std::string& m : missing) EXPECT_TRUE(not_yet.count(m)) << m << " is stated on its page and held by no test";
+  for (const std::string& m : not_yet) EXPECT_TRUE(missing.count(m)) << m << " is held now: take it off the list";
 }
 
 }  // namespace
