@@ -28,6 +28,8 @@
 #include "docs/argument_tables.h"
 #include "palvek.h"
 #include "support/doc_pages.h"
+#include "support/binary_grid_files.h"
+#include "support/grids.h"
 #include "support/interpolation.h"
 
 namespace {
@@ -702,6 +704,81 @@ std::vector<Case> slot_cases() {
 
 TEST_F(DocsArgumentSizes, GridSlotQueries) {
   for (const Case& c : slot_cases()) check(c);
+}
+
+// ---- grid files ----------------------------------------------------------------------------------
+
+// The page's example files, written into a working directory of their own, scanned for slot 8
+// and read into arrays of exactly NMAX = the scan's NANZ elements: the last node is written.
+namespace files {
+
+constexpr int32_t kSlot = 8, kUnit = 43;
+
+std::string example(const std::string& name, bool binary) {
+  const d::Page& page = d::shared_page("grid-files.md");
+  if (!binary) return page.text_file(name);
+  const std::vector<uint8_t> b = page.hex_file(name);
+  return std::string(b.begin(), b.end());
+}
+
+// Scans FILE with the scan of FORM for slot MODEL: its IERR and NANZ.
+std::pair<int32_t, int32_t> scan(const std::string& form, int32_t model, const std::string& file) {
+  if (form == "text1" || form == "text2") {
+    const auto s = palvek_test::text_grid_scan(form == "text1" ? 1 : 2, model, file, kUnit, -9999, -9999);
+    return {s.ierr, s.nanz};
+  }
+  if (form == "ntv2b" || form == "ntv2a") {
+    const auto s = palvek_test::ntv2_scan(form == "ntv2b", model, file, kUnit);
+    return {s.ierr, s.nanz};
+  }
+  const auto s = form == "combined" ? palvek_test::combined_scan(model, file, kUnit)
+                                    : palvek_test::raster_scan(model, file, kUnit);
+  return {s.ierr, s.nanz};
+}
+
+struct Form {
+  std::string form, scan_routine, read_routine, file;
+  bool binary;
+};
+const std::vector<Form> kForms = {{"text1", "BISPANA1", "BISPLES1", "heights.txt", false},
+                                  {"text2", "BISPANA2", "BISPLES2", "shifts.txt", false},
+                                  {"ntv2b", "BINTBANA", "BINTBLES", "shifts-ntv2.gsb", true},
+                                  {"ntv2a", "BINTAANA", "BINTALES", "shifts-ntv2.txt", false},
+                                  {"combined", "BITCDANA", "BITCDLES", "combined.grd", true},
+                                  {"raster", "BILSKANA", "BILSKLES", "raster.grd", true}};
+
+}  // namespace files
+
+std::vector<Case> file_cases() {
+  std::vector<Case> out;
+  for (const files::Form& f : files::kForms) {
+    palvek_test::TempWorkDir dir;
+    palvek_test::write_file(f.file, files::example(f.file, f.binary));
+    const int32_t nanz = files::scan(f.form, files::kSlot, f.file).second;
+    out.push_back({"grid-files.md", f.read_routine, {{"NMAX", nanz}}, {}, [f, nanz](Arrays& a) {
+                     palvek_test::TempWorkDir here;
+                     palvek_test::write_file(f.file, files::example(f.file, f.binary));
+                     const std::pair<int32_t, int32_t> s = files::scan(f.form, files::kSlot, f.file);
+                     const int32_t model = files::kSlot, nmax = nanz;
+                     int32_t ierr = -1, nval = -1, nzeil = -1;
+                     a.ready();
+                     if (f.form == "text1") {
+                       BISPLES1(&model, &nmax, a.flt("HRA"), &nval, &ierr, &nzeil);
+                     } else if (f.form == "text2") {
+                       BISPLES2(&model, &nmax, a.flt("HRV"), a.flt("HRW"), &nval, &ierr, &nzeil);
+                     } else {
+                       auto read = f.form == "ntv2b" ? BINTBLES : f.form == "ntv2a" ? BINTALES
+                                                       : f.form == "combined" ? BITCDLES : BILSKLES;
+                       read(&model, &nmax, a.flt("HRV"), a.flt("HRW"), &ierr);
+                     }
+                     return std::vector<double>{double(s.first), double(ierr), double(nval)};
+                   }});
+  }
+  return out;
+}
+
+TEST_F(DocsArgumentSizes, GridFileReads) {
+  for (const Case& c : file_cases()) check(c);
 }
 
 TEST_F(DocsArgumentSizes, GridKernels) {
@@ -1985,7 +2062,7 @@ std::vector<Stated> stated_everywhere() {
 std::set<std::pair<std::string, std::string>> held() {
   std::set<std::pair<std::string, std::string>> out;
   std::vector<Case> cases;
-  for (auto list : {transformation_cases, trend_cases, grid_cases, slot_cases, scatter_cases}) {
+  for (auto list : {transformation_cases, trend_cases, grid_cases, slot_cases, scatter_cases, file_cases}) {
     for (const Case& c : list()) cases.push_back(c);
   }
   for (const Case& c : cases) {
@@ -1996,6 +2073,7 @@ std::set<std::pair<std::string, std::string>> held() {
   out.insert({"DEFSYSLAC", "PAR"});
   for (const ranges::Input& in : ranges::inputs()) out.insert({in.routine, in.argument});
   for (const char* r : {"ELLRAD", "MERBOG"}) out.insert({r, "NELL"});
+  for (const files::Form& f : files::kForms) out.insert({f.scan_routine, "MODEL"});
   for (const auto& p : std::vector<std::pair<std::string, std::string>>{
            {"NNEIRAUS", "WINK"}, {"MQFORS", "IPHASE"}, {"TR3FGK", "NU"}, {"BILIISO1", "K4S"}, {"BILIISO1", "N"},
            {"GEZGEG", "IERR"}, {"GEOHA2", "IERR"}, {"TR2NAE", "IERR"}, {"TRFUMP", "IERR"}, {"TRPLOE", "IERR"},
@@ -2009,8 +2087,8 @@ std::set<std::pair<std::string, std::string>> held() {
 }
 
 // Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the arrays and slots of the file readers (they need a file of
-// exactly NMAX nodes or NPMAX support points), DEFSYSENH's numbers, the singular parameter of
+// here, which are not held yet: the arrays and slots of the undulation load (NPMAX support
+// points, NWORK), DEFSYSENH's numbers, the singular parameter of
 // the normal equations, the redundancy numbers, and the code lists of the transverse Mercator
 // conversions, MELUTM and NNEIPEIN (their codes are the code tables' part). Each is named, so
 // that the list can only shrink, and a new statement on a page needs its test.
@@ -2018,10 +2096,7 @@ TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
   const std::set<std::string> not_yet = {
       "DEFSYSENH NR", "DEFSYSENH IELL", "DEFSYSENH IABB", "UNDLES MODEL", "UNDLES NSYSD", "UNDLES NSYSU",
       "UNDLES YSU", "UNDLES XSU", "UNDLES USU", "UNDLES RSU", "UNDLES PY", "UNDLES PX", "UNDLES HRA",
-      "UNDPUN MODEL", "BISPANA1 MODEL", "BISPANA2 MODEL", "BISPLES1 HRA", "BISPLES2 HRV", "BISPLES2 HRW",
-      "BINTBANA MODEL", "BINTBLES HRV", "BINTBLES HRW", "BINTAANA MODEL", "BINTALES HRV", "BINTALES HRW",
-      "BITCDANA MODEL", "BITCDLES HRV", "BITCDLES HRW", "BILSKANA MODEL", "BILSKLES HRV", "BILSKLES HRW",
-      "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
+      "UNDPUN MODEL", "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
       "GKOGEG IERR", "GKGGEG IERR", "GKOMER IERR", "GKOMEM IERR", "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
@@ -2033,6 +2108,28 @@ TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
   EXPECT_GT(count, 150u) << "the reader found too few statements";
   for (const std::string& m : missing) EXPECT_TRUE(not_yet.count(m)) << m << " is stated on its page and held by no test";
   for (const std::string& m : not_yet) EXPECT_TRUE(missing.count(m)) << m << " is held now: take it off the list";
+}
+
+}  // namespace
+
+namespace {
+
+// The scans' slot numbers at their ends: a slot of the range scans the page's example, one
+// beyond is refused with the page's code.
+TEST_F(DocsArgumentSizes, GridFileSlotsHoldAtTheirEnds) {
+  const d::Page& page = d::shared_page("grid-files.md");
+  palvek_test::TempWorkDir dir;
+  for (const files::Form& f : files::kForms) {
+    SCOPED_TRACE(f.scan_routine);
+    palvek_test::write_file(f.file, files::example(f.file, f.binary));
+    const d::StatedRange r = d::stated_range(d::argument_row(page, f.scan_routine, "MODEL").meaning);
+    ASSERT_TRUE(r.found);
+    const int32_t code = ranges::refusal_code(page, f.scan_routine, "MODEL", r);
+    EXPECT_EQ(files::scan(f.form, r.low, f.file).first, 0);
+    EXPECT_EQ(files::scan(f.form, r.high, f.file).first, 0);
+    EXPECT_EQ(files::scan(f.form, r.low - 1, f.file).first, code);
+    EXPECT_EQ(files::scan(f.form, r.high + 1, f.file).first, code);
+  }
 }
 
 }  // namespace
