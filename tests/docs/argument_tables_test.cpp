@@ -30,7 +30,10 @@
 #include "support/doc_pages.h"
 #include "support/binary_grid_files.h"
 #include "support/grids.h"
+#include "support/geoid.h"
 #include "support/interpolation.h"
+#include "support/slot_table.h"
+#include "support/undulation_fixtures.h"
 
 namespace {
 
@@ -248,9 +251,29 @@ void check(const Case& c) {
   }
 }
 
+// The slots these tests load or define (grids, grid files, undulation models) are emptied
+// again by the load of a file without a block, so that no model is left that refers to a
+// test's arrays, and the slot table is put back as loaded.
+void empty_slots() {
+  palvek_test::TempWorkDir dir;
+  palvek_test::write_undulation_file("empty.und", "KOMM no block\n");
+  for (int32_t model = 1; model <= 10; ++model) {
+    palvek_test::UndulationLoad load;
+    load.model = model;
+    load.file = "empty.und";
+    load.lun = 44;
+    load.run();
+  }
+  palvek_test::read_messages();
+}
+
 class DocsArgumentSizes : public ::testing::Test {
  protected:
-  void TearDown() override { palvek_test::interp::reset_records_to_load_state(); }
+  void TearDown() override {
+    palvek_test::interp::reset_records_to_load_state();
+    empty_slots();
+    palvek_test::clear_slot_table();
+  }
 };
 
 // ---- transformations ---------------------------------------------------------------------------
@@ -2074,6 +2097,8 @@ std::set<std::pair<std::string, std::string>> held() {
   for (const ranges::Input& in : ranges::inputs()) out.insert({in.routine, in.argument});
   for (const char* r : {"ELLRAD", "MERBOG"}) out.insert({r, "NELL"});
   for (const files::Form& f : files::kForms) out.insert({f.scan_routine, "MODEL"});
+  for (const char* a : {"YSU", "XSU", "USU", "RSU", "PY", "PX", "HRA", "MODEL", "NSYSD", "NSYSU"}) out.insert({"UNDLES", a});
+  out.insert({"UNDPUN", "MODEL"});
   for (const auto& p : std::vector<std::pair<std::string, std::string>>{
            {"NNEIRAUS", "WINK"}, {"MQFORS", "IPHASE"}, {"TR3FGK", "NU"}, {"BILIISO1", "K4S"}, {"BILIISO1", "N"},
            {"GEZGEG", "IERR"}, {"GEOHA2", "IERR"}, {"TR2NAE", "IERR"}, {"TRFUMP", "IERR"}, {"TRPLOE", "IERR"},
@@ -2087,16 +2112,13 @@ std::set<std::pair<std::string, std::string>> held() {
 }
 
 // Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the arrays and slots of the undulation load (NPMAX support
-// points, NWORK), DEFSYSENH's numbers, the singular parameter of
+// here, which are not held yet: DEFSYSENH's numbers, the singular parameter of
 // the normal equations, the redundancy numbers, and the code lists of the transverse Mercator
 // conversions, MELUTM and NNEIPEIN (their codes are the code tables' part). Each is named, so
 // that the list can only shrink, and a new statement on a page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
   const std::set<std::string> not_yet = {
-      "DEFSYSENH NR", "DEFSYSENH IELL", "DEFSYSENH IABB", "UNDLES MODEL", "UNDLES NSYSD", "UNDLES NSYSU",
-      "UNDLES YSU", "UNDLES XSU", "UNDLES USU", "UNDLES RSU", "UNDLES PY", "UNDLES PX", "UNDLES HRA",
-      "UNDPUN MODEL", "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
+      "DEFSYSENH NR", "DEFSYSENH IELL", "DEFSYSENH IABB", "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
       "GKOGEG IERR", "GKGGEG IERR", "GKOMER IERR", "GKOMEM IERR", "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
@@ -2129,6 +2151,94 @@ TEST_F(DocsArgumentSizes, GridFileSlotsHoldAtTheirEnds) {
     EXPECT_EQ(files::scan(f.form, r.high, f.file).first, 0);
     EXPECT_EQ(files::scan(f.form, r.low - 1, f.file).first, code);
     EXPECT_EQ(files::scan(f.form, r.high + 1, f.file).first, code);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the undulation load ---------------------------------------------------------------------
+
+// The page's first file without its inner point: four support points, each a corner of their
+// hull, so that every array of the load is filled to the end (NPMAX = N = 4, NWORK = N·N).
+std::string four_corners() {
+  std::string out;
+  for (const std::string& l : d::split_lines(d::shared_page("geoid.md").text_file("points.und"))) {
+    if (l.rfind("P5", 0) != 0) out += l + "\n";
+  }
+  return out;
+}
+
+// Host system HOST (Gauss-Krueger on Bessel) and the load of the four corners into slot MODEL,
+// with the file's system NSYSD; returns IERR. The model refers to the host's arrays: LOAD keeps
+// them for the queries.
+int32_t load_corners(int32_t model, int32_t nsysd, int32_t host, palvek_test::UndulationLoad&& load = {}) {
+  int32_t bessel = 1, gk = 1, ierr = -1;
+  if (host >= 1 && host <= 10) DEFSYSTEM(&host, &bessel, &gk, &ierr);
+  palvek_test::TempWorkDir dir;
+  palvek_test::write_undulation_file("corners.und", four_corners());
+  load.model = model;
+  load.file = "corners.und";
+  load.lun = 44;
+  load.nsysd = nsysd;
+  load.nsysu = host;
+  load.kstr = 3;
+  load.npmax = 4;
+  load.nwork = 16;
+  load.run();
+  palvek_test::read_messages();
+  return load.ierr;
+}
+
+TEST_F(DocsArgumentSizes, UndulationLoad) {
+  check({"geoid.md", "UNDLES", {{"NPMAX", 4}, {"NWORK", 16}}, {}, [](Arrays& a) {
+           int32_t host = 5, bessel = 1, gk = 1, ierr = -1;
+           DEFSYSTEM(&host, &bessel, &gk, &ierr);
+           palvek_test::TempWorkDir dir;
+           palvek_test::write_undulation_file("corners.und", four_corners());
+           const std::string file = "corners.und", ctran = "0";
+           int32_t model = 9, lun = 44, nsysd = 6, kstr = 3, npmax = 4, nwork = 16, n = -1, nhull = -1;
+           a.ready();
+           UNDLES(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &nsysd, &host, &kstr, ctran.data(),
+                  static_cast<palvek_len>(ctran.size()), &npmax, a.dbl("YSU"), a.dbl("XSU"), a.dbl("USU"), a.dbl("RSU"),
+                  a.dbl("PY"), a.dbl("PX"), &nwork, a.flt("HRA"), &n, &nhull, &ierr);
+           palvek_test::read_messages();
+           return std::vector<double>{double(ierr), double(npmax), double(n), double(nhull)};
+         }});
+}
+
+// The slot and the two system numbers of the load, and the slot of the query, at their ends.
+TEST_F(DocsArgumentSizes, UndulationSlotsAndSystemsHoldAtTheirEnds) {
+  const d::Page& page = d::shared_page("geoid.md");
+  struct Arg {
+    std::string routine, argument;
+    std::function<int32_t(int32_t)> ierr;
+  };
+  const std::vector<Arg> args = {
+      {"UNDLES", "MODEL", [](int32_t model) { return load_corners(model, 6, 5); }},
+      {"UNDLES", "NSYSD", [](int32_t nsysd) { return load_corners(9, nsysd, 5); }},
+      {"UNDLES", "NSYSU", [](int32_t host) { return load_corners(9, 6, host); }},
+      {"UNDPUN", "MODEL", [](int32_t model) {
+         palvek_test::UndulationLoad kept;
+         if (model >= 1 && model <= 10) {
+           EXPECT_EQ(load_corners(model, 6, 5, std::move(kept)), 0);
+         }
+         const double y = 3600000, x = 5740000;
+         double u = 0;
+         int32_t ierr = -1;
+         UNDPUN(&model, &y, &x, &u, &ierr);
+         return ierr;
+       }}};
+  for (const Arg& arg : args) {
+    SCOPED_TRACE(arg.routine + " " + arg.argument);
+    const d::StatedRange r = d::stated_range(d::argument_row(page, arg.routine, arg.argument).meaning);
+    ASSERT_TRUE(r.found);
+    const int32_t code = ranges::refusal_code(page, arg.routine, arg.argument, r);
+    EXPECT_EQ(arg.ierr(r.low), 0);
+    EXPECT_EQ(arg.ierr(r.high), 0);
+    EXPECT_EQ(arg.ierr(r.low - 1), code);
+    EXPECT_EQ(arg.ierr(r.high + 1), code);
   }
 }
 
