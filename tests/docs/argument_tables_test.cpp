@@ -1316,6 +1316,16 @@ std::vector<Input> inputs() {
                    DEFSYSTEM(&nr, &iell, &iabb, &ierr);
                    return ierr;
                  }});
+  auto defsysenh = [](int32_t nr, int32_t iell, int32_t iabb) {
+    const double a = 6378137, b = 6356752.314, l0 = 3, phi0 = 0, zb = 6, kz = 1e6, fe = 500000, fn = 0, mx = 0.9996,
+                 my = 0.9996, lo = -1e9, hi = 1e9;
+    int32_t ierr = -1;
+    DEFSYSENH(&nr, &iell, &iabb, &a, &b, &l0, &phi0, &zb, &kz, &fe, &fn, &mx, &my, &lo, &hi, &lo, &hi, &ierr);
+    return ierr;
+  };
+  out.push_back({es, "DEFSYSENH", "NR", [defsysenh](int32_t nr) { return defsysenh(nr, 1, 1); }});
+  out.push_back({es, "DEFSYSENH", "IELL", [defsysenh](int32_t iell) { return defsysenh(10, iell, 1); }});
+  out.push_back({es, "DEFSYSENH", "IABB", [defsysenh](int32_t iabb) { return defsysenh(10, 1, iabb); }});
   out.push_back({es, "DEFELL", "NR", [](int32_t nr) {
                    int32_t iell = 1, ierr = -1;
                    const double a = 0, b = 0;
@@ -2013,7 +2023,70 @@ TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
     };
     more.push_back({"transverse-mercator.md", name, {reduction(1, hw), reduction(0, hw), reduction(1, 1e9)}});
   }
-  (void)rw;
+  // The conversions of the transverse Mercator page: a point of zone 4 (Berlin), a system
+  // number outside the range, a mode not accepted, a zone whose easting spills into the next
+  // (warnings 5 and 6), a northing beyond the pole or a longitude that is not a number (8).
+  const double phi = 52.5, lam = 13.4;
+  auto tm = [define](std::function<int32_t(int32_t)> call, int32_t nr) {
+    return [define, call, nr] {
+      define(1);
+      return call(nr);
+    };
+  };
+  auto geggko = [phi](double l, int32_t mode, int32_t zone) {
+    return [phi, l, mode, zone](int32_t nr) {
+      double r = 0, h = 0;
+      int32_t iz = zone, m = mode, ierr = -1;
+      GEGGKO(&nr, &phi, &l, &iz, &r, &h, &m, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transverse-mercator.md", "GEGGKO",
+                  {tm(geggko(lam, 2, 0), 1), tm(geggko(lam, 2, 0), 0), tm(geggko(lam, 7, 0), 1),
+                   tm(geggko(lam, 3, 2), 1), tm(geggko(nan, 2, 0), 1)}});
+  auto gkogeg = [](double r, double h) {
+    return [r, h](int32_t nr) {
+      double p = 0, l = 0;
+      int32_t ierr = -1;
+      GKOGEG(&nr, &r, &h, &p, &l, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transverse-mercator.md", "GKOGEG",
+                  {tm(gkogeg(rw, hw), 1), tm(gkogeg(rw, hw), 0), tm(gkogeg(4000000, hw), 1), tm(gkogeg(rw, 1e9), 1)}});
+  auto gkomem = [](double r, double h) {
+    return [r, h](int32_t nr) {
+      double g = 0, k = 0;
+      int32_t ierr = -1;
+      GKOMEM(&nr, &r, &h, &g, &k, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transverse-mercator.md", "GKOMEM",
+                  {tm(gkomem(rw, hw), 1), tm(gkomem(rw, hw), 0), tm(gkomem(4000000, hw), 1), tm(gkomem(rw, 1e9), 1)}});
+  auto gkggeg = [](double r, double h, int32_t mode) {
+    return [r, h, mode](int32_t nr) {
+      double p = 0, l = 0;
+      int32_t iz = 3, m = mode, ierr = -1;
+      GKGGEG(&nr, &r, &h, &iz, &p, &l, &m, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transverse-mercator.md", "GKGGEG",
+                  {tm(gkggeg(rw, hw, -1), 1), tm(gkggeg(rw, hw, -1), 0), tm(gkggeg(rw, hw, 7), 1),
+                   tm(gkggeg(4000000, hw, -1), 1), tm(gkggeg(rw, 1e9, -1), 1)}});
+  auto gkomer = [](double h, int32_t mode, int32_t zone) {
+    return [h, mode, zone](int32_t nr) {
+      const double r = 4593511.554;
+      double r2 = 0, h2 = 0;
+      int32_t iz = zone, m = mode, ierr = -1;
+      GKOMER(&nr, &r, &h, &iz, &r2, &h2, &m, &ierr);
+      return ierr;
+    };
+  };
+  more.push_back({"transverse-mercator.md", "GKOMER",
+                  {tm(gkomer(hw, 1, 0), 1), tm(gkomer(hw, 1, 0), 0), tm(gkomer(hw, 7, 0), 1), tm(gkomer(hw, 3, 2), 1),
+                   tm(gkomer(1e9, 1, 0), 1)}});
   std::vector<Listed> all = listed;
   all.insert(all.end(), more.begin(), more.end());
   for (const Listed& l : all) {
@@ -2105,21 +2178,21 @@ std::set<std::pair<std::string, std::string>> held() {
            {"NNEIRAUS", "IERR"}, {"BERDAT", "IERR"}, {"GEGGEZ", "IERR"}, {"GEOHA1", "IERR"}, {"BISPINI", "IERR"},
            {"SPLPUN", "IERR"}, {"NATNAEIN", "IERR"}, {"UMRPIP", "IERR"}, {"NNEIUMRI", "IERR"}, {"TR3NAE", "IERR"},
            {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
-           {"GKRRED", "IERR"}, {"GKSRED", "IERR"}}) {
+           {"GKRRED", "IERR"}, {"GKSRED", "IERR"}, {"GEGGKO", "IERR"}, {"GKOGEG", "IERR"}, {"GKOMEM", "IERR"},
+           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}}) {
     out.insert(p);
   }
   return out;
 }
 
 // Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: DEFSYSENH's numbers, the singular parameter of
-// the normal equations, the redundancy numbers, and the code lists of the transverse Mercator
-// conversions, MELUTM and NNEIPEIN (their codes are the code tables' part). Each is named, so
+// here, which are not held yet: the singular parameter of the normal equations (1..6, 1..7), the
+// redundancy numbers (0..1), and the code lists of MELUTM and NNEIPEIN, written as prose (their
+// codes are the code tables' part). Each is named, so
 // that the list can only shrink, and a new statement on a page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
-  const std::set<std::string> not_yet = {
-      "DEFSYSENH NR", "DEFSYSENH IELL", "DEFSYSENH IABB", "NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "GEGGKO IERR",
-      "GKOGEG IERR", "GKGGEG IERR", "GKOMER IERR", "GKOMEM IERR", "MELUTM IERR"};
+  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX",
+                                         "TR3ANA RY",     "TR3ANA RZ",    "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
   size_t count = 0;
