@@ -79,13 +79,12 @@ class Arrays {
     }
   }
 
-  // Everything the call wrote: the output arrays' bytes, as a record to compare runs by.
-  std::vector<unsigned char> outputs() const {
-    std::vector<unsigned char> out;
+  // Everything the call wrote: the bytes of each array that is not only an input, as a record
+  // to compare runs by.
+  std::map<std::string, std::vector<unsigned char>> outputs() const {
+    std::map<std::string, std::vector<unsigned char>> out;
     for (const auto& [name, e] : entries_) {
-      if (e.inout == "in") continue;
-      const auto bytes = e.bytes();
-      out.insert(out.end(), bytes.begin(), bytes.end());
+      if (e.inout != "in") out[name] = e.bytes();
     }
     return out;
   }
@@ -190,7 +189,7 @@ struct ArrayState {
 
 struct Run {
   std::vector<double> scalars;
-  std::vector<unsigned char> outputs;
+  std::map<std::string, std::vector<unsigned char>> outputs;
   std::map<std::string, ArrayState> arrays;
   std::string beyond;  // the arrays written beyond their extent
 };
@@ -207,10 +206,21 @@ Run run(const Case& c, const std::string& perturb) {
   return r;
 }
 
-bool differ(const Run& x, const Run& y) {
-  if (x.outputs != y.outputs || x.scalars.size() != y.scalars.size()) return true;
+// True when the runs differ in a scalar or in an output array, the last element of the array
+// SKIP left out (the run that changed it there: an in/out array shows its own change).
+bool differ(const Run& x, const Run& y, const std::string& skip) {
+  if (x.scalars.size() != y.scalars.size()) return true;
   for (size_t k = 0; k < x.scalars.size(); ++k) {
     if (std::memcmp(&x.scalars[k], &y.scalars[k], sizeof(double)) != 0) return true;
+  }
+  for (const auto& [name, bytes] : x.outputs) {
+    const auto other = y.outputs.find(name);
+    if (other == y.outputs.end()) return true;
+    size_t n = bytes.size();
+    if (name == skip && n == other->second.size() && x.arrays.count(name) && x.arrays.at(name).elements > 0) {
+      n -= n / x.arrays.at(name).elements;
+    }
+    if (bytes.size() != other->second.size() || std::memcmp(bytes.data(), other->second.data(), n) != 0) return true;
   }
   return false;
 }
@@ -242,7 +252,7 @@ void check(const Case& c) {
     for (const std::string mode : {"", "+", "-"}) {
       const Run changed = run(c, name + mode);
       EXPECT_EQ(changed.beyond, "") << c.routine << " wrote beyond these arrays";
-      used = used || differ(changed, base);
+      used = used || differ(changed, base, name);
     }
   }
   for (const auto& [row, used] : row_used) {
@@ -1627,6 +1637,9 @@ TEST_F(DocsArgumentSizes, TheTrimmingAngleHoldsAtItsEnds) {
   const d::StatedRange r = d::stated_range(d::argument_row(page, "NNEIRAUS", "WINK").meaning);
   ASSERT_TRUE(r.found);
   const int32_t code = ranges::refusal_code(page, "NNEIRAUS", "WINK", r);
+  // The IERR row restates the range: the same ends.
+  const d::StatedRange again = d::stated_range(d::argument_row(page, "NNEIRAUS", "IERR").meaning);
+  EXPECT_TRUE(again.found && again.low == r.low && again.high == r.high);
   Topology t;
   EXPECT_EQ(t.trim(r.low), 0);
   EXPECT_EQ(t.trim(r.high), 0);
