@@ -800,7 +800,8 @@ PALVEK_API void NNEIUMRI(const int32_t* nth, const int32_t* kti, const int32_t* 
  * toward neighbour INB; unbounded sides end 20000 units beyond their bounded end. Start with
  * IPLAST different from IP, call again with the returned IPLAST, INEXT, IFIRST, IMARK until
  * IEND is not 0: 1 closed cell complete, 2 open cell complete or no edge, 3 the walk cannot be
- * completed (a trimmed structure, or four or more points on one circle). */
+ * completed (a trimmed structure, or edges that do not lead back to the start; the cells of
+ * points on one circle close like any other). */
 PALVEK_API void NNEINEXS(const int32_t* ip, const double* yst, const double* xst, const int32_t* nth,
                          const int32_t* kti, const int32_t* ktj, const int32_t* ktl, const int32_t* ktr,
                          const double* sth, const double* ath, const double* bth, int32_t* iedge, double* y1,

@@ -5,7 +5,8 @@
 #    and through the CMake package, and one that loads the library at run time.
 #  - The same sources configured anew with the prefix /usr and installed through DESTDIR, as a
 #    distribution packages them: hosts through pkg-config (PKG_CONFIG_PATH set to the library
-#    folder of the build's architecture) and through the CMake package.
+#    folder of the build's architecture), with -rpath and with LD_LIBRARY_PATH (under qemu's
+#    user mode passed with -E), and through the CMake package.
 # Each installed tree must hold exactly the expected files, each ELF file of the build's
 # class and machine.
 # Usage: check_install.sh <build folder> <source folder> <bits> <build type> <generator>
@@ -112,6 +113,33 @@ EOF
   $emulator "$host/build/linked_host" > /dev/null || { echo "the CMake host under $prefix fails"; fail=1; }
 }
 
+# Builds examples/linked_host.c through pkg-config with PKG_CONFIG_PATH $1 but without -rpath,
+# as the README's hosts that rely on the loader's path: it must not find the library in the
+# folder $2 on its own (no loader looks into an installed tree under a temporary folder), and
+# must run with that folder in LD_LIBRARY_PATH, given to the program as the README says: under
+# qemu's user mode with `-E LD_LIBRARY_PATH=...` after the emulator's own options, natively in
+# the environment.
+library_path_host() {
+  local path=$1 libdir=$2
+  # shellcheck disable=SC2046
+  if ! "$cc" "${host_flags[@]}" -std=c11 -Wall -Wextra -Werror "$source/examples/linked_host.c" \
+      -o "$tmp/path_host" $(PKG_CONFIG_PATH=$path pkg-config --cflags --libs "$name"); then
+    echo "the host without -rpath does not build through pkg-config in $path"; fail=1; return
+  fi
+  # shellcheck disable=SC2086
+  if env -u LD_LIBRARY_PATH $emulator "$tmp/path_host" > /dev/null 2>&1; then
+    echo "the host without -rpath found lib$name.so without being told where"; fail=1
+  fi
+  if [ -n "$emulator" ]; then
+    # shellcheck disable=SC2086
+    env -u LD_LIBRARY_PATH $emulator -E LD_LIBRARY_PATH="$libdir" "$tmp/path_host" > /dev/null ||
+      { echo "$emulator -E LD_LIBRARY_PATH=$libdir does not run the host"; fail=1; }
+  else
+    LD_LIBRARY_PATH=$libdir "$tmp/path_host" > /dev/null ||
+      { echo "LD_LIBRARY_PATH=$libdir does not run the host"; fail=1; }
+  fi
+}
+
 # --- this build, plain prefix -----------------------------------------------------------------
 # cmake --install would write install_manifest.txt into the build folder: run its install
 # script with the manifest sent to the temporary folder instead.
@@ -155,6 +183,7 @@ if cmake -S "$source" -B "$usr_build" -G "$generator" -DPALVEK_BITS="$bits" -DPA
    DESTDIR=$tmp/dest cmake --install "$usr_build" > "$tmp/usr-install.log" 2>&1; then
   check_tree "$tmp/dest/usr" "$usr_libdir"
   pkg_config_host "$tmp/dest/usr/$usr_libdir/pkgconfig" "$tmp/dest/usr/$usr_libdir"
+  library_path_host "$tmp/dest/usr/$usr_libdir/pkgconfig" "$tmp/dest/usr/$usr_libdir"
   cmake_host "$tmp/dest/usr" "$tmp/dest/usr/$usr_libdir/cmake/palvek"
 else
   tail -n 30 "$tmp/usr-configure.log" "$tmp/usr-build.log" "$tmp/usr-install.log" 2> /dev/null
