@@ -10,6 +10,7 @@
 //
 // Both builds round alike (SSE2, no contraction), so the decisions are the same bits in both.
 
+#include <cmath>
 #include <cstdint>
 
 namespace palvek::scatter {
@@ -18,6 +19,20 @@ namespace palvek::scatter {
 struct Point {
   double x, y;
 };
+
+// The orientation determinant (a - c) x (b - c) in floating point and a bound on its error:
+// |value - exact| <= bound. The bound (Shewchuk's first filter, (3 + 16 eps) eps times the sum
+// of the two products' magnitudes, eps = 2^-53) covers the rounding of the coordinate
+// differences too. Inline, since the bisector kernel takes it for every edge it examines.
+struct OrientEstimate {
+  double value, bound;
+};
+inline OrientEstimate orient2d_estimate(Point a, Point b, Point c) {
+  constexpr double kEps = 0x1p-53;
+  const double left = (a.x - c.x) * (b.y - c.y);
+  const double right = (a.y - c.y) * (b.x - c.x);
+  return {left - right, (3 + 16 * kEps) * kEps * (std::fabs(left) + std::fabs(right))};
+}
 
 // +1 when c lies to the left of the directed line a -> b (a, b, c counter-clockwise with the
 // first coordinate drawn to the right and the second upward), -1 to its right, 0 on the line.
