@@ -24,6 +24,7 @@
 // generation may keep beside the edges are a policy that a generation without them leaves
 // empty.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -91,9 +92,9 @@ int32_t coincidence(EdgeFrame f, double s) {
 // A computed parameter brought into [-BIG, BIG], and 0 when its magnitude is below EPS2.
 template <class Gen>
 double clamp_and_zero(double t) {
-  if (t > Gen::BIG) t = Gen::BIG;
-  if (t < -Gen::BIG) t = -Gen::BIG;
-  if (t < Gen::EPS2 && t > -Gen::EPS2) t = 0;
+  // Tests on the magnitude: the sign of a parameter is a coin toss that a branch would guess.
+  if (std::fabs(t) < Gen::EPS2) return 0;
+  if (std::fabs(t) > Gen::BIG) return std::copysign(Gen::BIG, t);
   return t;
 }
 
@@ -141,9 +142,8 @@ struct Centre {
 };
 inline Centre centre_on_edge(double ax, double ay, double bx, double by, double s, double o, double e) {
   constexpr double eps = 0x1p-53;
-  const double w = 1 / (-2 * o);
-  const double t = s * (ax * bx + ay * by) * w;
-  const double aw = std::fabs(w);
+  const double t = s * (ax * bx + ay * by) / (-2 * o);
+  const double aw = 1 / std::fabs(2 * o);
   return {t, 1.5 * (std::fabs(t) * (2 * e * aw + 8 * eps) + 4 * eps * s * (std::fabs(ax * bx) + std::fabs(ay * by)) * aw)};
 }
 
@@ -166,12 +166,11 @@ struct NoEnds {
   bool operator()(bool, Point&) const { return false; }
 };
 
-// The kernel: P against the edge P_I P_J of length s with ends ath, bth; `ends(upper, r)` gives
-// the third point r of the upper (ATH) or lower (BTH) end and returns false when there is none.
+// The kernel's general path: every case, from the floating orientation o (with its bound) and
+// the frame computed from it.
 template <class Gen, class Ends>
-[[gnu::always_inline]] inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
-                                            Ends&& ends) {
-  OrientEstimate o = orient2d_estimate(pi, pj, p);
+[[gnu::noinline]] void kernel_general(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
+                                      Ends& ends, OrientEstimate o) {
   bool accurate = o.bound <= 0x1p-40 * std::fabs(o.value);
   if (!(o.bound <= 0.25 * std::fabs(o.value))) {
     o = accurate_orientation(pi, pj, p);
@@ -255,11 +254,45 @@ template <class Gen, class Ends>
   }
   c.TP = std::min(std::max(clamp_and_zero<Gen>(m.t), bth), ath);
   const double ex = pj.x - pi.x, ey = pj.y - pi.y;
-  const double w = 1 / (-2 * o.value);
   c.DPI = std::sqrt(ax * ax + ay * ay);
-  c.TPI = clamp_and_zero<Gen>(c.DPI * (bx * ex + by * ey) * w);
+  c.TPI = clamp_and_zero<Gen>(c.DPI * (bx * ex + by * ey) / (-2 * o.value));
   c.DPJ = std::sqrt(bx * bx + by * by);
-  c.TPJ = clamp_and_zero<Gen>(-c.DPJ * (ax * ex + ay * ey) * w);
+  c.TPJ = clamp_and_zero<Gen>(c.DPJ * (ax * ex + ay * ey) / (2 * o.value));
+}
+
+// a when `first`, else b, by masking their bits (no branch to mispredict).
+inline double select(bool first, double a, double b) {
+  const uint64_t mask = -static_cast<uint64_t>(first);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
+}
+
+// The kernel: P against the edge P_I P_J of length s with ends ath, bth; `ends(upper, r)` gives
+// the third point r of the upper (ATH) or lower (BTH) end and returns false when there is none.
+// Most calls find P's region far from the edge (case 0): that is decided here first, as the
+// general path would decide it, and everything else goes to the general path. (The side is
+// a coin toss on scattered points: the near end and the gap are selected without a branch.)
+template <class Gen, class Ends>
+[[gnu::always_inline]] inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
+                                            Ends&& ends) {
+  const OrientEstimate o = orient2d_estimate(pi, pj, p);
+  const double ax = pi.x - p.x, ay = pi.y - p.y, bx = pj.x - p.x, by = pj.y - p.y;
+  const double t = s * (ax * bx + ay * by) / (-2 * o.value);
+  const bool right = o.value < 0;
+  const double near = select(right, ath, bth);
+  const double gap = select(right, t - ath, bth - t);  // > 0: P's centre beyond the near end
+  const EdgeFrame f = edge_frame(pi, pj, p, s, o.value);
+  // The filter with the orientation to 2^-40: then TP's error (centre_on_edge's bound, with
+  // e/|o| <= 2^-40 and S Pi/(2|o|) at most the radius, <= |t| + S/2) and the end's
+  // (end_error) together, doubled, stay below 2^-37 (|t| + |t_end| + S) + 2 EPS2.
+  if (o.bound <= 0x1p-40 * std::fabs(o.value) && std::fabs(f.hp) > Gen::EPS1 && std::fabs(near) < Gen::BIG &&
+      gap > 0x1p-37 * (std::fabs(t) + std::fabs(near) + s) + 2 * Gen::EPS2) [[likely]] {
+    c.HP = f.hp;
+    c.UP = f.up;
+    c.TP = clamp_and_zero<Gen>(t);
+    c.KCASE = kUnchanged;
+    return;
+  }
+  kernel_general<Gen>(pi, pj, p, s, ath, bth, c, ends, o);
 }
 
 template <class Gen>
