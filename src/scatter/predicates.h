@@ -9,6 +9,14 @@
 // the same points gets the same answer, however the points were computed.
 //
 // Both builds round alike (SSE2, no contraction), so the decisions are the same bits in both.
+//
+// Range: the answers are exact for coordinates that are 0 or of magnitude between 1.0E-60 and
+// 1.0E60. The in-circle determinant has terms of degree 4 in the coordinate differences, and
+// the exact evaluation needs every partial product among the normal doubles: a difference of
+// two such coordinates is a multiple of 2^-252 and below 2^201, so the terms stay between
+// 2^-1008 and about 2^810. Beyond that range a product can overflow or underflow, and an answer
+// may be 0 (a tie) or wrong (at 1.0E-70 a point exactly on a circle is answered outside). The
+// orientation, of degree 2, has the wider range; the same bounds are stated for both.
 
 #include <cmath>
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -412,6 +413,35 @@ std::vector<Case> lattices() {
   return all;
 }
 
+// Every bounded end that the structure with topology stores against the exact centre of its
+// circle (the edge's points and the end's third point, in rational arithmetic): the kernel's
+// filter assumes |t - exact| <= 2^-39 (|t| + STH) + EPS2 for the exact centre; against STH
+// times the exact ratio t/S, as here, that bound less the rounding of STH itself (below 3
+// units of 2^-53 of it, times |t|/STH). Returns the largest error seen relative to |t| + STH.
+double check_stored_ends(const Arrays& a, const std::vector<double>& yst, const std::vector<double>& xst) {
+  double worst = 0;
+  const auto at = [&](int32_t k) { return std::pair<mpq_class, mpq_class>(yst[k - 1], xst[k - 1]); };
+  for (int32_t k = 0; k < a.nth; ++k) {
+    for (const bool upper : {true, false}) {
+      const int32_t q = upper ? a.ktr[k] : a.ktl[k];
+      if (q <= 0) continue;
+      const double t = upper ? a.ath[k] : a.bth[k], s = a.sth[k];
+      const auto [ix, iy] = at(a.kti[k]);
+      const auto [jx, jy] = at(a.ktj[k]);
+      const auto [qx, qy] = at(q);
+      const mpq_class dot = (qx - ix) * (qx - jx) + (qy - iy) * (qy - jy);
+      const mpq_class o = (ix - qx) * (jy - qy) - (iy - qy) * (jx - qx);
+      const mpq_class err = abs(mpq_class(t) - mpq_class(s) * dot / (-2 * o));
+      const double scale = std::fabs(t) + s;
+      EXPECT_LE(err.get_d(), (0x1p-39 - 0x1p-50) * scale + sc::Generation2::EPS2) << "edge " << a.kti[k] << "-" << a.ktj[k];
+      worst = std::max(worst, err.get_d() / scale);
+    }
+  }
+  return worst;
+}
+
+double g_worst_end = 0;  // the largest relative error of a stored end, over a family
+
 void judge_case(const Case& c, Tally& t) {
   SCOPED_TRACE(c.name);
   std::vector<double> yst, xst;
@@ -426,6 +456,7 @@ void judge_case(const Case& c, Tally& t) {
     ASSERT_EQ(b.ierr, 0) << what;
     EXPECT_TRUE(b.exported == b.recorded) << what << ": the recorded build differs from the exported routine's";
     judge_build(b, yst, xst, what, t);
+    if (r == Routine::kNneipein) g_worst_end = std::max(g_worst_end, check_stored_ends(b.exported, yst, xst));
     if (r != Routine::kNneipein) judge_queries(b.exported, yst, xst, c.queries, t);
   }
 }
@@ -439,8 +470,10 @@ void judge_family(const std::vector<Case>& cases) {
     t.first.clear();
   }
   EXPECT_GT(t.calls, 0);
-  std::printf("%zu layouts, %ld kernel calls judged, %ld cut at an end, %ld disagreements\n", cases.size(), t.calls,
-              t.ties, t.disagreements);
+  std::printf("%zu layouts, %ld kernel calls judged, %ld cut at an end, %ld disagreements; stored ends within %.2g "
+              "(|t| + STH) of the exact centres\n",
+              cases.size(), t.calls, t.ties, t.disagreements, g_worst_end);
+  g_worst_end = 0;
 }
 
 TEST(NatnKernelExact, ClosePartnersInsertedAfterTheirNeighbours) { judge_family(close_partners()); }
