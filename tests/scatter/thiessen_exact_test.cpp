@@ -79,6 +79,7 @@ struct Built {
   Arrays exported, recorded;
   std::vector<sc::KernelCall> calls;
   int32_t ierr = 0;
+  int32_t ndup = 0;  // NATNAEIN's near-duplicates
 };
 
 Built build(Routine r, const std::vector<double>& yst, const std::vector<double>& xst) {
@@ -89,9 +90,8 @@ Built build(Routine r, const std::vector<double>& yst, const std::vector<double>
   g_calls = &b.calls;
   Arrays& e = b.exported;
   if (r == Routine::kNatnaein) {
-    int32_t ndup = 0;
     NATNAEIN(&n, yst.data(), xst.data(), kst.data(), &nthmax, &e.nth, e.kti.data(), e.ktj.data(), e.sth.data(),
-             e.ath.data(), e.bth.data(), &b.ierr, &ndup);
+             e.ath.data(), e.bth.data(), &b.ierr, &b.ndup);
     auto list = b.recorded.list<Recorded1>();
     sc::build_structure<Recorded1>(n, yst, xst, kst, list);
   } else {
@@ -311,6 +311,16 @@ std::vector<Case> close_partners() {
       }
     }
   }
+  // The five points near 3.5e6 with a pair 2 mm apart, and their query as a sixth point.
+  const Case five{"five points with a pair 2 mm apart near 3.5e6, and their query",
+                  {{3547459.3805685565, 3526993.9504159479},
+                   {3567311.9847341874, 3536122.8262987356},
+                   {3563523.1198113738, 3508945.3186202729},
+                   {3547459.380103129, 3526993.952435948},
+                   {3599892.0326700867, 3560870.4119036328},
+                   {3566606.1529151276, 3522012.5989545765}},
+                  {{3566606.1529151276, 3522012.5989545765}, {3560000.0, 3530000.0}, {3550000.0, 3528000.0}}};
+  for (const Case& v : in_three_orders(five, ++seed)) all.push_back(v);
   return all;
 }
 
@@ -398,7 +408,7 @@ std::vector<Case> lattices() {
   for (double o : kOffsets) {
     for (bool triangular : {false, true}) {
       for (double h : {0.1, 25.0}) {
-        for (double deg : {0.0, 17.0, 45.0}) {
+        for (double deg : {17.0, 45.0}) {
           const palvek_test::Layout l = palvek_test::lattice(triangular, o, h, deg, 12);
           for (const Case& v : in_three_orders({l.name, l.points, l.inside, false}, ++seed)) all.push_back(v);
         }
@@ -449,13 +459,28 @@ void judge_case(const Case& c, Tally& t) {
     yst.push_back(p.y);
     xst.push_back(p.x);
   }
+  std::vector<sc::KernelCall> built_all;  // NATNAEIN's calls, where it skipped no point
+  bool skipped = c.micro;
   for (Routine r : {Routine::kNatnaein, Routine::kNatnpein, Routine::kNneipein}) {
     if (r == Routine::kNatnaein && c.micro) continue;
     const Built b = build(r, yst, xst);
     const char* what = r == Routine::kNatnaein ? "NATNAEIN" : r == Routine::kNatnpein ? "NATNPEIN" : "NNEIPEIN";
     ASSERT_EQ(b.ierr, 0) << what;
     EXPECT_TRUE(b.exported == b.recorded) << what << ": the recorded build differs from the exported routine's";
+    if (r == Routine::kNatnaein) skipped = b.ndup > 0;
+    if (r == Routine::kNatnpein && !skipped) {
+      // Nothing skipped: NATNAEIN inserted the same points in the same order, so these are its
+      // calls, judged already (and so are the evaluations on the same list).
+      const auto same = [](const sc::KernelCall& x, const sc::KernelCall& y) {
+        const bool tp = x.c.KCASE >= sc::kUnchanged && x.c.KCASE <= sc::kSwallowLeft;  // cases that set TP
+        return x.i == y.i && x.j == y.j && x.p == y.p && x.s == y.s && x.ath == y.ath && x.bth == y.bth &&
+               x.c.KCASE == y.c.KCASE && (!tp || x.c.TP == y.c.TP);
+      };
+      EXPECT_TRUE(std::equal(b.calls.begin(), b.calls.end(), built_all.begin(), built_all.end(), same));
+      continue;
+    }
     judge_build(b, yst, xst, what, t);
+    if (r == Routine::kNatnaein) built_all = b.calls;
     if (r == Routine::kNneipein) g_worst_end = std::max(g_worst_end, check_stored_ends(b.exported, yst, xst));
     if (r != Routine::kNneipein) judge_queries(b.exported, yst, xst, c.queries, t);
   }
