@@ -125,9 +125,11 @@ double clamp_and_zero(double t) {
 // Pi = |a_x b_x| + |a_y b_y| the sum of its terms' magnitudes, o~ the orientation used and e a
 // bound on |o~ - o|. D is within 4.01 eps Pi of the exact dot product (two rounded differences,
 // a product and the sum per term); S, a rounded distance, within 3 eps of it relatively; the
-// division and two products add 3 eps. So, with r = e/|o~| + 7 eps <= 1/3 (1.5 > 1/(1 - r)),
+// product and the division add at most 3 eps. So, with r = e/|o~| + 7 eps <= 1/3
+// (1.5 > 1/(1 - r)),
 //   |t~ - t| <= 1.5 (|t~| (e/|o~| + 8 eps) + 2 eps S Pi / |o~|).            (centre_error)
-// A stored end is computed with o~ within 2^-40 of o relatively (orient2d_value), and
+// A stored end is computed with o~ within 2^-40 of o relatively (the floating value where
+// its bound allows that, else orient2d_value), and
 // S Pi / (2 |o|) <= S |a| |b| / (2 |o|), the circle's radius, <= |t| + S/2; so its error is
 // below 1.5 (2^-40 + 11 eps) |t| + 3 eps S < 2^-39 (|t| + S). An end may also be the end that
 // a cut was held to (its own bound then applies), or a parameter below EPS2 set to 0: every
