@@ -352,6 +352,19 @@ std::vector<Case> rasters() {
       }
     }
   }
+  // Queries whose region passes exactly (or within rounding) through a Thiessen vertex: on the
+  // circle through three integer points; in the middle of a 1 cm raster's points; on the circle
+  // of a rectangle of integer points.
+  const Case ties[] = {
+      {"query on the circle of three integer points", {{0, 0}, {16, 63}, {52, -39}, {0, 65}}, {{30, 12.5}}},
+      {"query amid points of a 1 cm raster",
+       {{500000.12, 5500000.09}, {500000.13, 5500000.08}, {500000.11, 5500000.07}, {500000.13, 5500000.09}},
+       {{500000.12, 5500000.08}}},
+      {"query on the circle of a rectangle", {{5, 4}, {5, 6}, {2, 6}, {4, 6}, {4, 4}, {3, 4}}, {{3.5, 4.5}}},
+  };
+  for (const Case& c : ties) {
+    for (const Case& v : in_three_orders(c, ++seed)) all.push_back(v);
+  }
   return all;
 }
 
@@ -502,7 +515,7 @@ void judge_family(const std::vector<Case>& cases) {
 }
 
 TEST(NatnKernelExact, ClosePartnersInsertedAfterTheirNeighbours) { judge_family(close_partners()); }
-TEST(NatnKernelExact, RandomPointsOnCentimetreAndMillimetreRasters) { judge_family(rasters()); }
+TEST(NatnKernelExact, RasterPointsAndQueriesThroughThiessenVertices) { judge_family(rasters()); }
 TEST(NatnKernelExact, IntegerPointsOnCirclesWithTheirCentre) { judge_family(circles()); }
 TEST(NatnKernelExact, RotatedLatticesRingsAndCircles) { judge_family(lattices()); }
 
