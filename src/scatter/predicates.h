@@ -9,7 +9,16 @@
 // the same points gets the same answer, however the points were computed.
 //
 // Both builds round alike (SSE2, no contraction), so the decisions are the same bits in both.
+//
+// Range: the answers are exact for coordinates that are 0 or of magnitude between 1.0E-60 and
+// 1.0E60. The in-circle determinant has terms of degree 4 in the coordinate differences, and
+// the exact evaluation needs every partial product among the normal doubles: a difference of
+// two such coordinates is a multiple of 2^-252 and below 2^201, so the terms stay between
+// 2^-1008 and about 2^810. Beyond that range a product can overflow or underflow, and an answer
+// may be 0 (a tie) or wrong (at 1.0E-70 a point exactly on a circle is answered outside). The
+// orientation, of degree 2, has the wider range; the same bounds are stated for both.
 
+#include <cmath>
 #include <cstdint>
 
 namespace palvek::scatter {
@@ -18,6 +27,20 @@ namespace palvek::scatter {
 struct Point {
   double x, y;
 };
+
+// The orientation determinant (a - c) x (b - c) in floating point and a bound on its error:
+// |value - exact| <= bound. The bound (Shewchuk's first filter, (3 + 16 eps) eps times the sum
+// of the two products' magnitudes, eps = 2^-53) covers the rounding of the coordinate
+// differences too. Inline, since the bisector kernel takes it for every edge it examines.
+struct OrientEstimate {
+  double value, bound;
+};
+inline OrientEstimate orient2d_estimate(Point a, Point b, Point c) {
+  constexpr double kEps = 0x1p-53;
+  const double left = (a.x - c.x) * (b.y - c.y);
+  const double right = (a.y - c.y) * (b.x - c.x);
+  return {left - right, (3 + 16 * kEps) * kEps * (std::fabs(left) + std::fabs(right))};
+}
 
 // +1 when c lies to the left of the directed line a -> b (a, b, c counter-clockwise with the
 // first coordinate drawn to the right and the second upward), -1 to its right, 0 on the line.

@@ -65,15 +65,18 @@ struct NATNCOM {
   int32_t KCASE;
 };
 
-// Position of P in the frame of the edge P_I -> P_J of length s: HP across (positive to the
-// right), UP along, from P_I.
+// Position of P in the frame of the edge P_I -> P_J of length s, given the orientation
+// determinant o = (P_I - P) x (P_J - P) (twice the signed area, positive when P lies to the
+// left): HP = -o/s across (positive to the right), UP along, from P_I.
 struct EdgeFrame {
   double hp, up;
 };
+inline EdgeFrame edge_frame(Point pi, Point pj, Point p, double s, double o) {
+  const double w = 1 / s;
+  return {-o * w, ((p.x - pi.x) * (pj.x - pi.x) + (p.y - pi.y) * (pj.y - pi.y)) * w};
+}
 inline EdgeFrame edge_frame(Point pi, Point pj, Point p, double s) {
-  const double ex = (pj.x - pi.x) / s, ey = (pj.y - pi.y) / s;
-  const double dx = p.x - pi.x, dy = p.y - pi.y;
-  return {ey * dx - ex * dy, ex * dx + ey * dy};
+  return edge_frame(pi, pj, p, s, orient2d_estimate(pi, pj, p).value);
 }
 
 // The coincidence boxes: kAtPointI or kAtPointJ when P lies in the band of half-width EPS1
@@ -89,111 +92,174 @@ int32_t coincidence(EdgeFrame f, double s) {
 // A computed parameter brought into [-BIG, BIG], and 0 when its magnitude is below EPS2.
 template <class Gen>
 double clamp_and_zero(double t) {
-  if (t > Gen::BIG) t = Gen::BIG;
-  if (t < -Gen::BIG) t = -Gen::BIG;
-  if (t < Gen::EPS2 && t > -Gen::EPS2) t = 0;
+  // Tests on the magnitude: the sign of a parameter is a coin toss that a branch would guess.
+  if (std::fabs(t) < Gen::EPS2) return 0;
+  if (std::fabs(t) > Gen::BIG) return std::copysign(Gen::BIG, t);
   return t;
 }
 
-// The decisions of the kernel are exact for the coordinates as given. The side of the line
-// P_I P_J is the sign of HP where that sign is certain, else the exact orientation of the
-// three points. Whether P's region reaches an end of the edge, or swallows the edge beyond it,
-// is whether P lies inside or on the circle through P_I, P_J and the third point of that end;
-// comparing TP with the end's parameter decides it wherever their difference exceeds a bound
-// on the rounding of both, and the exact incircle test with the end's third point decides
-// the rest. Ties keep one meaning everywhere: a point on the circle of the nearer end reaches
-// the edge (the cut there has length 0), a point on the circle of the farther end does not
-// swallow it; a point on the line is on the line.
+// ---- the bisector kernel --------------------------------------------------------------------
 //
-// Where a tie is decided exactly, TP takes the end's parameter; the cut of cases 1 and 2 is
-// kept within the edge's ends.
+// Decisions. Each is the one exact predicates on the input coordinates give:
+// - the side of the line P_I P_J: the sign of the orientation of P_I, P_J, P (0: on the line);
+// - whether P's region reaches an end of the edge, and whether it swallows the edge beyond
+//   its far end: whether P lies inside the circle through P_I, P_J and the third point of
+//   that end (the exact in-circle test).
+// Ties: a point on the circle of the nearer end reaches the edge (a cut of length 0 there,
+// TP taking that end's stored value), a point on the circle of the farther end does not
+// swallow it (a cut of length 0 at that end); a point on the line is on the line.
+//
+// Filter. The in-circle test needs the end's third point, which generation 1 looks up among
+// the edges. So TP is compared with the stored end first, and the comparison decides
+// wherever |TP - t| exceeds twice the sum of the two error bounds below (the factor covers
+// the few roundings of the comparison itself and the second-order terms of the bounds).
+//
+// Parameters: the centre of the circle through P_I, P_J and a point Q lies on the bisector at
+//   t = S ((Q - P_I).(Q - P_J)) / (-2 o),   o = (P_I - Q) x (P_J - Q)
+// (with Q = P_I + u e + h r: the dot product is h^2 - u (S - u) and o = -S h). Every parameter
+// the kernel computes or stores comes from this form: TP with Q = P, and TPI, TPJ the same
+// centre on P's edges to P_I and P_J. It has no cancellation that depends on the order of
+// insertion, so one bound covers every end, whichever insertion stored it.
+//
+// Its error: let eps = 2^-53, D the dot product of the rounded differences (P_I - Q, P_J - Q),
+// Pi = |a_x b_x| + |a_y b_y| the sum of its terms' magnitudes, o~ the orientation used and e a
+// bound on |o~ - o|. D is within 4.01 eps Pi of the exact dot product (two rounded differences,
+// a product and the sum per term); S, a rounded distance, within 3 eps of it relatively; the
+// product and the division add at most 3 eps. So, with r = e/|o~| + 7 eps <= 1/3
+// (1.5 > 1/(1 - r)),
+//   |t~ - t| <= 1.5 (|t~| (e/|o~| + 8 eps) + 2 eps S Pi / |o~|).            (centre_error)
+// A stored end is computed with o~ within 2^-40 of o relatively (the floating value where
+// its bound allows that, else orient2d_value), and
+// S Pi / (2 |o|) <= S |a| |b| / (2 |o|), the circle's radius, <= |t| + S/2; so its error is
+// below 1.5 (2^-40 + 11 eps) |t| + 3 eps S < 2^-39 (|t| + S). An end may also be the end that
+// a cut was held to (its own bound then applies), or a parameter below EPS2 set to 0: every
+// stored end t of an edge of length S lies within 2^-39 (|t| + S) + EPS2 of the exact one
+// (end_error). Ends at +-BIG are unbounded, or bounded beyond BIG and clamped.
 
-// A kernel call without third points: the parameters decide every circle (tests of the
+// The parameter of the circle centre through P_I, P_J and P on the edge of length s, from the
+// differences a = P_I - P, b = P_J - P and an orientation o of P_I, P_J, P within e of the
+// exact one (e <= |o|/4), with the bound on its error.
+struct Centre {
+  double t, err;
+};
+inline Centre centre_on_edge(double ax, double ay, double bx, double by, double s, double o, double e) {
+  constexpr double eps = 0x1p-53;
+  const double t = s * (ax * bx + ay * by) / (-2 * o);
+  const double aw = 1 / std::fabs(2 * o);
+  return {t, 1.5 * (std::fabs(t) * (2 * e * aw + 8 * eps) + 4 * eps * s * (std::fabs(ax * bx) + std::fabs(ay * by)) * aw)};
+}
+
+// Bound on the error of a stored end t of an edge of length s (derived above).
+template <class Gen>
+double end_error(double t, double s) {
+  return 0x1p-39 * (std::fabs(t) + s) + Gen::EPS2;
+}
+
+// The orientation of P_I, P_J, P to 2^-40 relatively (exact sign).
+inline OrientEstimate accurate_orientation(Point a, Point b, Point c) {
+  const double o = orient2d_value(a, b, c);
+  return {o, 0x1p-40 * std::fabs(o)};
+}
+
+// A kernel call without third points: where the filter cannot decide, the parameters decide
+// as the edge's ends stand, a centre within EPS2 of an end taken as on it (tests of the
 // parameter formulas, structures from elsewhere).
 struct NoEnds {
   bool operator()(bool, Point&) const { return false; }
 };
 
-// The parameter TP as rounding and the edge's ends leave it: snapped to an end within EPS2,
-// clamped to [-BIG, BIG] and zeroed below EPS2.
-template <class Gen>
-double snapped(double tp, double ath, double bth) {
-  if (std::fabs(tp - ath) < Gen::EPS2) tp = ath;
-  if (std::fabs(tp - bth) < Gen::EPS2) tp = bth;
-  return clamp_and_zero<Gen>(tp);
-}
-
-// The position of P against the circle of the end at parameter t (the upper end, ATH, or the
-// lower, BTH) when the quick test of the kernel cannot tell: -1 inside, 0 on, +1 outside.
-// TP (tp, from the raw value tp0) is snapped to the ends; then the comparison with t is taken
-// where it is certain despite the rounding of both. A parameter computed in the frame of an
-// edge of length s with P at distance HP from the line and frame scale u (= |HP| + |UP| + s)
-// is rounded by a few units of the roundoff times u^2/|HP| + |TP| h/|HP| + t^2/s + u + |TP|,
-// where h bounds the rounding of HP in units of the roundoff: u for HP from the frame, a
-// small multiple of |HP| for HP from the exact orientation (then the second term is of the
-// order of |TP| itself, which matters for P far out along the line of a short edge). The
-// margin lies some five orders of magnitude above that, plus the snapping and zeroing of
-// parameters (below EPS2 each). Within the margin the exact incircle test with the end's
-// third point decides, and a tie puts TP on the end for good (tied).
-// The answer with TP as it then stands, and whether it was put on the end by a tie.
-struct EndPosition {
-  int position;
-  double tp;
-  bool tied;
-};
-
-// What the kernel knows of P in the frame of the edge, for the uncertain decisions.
-struct FrameRounding {
-  double hp;  // HP
-  double u;   // |HP| + |UP| + s
-  double h;   // HP's rounding in units of the roundoff (a bound, with a small factor)
-};
-
+// The kernel's general path: every case, from the floating orientation o (with its bound) and
+// the frame computed from it.
 template <class Gen, class Ends>
-[[gnu::noinline]] EndPosition uncertain_position(double tp, bool tied, double tp0, double ath, double bth,
-                                                 bool upper, int side, FrameRounding f, double s, Point pi,
-                                                 Point pj, Point p, Ends& ends) {
-  const double t = upper ? ath : bth;
-  if (upper ? t >= Gen::BIG : t <= -Gen::BIG) {
-    // An unbounded end's circle is the half-plane on its side. An end clamped to BIG is
-    // bounded beyond it, and the half-plane answers for it as well unless TP lies that far
-    // too; then its third point decides, where there is one.
-    Point r;
-    if (!(std::fabs(tp) < Gen::BIG / 2) && ends(upper, r)) {
-      const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
-      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
-    }
-    return {upper == (side > 0) ? -1 : 1, tp, tied};
+[[gnu::noinline]] void kernel_general(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
+                                      Ends& ends, OrientEstimate o) {
+  bool accurate = o.bound <= 0x1p-40 * std::fabs(o.value);
+  if (!(o.bound <= 0.25 * std::fabs(o.value))) {
+    o = accurate_orientation(pi, pj, p);
+    accurate = true;
   }
-  if (!tied) tp = snapped<Gen>(tp0, ath, bth);
-  const double d = tp - t;
-  const double a = std::fabs(f.hp), as = a * s, atp = std::fabs(tp), u = f.u;
-  const double margin =
-      1.0E-10 * (s * (u * u + f.h * atp) + t * t * a + (u + atp + std::fabs(t)) * as) + 4 * Gen::EPS2 * as;
-  if (!(std::fabs(d) * as > margin)) {
-    Point r;
-    if (ends(upper, r)) {
-      // The circle through P_I, P_J and the third point, the three taken counter-clockwise.
-      const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
-      return in == 0 ? EndPosition{0, t, true} : EndPosition{-in, tp, tied};
+  const EdgeFrame f = edge_frame(pi, pj, p, s, o.value);
+  c.HP = f.hp;
+  if (!(std::fabs(f.hp) > Gen::EPS1)) {
+    const int32_t hit = coincidence<Gen>(f, s);
+    if (hit != kUnchanged) {
+      c.UP = f.up;
+      c.KCASE = hit;
+      return;
     }
   }
-  return {d == 0 ? 0 : (d > 0) == (side > 0) ? 1 : -1, tp, tied};
-}
-
-// The cut of cases 1 and 2 kept within the edge's ends, and the same circle centre on P's own
-// bisector edges with P_I and P_J.
-template <class Gen>
-void finish_cut(Point pi, Point pj, Point p, double s, double up, double hp, double ath, double bth, NATNCOM& c) {
-  c.TP = std::min(std::max(c.TP, bth), ath);
-  const double dx = p.x - pi.x, dy = p.y - pi.y;
-  const double jx = pj.x - p.x, jy = pj.y - p.y;
-  const double dpi = std::sqrt(dx * dx + dy * dy);
-  const double dpj = std::sqrt(jx * jx + jy * jy);
-  c.DPI = dpi;
-  c.TPI = clamp_and_zero<Gen>(dpi * (s - up) / hp * 0.5);
-  c.DPJ = dpj;
-  c.TPJ = clamp_and_zero<Gen>(dpj * up / hp * 0.5);
+  if (o.value == 0) {
+    // On the line: the bisectors of P with P_I and P_J run parallel to the edge.
+    if (f.up <= -Gen::EPS1) {
+      c.UP = f.up;
+      c.DPI = -f.up;
+      c.KCASE = kBeyondI;
+    } else if (f.up <= s - Gen::EPS1) {
+      c.DPI = f.up;
+      c.DPJ = s - f.up;
+      c.KCASE = kOnSegment;
+    } else {
+      c.UP = f.up;
+      c.DPJ = f.up - s;
+      c.KCASE = kBeyondJ;
+    }
+    return;
+  }
+  c.UP = f.up;
+  const double ax = pi.x - p.x, ay = pi.y - p.y, bx = pj.x - p.x, by = pj.y - p.y;
+  const bool right = o.value < 0;  // HP > 0
+  Centre m = centre_on_edge(ax, ay, bx, by, s, o.value, o.bound);
+  // P against the circle of the end at t (the upper end, ATH, or the lower, BTH), seen from
+  // P's side: +1 outside (P's own centre lies beyond t on P's side), 0 on it, -1 inside.
+  const auto position = [&](double t, bool upper) -> int {
+    const int toward = right ? 1 : -1;
+    Point r;
+    if (std::fabs(t) >= Gen::BIG) {
+      // Unbounded, or bounded beyond BIG and clamped (its value then lies at or beyond t): a TP
+      // well within BIG lies before it. Otherwise the third point decides; without one the
+      // end is unbounded, its circle the half-plane on its side.
+      if (std::fabs(m.t) + m.err < Gen::BIG / 2) return m.t > t ? toward : -toward;
+      if (!ends(upper, r)) return upper == right ? -1 : 1;
+    } else {
+      for (;;) {  // filter
+        const double d = m.t - t;
+        if (std::fabs(d) > 2 * (m.err + end_error<Gen>(t, s))) return d > 0 ? toward : -toward;
+        if (accurate) break;
+        o = accurate_orientation(pi, pj, p);
+        m = centre_on_edge(ax, ay, bx, by, s, o.value, o.bound);
+        accurate = true;
+      }
+      if (!ends(upper, r)) {
+        if (std::fabs(m.t - t) < Gen::EPS2) m.t = t;
+        return m.t == t ? 0 : m.t > t ? toward : -toward;
+      }
+    }
+    // Exact: the circle through P_I, P_J and the third point, the three taken counter-clockwise.
+    const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
+    if (in == 0) m = {t, end_error<Gen>(t, s)};  // on the circle: TP is that end
+    return -in;
+  };
+  if (right) {
+    c.KCASE = position(ath, true) > 0 ? kUnchanged : position(bth, false) < 0 ? kSwallowRight : kCutUpper;
+  } else {
+    c.KCASE = position(bth, false) > 0 ? kUnchanged : position(ath, true) < 0 ? kSwallowLeft : kCutLower;
+  }
+  if (c.KCASE != kCutUpper && c.KCASE != kCutLower) {
+    c.TP = clamp_and_zero<Gen>(m.t);
+    return;
+  }
+  // A cut: TP held within the edge's ends, and the same centre on P's own edges to P_I (of
+  // length DPI, P its first point) and to P_J, from the orientation to 2^-40.
+  if (!accurate) {
+    o = accurate_orientation(pi, pj, p);
+    m = centre_on_edge(ax, ay, bx, by, s, o.value, o.bound);
+  }
+  c.TP = std::min(std::max(clamp_and_zero<Gen>(m.t), bth), ath);
+  const double ex = pj.x - pi.x, ey = pj.y - pi.y;
+  c.DPI = std::sqrt(ax * ax + ay * ay);
+  c.TPI = clamp_and_zero<Gen>(c.DPI * (bx * ex + by * ey) / (-2 * o.value));
+  c.DPJ = std::sqrt(bx * bx + by * by);
+  c.TPJ = clamp_and_zero<Gen>(c.DPJ * (ax * ex + ay * ey) / (2 * o.value));
 }
 
 // a when `first`, else b, by masking their bits (no branch to mispredict).
@@ -202,138 +268,33 @@ inline double select(bool first, double a, double b) {
   return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
 }
 
-// The quick decision for P clear of the line (|HP| >= u/1000 with u = |HP| + |UP| + s, the
-// frame's scale: HP is rounded by less than 8 units of the roundoff times u, so its sign is
-// certain). The parameters decide at once when TP lies within 1000 s of the midpoint and
-// the difference d between TP and each end that decides lies between 2.0E-6 |TP| + 1.0E-6 s +
-// 8 EPS2 and 1.0E9 s: the margin of uncertain_position is then smaller (|t| <= |TP| + |d| and
-// u <= 5.4 |TP| + 3.5 s bound its terms), and no snapping applies. Unbounded ends are left to
-// the general path. Sets KCASE and TP and returns true when it decides.
-//
-// Seen from P's side, P's region leaves the edge when TP lies beyond the near end (ATH on the
-// right, BTH on the left), swallows it when the far end lies beyond TP, and cuts it between.
-template <class Gen>
-[[gnu::always_inline]] inline bool quick_position(double hp, double tp0, double s, double ath, double bth, NATNCOM& c) {
-  const double atp = std::fabs(tp0);
-  if (!(atp <= std::min(1.0E3 * s, Gen::BIG))) return false;
-  const double sure = 2.0E-6 * atp + (1.0E-6 * s + 8 * Gen::EPS2), far = 1.0E9 * s;
-  const bool right = hp > 0;
-  // > 0: P's circle centre beyond the near end; for the far end, the end beyond the centre.
-  // The side is a coin toss on scattered points: the near gap is selected without a branch.
-  const double near_gap = select(right, tp0 - ath, bth - tp0);
-  if (near_gap > sure && near_gap <= far) [[likely]] {
-    c.KCASE = kUnchanged;
-  } else if (-near_gap > sure && -near_gap <= far) {
-    const double far_gap = right ? bth - tp0 : tp0 - ath;
-    if (far_gap > sure && far_gap <= far) {
-      c.KCASE = right ? kSwallowRight : kSwallowLeft;
-    } else if (-far_gap > sure && -far_gap <= far) {
-      c.KCASE = right ? kCutUpper : kCutLower;
-    } else {
-      return false;
-    }
-  } else {
-    return false;
-  }
-  // |TP| is within BIG: only the zeroing of clamp_and_zero can apply.
-  c.TP = atp < Gen::EPS2 ? 0.0 : tp0;
-  return true;
-}
-
+// The kernel: P against the edge P_I P_J of length s with ends ath, bth; `ends(upper, r)` gives
+// the third point r of the upper (ATH) or lower (BTH) end and returns false when there is none.
+// Most calls find P's region far from the edge (case 0): that is decided here first, as the
+// general path would decide it, and everything else goes to the general path. (The side is
+// a coin toss on scattered points: the near end and the gap are selected without a branch.)
 template <class Gen, class Ends>
 [[gnu::always_inline]] inline void NATNSCHN(Point pi, Point pj, Point p, double s, double ath, double bth, NATNCOM& c,
                                             Ends&& ends) {
-  const EdgeFrame f = edge_frame(pi, pj, p, s);
-  double hp = f.hp;
-  const double up = f.up;
-  c.HP = hp;
-  const bool near_line = !(std::fabs(hp) > Gen::EPS1);
-  const double w = std::fabs(up) + s;
-  const bool clear = std::fabs(hp) * 999 >= w;
-  if (!near_line && clear) [[likely]] {
-    if (quick_position<Gen>(hp, (hp - up * (s - up) / hp) * 0.5, s, ath, bth, c)) [[likely]] {
-      c.UP = up;
-      if (c.KCASE == kCutUpper || c.KCASE == kCutLower) finish_cut<Gen>(pi, pj, p, s, up, hp, ath, bth, c);
-      return;
-    }
+  const OrientEstimate o = orient2d_estimate(pi, pj, p);
+  const double ax = pi.x - p.x, ay = pi.y - p.y, bx = pj.x - p.x, by = pj.y - p.y;
+  const double t = s * (ax * bx + ay * by) / (-2 * o.value);
+  const bool right = o.value < 0;
+  const double near = select(right, ath, bth);
+  const double gap = select(right, t - ath, bth - t);  // > 0: P's centre beyond the near end
+  const EdgeFrame f = edge_frame(pi, pj, p, s, o.value);
+  // The filter with the orientation to 2^-40: then TP's error (centre_on_edge's bound, with
+  // e/|o| <= 2^-40 and S Pi/(2|o|) at most the radius, <= |t| + S/2) and the end's
+  // (end_error) together, doubled, stay below 2^-37 (|t| + |t_end| + S) + 2 EPS2.
+  if (o.bound <= 0x1p-40 * std::fabs(o.value) && std::fabs(f.hp) > Gen::EPS1 && std::fabs(near) < Gen::BIG &&
+      gap > 0x1p-37 * (std::fabs(t) + std::fabs(near) + s) + 2 * Gen::EPS2) [[likely]] {
+    c.HP = f.hp;
+    c.UP = f.up;
+    c.TP = clamp_and_zero<Gen>(t);
+    c.KCASE = kUnchanged;
+    return;
   }
-  if (near_line) {
-    const int32_t hit = coincidence<Gen>(f, s);
-    if (hit != kUnchanged) {
-      c.UP = up;
-      c.KCASE = hit;
-      return;
-    }
-  }
-  // HP from the frame is rounded by less than 8 units of the roundoff times u. Where that is
-  // not clearly below |HP|, HP is taken from the exact orientation of the three points
-  // (divided by s), so that its sign is right and the parameters computed from it keep their
-  // accuracy.
-  FrameRounding rounding{hp, w + std::fabs(hp), w + std::fabs(hp)};
-  if (!clear && !(std::fabs(hp) > 0x1p-30 * (w + std::fabs(hp)))) [[unlikely]] {
-    hp = -orient2d_value(pi, pj, p) / s;
-    c.HP = hp;
-    rounding = {hp, w + std::fabs(hp), 0x1p14 * std::fabs(hp)};
-    if (hp == 0) {
-      // On the line: the bisectors of P with P_I and P_J run parallel to the edge.
-      if (up <= -Gen::EPS1) {
-        c.UP = up;
-        c.DPI = -up;
-        c.KCASE = kBeyondI;
-      } else if (up <= s - Gen::EPS1) {
-        c.DPI = up;
-        c.DPJ = s - up;
-        c.KCASE = kOnSegment;
-      } else {
-        c.UP = up;
-        c.DPJ = up - s;
-        c.KCASE = kBeyondJ;
-      }
-      return;
-    }
-  }
-  const int side = hp > 0 ? 1 : -1;  // +1 right, -1 left
-  c.UP = up;
-  const double tp0 = near_line ? 1 / (2 * hp / (hp * hp - up * (s - up))) : (hp - up * (s - up) / hp) * 0.5;
-  double tp = clamp_and_zero<Gen>(tp0);
-  bool tied = false;
-  // The position of P against the circle of an end at parameter t (-1 inside, 0 on, +1
-  // outside): P lies inside when its own circle's centre TP lies beyond t on P's side. The
-  // window of quick_position still decides where it applies (P clear of the line); it is
-  // closed once uncertain_position has moved TP.
-  const double atp = std::fabs(tp);
-  const double sure = clear && atp <= 1.0E3 * s ? 2.0E-6 * atp + 1.0E-6 * s + 8 * Gen::EPS2 : HUGE_VAL;
-  const double far = 1.0E9 * s;
-  double below = tp - sure, above = tp + sure;
-  const auto position = [&](double t, bool upper) {
-    if (t < below && t >= tp - far) return side;  // d > 0: outside on P's side
-    if (t > above && t <= tp + far) return -side;
-    const EndPosition e = uncertain_position<Gen>(tp, tied, tp0, ath, bth, upper, side, rounding, s, pi, pj, p, ends);
-    tp = e.tp;
-    tied = e.tied;
-    below = -HUGE_VAL;
-    above = HUGE_VAL;
-    return e.position;
-  };
-  if (side > 0) {
-    if (position(ath, true) > 0) {
-      c.KCASE = kUnchanged;
-    } else if (position(bth, false) < 0) {
-      c.KCASE = kSwallowRight;
-    } else {
-      c.KCASE = kCutUpper;
-    }
-  } else {
-    if (position(bth, false) > 0) {
-      c.KCASE = kUnchanged;
-    } else if (position(ath, true) < 0) {
-      c.KCASE = kSwallowLeft;
-    } else {
-      c.KCASE = kCutLower;
-    }
-  }
-  c.TP = tp;
-  if (c.KCASE == kCutUpper || c.KCASE == kCutLower) finish_cut<Gen>(pi, pj, p, s, up, hp, ath, bth, c);
+  kernel_general<Gen>(pi, pj, p, s, ath, bth, c, ends, o);
 }
 
 template <class Gen>
@@ -532,6 +493,35 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
                          std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
                          bool upper, int32_t exclude, std::span<const double> yst, std::span<const double> xst);
 
+// One kernel call of an insertion: the edge's points and ends, the new point and the result. A
+// generation with a static observe(KernelCall) member sees every call (tests judge each
+// decision by exact arithmetic through it); the library's generations have none, so the hook
+// compiles to nothing there.
+struct KernelCall {
+  int32_t i = 0, j = 0, p = 0;
+  double s = 0, ath = 0, bth = 0;
+  NATNCOM c{};
+};
+
+// Where the structure keeps third points: a new edge whose two ends are one Thiessen vertex
+// (its two points and both third points on one circle, decided exactly) takes at the end just
+// set (the upper one, or the lower) the value of the other end, so that its length is 0 and
+// not a rounding (the two values come from different triples of points). Ends further apart
+// than their error bounds are different vertices without a test.
+template <class Gen, class Third>
+void one_vertex(EdgeList<Gen, Third>& e, int32_t m, bool upper, std::span<const double> yst,
+                std::span<const double> xst) {
+  const int32_t q = e.third.at(m, upper), o = e.third.at(m, !upper);
+  if (q <= 0 || o <= 0 || q == o) return;
+  double& set = upper ? e.ath[m - 1] : e.bth[m - 1];
+  const double other = upper ? e.bth[m - 1] : e.ath[m - 1], s = e.sth[m - 1];
+  if (!(std::fabs(set - other) <= 2 * (end_error<Gen>(set, s) + end_error<Gen>(other, s)))) return;
+  if (incircle(support_point(yst, xst, e.kti[m - 1]), support_point(yst, xst, e.ktj[m - 1]),
+               support_point(yst, xst, q), support_point(yst, xst, o)) == 0) {
+    set = other;
+  }
+}
+
 // Inserts support point ip into the diagram. ip < 2 starts a new structure (NTH = 0). The
 // scan examines only the edges that exist at the start of the call, each once; the new
 // point's edges are appended behind them and their ends set by the cuts. When nothing is cut
@@ -589,6 +579,9 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
     const double s = e.sth[k - 1];
     NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), p, s, e.ath[k - 1], e.bth[k - 1], c,
                   ends);
+    if constexpr (requires { Gen::observe(KernelCall{}); }) {
+      Gen::observe(KernelCall{i, j, ip, s, e.ath[k - 1], e.bth[k - 1], c});
+    }
     if (c.KCASE == kUnchanged) continue;  // the common case, first
     switch (c.KCASE) {
       case kCutUpper:
@@ -596,7 +589,8 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
         const int32_t m1 = NATNNEUS<Gen>(ip, i, c.DPI, fresh, e);
         const int32_t m2 = NATNNEUS<Gen>(ip, j, c.DPJ, fresh, e);
         if (m1 == 0 || m2 == 0) return {kEdgeListFull, 0};
-        if (c.KCASE == kCutUpper) {
+        const bool upper = c.KCASE == kCutUpper;
+        if (upper) {
           e.set_upper(k, c.TP, ip);
           e.set_upper(m1, c.TPI, j);
           e.set_lower(m2, -c.TPJ, i);
@@ -605,6 +599,8 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
           e.set_lower(m1, c.TPI, j);
           e.set_upper(m2, -c.TPJ, i);
         }
+        one_vertex(e, m1, upper, yst, xst);
+        one_vertex(e, m2, !upper, yst, xst);
         changed = true;
         break;
       }
@@ -661,9 +657,41 @@ struct Build {
   int32_t ndup = 0;
 };
 
-// NATNAEIN: builds the generation-1 structure from points 1..n in increasing order. A point
-// within 0.001 in both coordinates of any earlier point (skipped ones included, so skips can
-// chain) is skipped. Stops at the first full list. n <= 0 leaves the list as it was.
+// Near-duplicate filter of the build: a point within 0.001 in both coordinates of an earlier
+// point, skipped or not.
+inline bool near_duplicate(int32_t ip, std::span<const double> yst, std::span<const double> xst) {
+  constexpr double kDuplicateDistance = 0.001;
+  const Point p = support_point(yst, xst, ip);
+  for (int32_t k = 1; k < ip; ++k) {
+    const Point q = support_point(yst, xst, k);
+    if (std::fabs(p.x - q.x) < kDuplicateDistance && std::fabs(p.y - q.y) < kDuplicateDistance) return true;
+  }
+  return false;
+}
+
+// Builds the structure from points 1..n in increasing order. A point within 0.001 in both
+// coordinates of any earlier point (skipped ones included, so skips can chain) is skipped.
+// Stops at the first full list. n <= 0 leaves the list as it was.
+template <class Gen>
+Build build_structure(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
+                      EdgeList<Gen>& e) {
+  Build b;
+  for (int32_t ip = 1; ip <= n; ++ip) {
+    if (near_duplicate(ip, yst, xst)) {
+      ++b.ndup;
+      continue;
+    }
+    // The filter keeps every inserted point more than EPS1 from the others, so the insertion
+    // needs no coincidence pass of its own.
+    if (insert_point<Gen>(ip, yst, xst, kst, e, false).ierr == kEdgeListFull) {
+      b.ierr = kEdgeListFull;
+      break;
+    }
+  }
+  return b;
+}
+
+// NATNAEIN: the generation-1 structure from points 1..n (build_structure).
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e);
 

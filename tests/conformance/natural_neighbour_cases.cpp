@@ -101,3 +101,50 @@ CONFORMANCE_CASE(natn_interpolate) {
     out.real("w", w);
   }
 }
+
+// Points near 3.5e6 with pairs 2 mm and 3 micrometres apart, each inserted after its
+// neighbours, and points of a turned lattice (near-ties, the exact tests of the kernel): the
+// build, single insertion and queries on the close pairs and the lattice's circle centres.
+CONFORMANCE_CASE(natn_close_pairs_and_near_ties) {
+  std::vector<double> y = {3547459.3805685565, 3567311.9847341874, 3563523.1198113738, 3599892.0326700867,
+                           3566606.1529151276},
+                      x = {3526993.9504159479, 3536122.8262987356, 3508945.3186202729, 3560870.4119036328,
+                           3522012.5989545765};
+  const double c = 0.9612616959383189, s = 0.27563735581699916;  // 16 degrees
+  for (int k = 0; k < 16; ++k) {
+    const double u = 700.0 * (k % 4), v = 700.0 * (k / 4);
+    y.push_back(3551000.0 + u * c - v * s);
+    x.push_back(3515000.0 + u * s + v * c);
+  }
+  y.push_back(3547459.380103129);
+  x.push_back(3526993.952435948);
+  y.push_back(y[7] + 3.0E-6);
+  x.push_back(x[7] - 1.0E-6);
+  std::vector<double> v;
+  for (std::size_t k = 0; k < y.size(); ++k) v.push_back(2 * (y[k] - 3.5e6) - 3 * (x[k] - 3.5e6) + 7);
+  int32_t n = static_cast<int32_t>(y.size()), ierr = -1, ndup = -1;
+  std::vector<int32_t> kst(n), kss(n);
+  Edges all(200), one(200);
+  NATNAEIN(&n, y.data(), x.data(), kst.data(), &all.nthmax, &all.nth, all.kti.data(), all.ktj.data(),
+           all.sth.data(), all.ath.data(), all.bth.data(), &ierr, &ndup);
+  out.integer("ierr", ierr);
+  out.integer("ndup", ndup);
+  all.print(out);
+  for (int32_t ip = 1; ip <= n; ++ip) {
+    int32_t idup = -1;
+    NATNPEIN(&ip, y.data(), x.data(), kst.data(), &one.nthmax, &one.nth, one.kti.data(), one.ktj.data(),
+             one.sth.data(), one.ath.data(), one.bth.data(), &ierr, &idup);
+    out.integer("ierr", ierr);
+  }
+  one.print(out);
+  const double queries[][2] = {{3566606.1529151276, 3522012.5989545765}, {3547459.3804, 3526993.9514},
+                               {3551000.0 + 350 * c - 350 * s, 3515000.0 + 350 * s + 350 * c},
+                               {3551000.0 + 1050 * c - 350 * s, 3515000.0 + 1050 * s + 350 * c}};
+  for (const auto& q : queries) {
+    double u = 0;
+    NATNINT1(&n, y.data(), x.data(), v.data(), kst.data(), kss.data(), &all.nth, all.kti.data(), all.ktj.data(),
+             all.sth.data(), all.ath.data(), all.bth.data(), &q[0], &q[1], &u, &ierr);
+    out.integer("ierr", ierr);
+    out.real("u", u);
+  }
+}

@@ -275,6 +275,31 @@ std::vector<XY> on_circle(int n) {
   return p;
 }
 
+// "exact for coordinates that are 0 or of magnitude between 1.0E-60 and 1.0E60": at both ends
+// of the range, a point one unit in the last place to either side of a line or of a circle
+// through three others (the square of radius X around the origin, and the diagonal through
+// (X, X)), and a point on them, get the exact answer.
+TEST_F(DocsScatter, ExactDecisionsHoldOverTheStatedRange) {
+  const std::vector<std::string> w = page().words_after("exact for coordinates that are 0 or of magnitude between ");
+  ASSERT_GE(w.size(), 3u);
+  EXPECT_EQ(w[1], "and");
+  std::string upper = w[2];
+  if (!upper.empty() && upper.back() == ',') upper.pop_back();
+  for (const double x : {d::number(w[0]), d::number(upper)}) {
+    SCOPED_TRACE(x);
+    const double inside = std::nextafter(-x, 0.0), outside = std::nextafter(-x, -HUGE_VAL);
+    const sc::Point a{x, 0}, b{0, x}, c{-x, 0};  // counter-clockwise on the circle of radius x
+    EXPECT_EQ(sc::incircle(a, b, c, {0, inside}), 1);
+    EXPECT_EQ(sc::incircle(a, b, c, {0, -x}), 0);
+    EXPECT_EQ(sc::incircle(a, b, c, {0, outside}), -1);
+    EXPECT_EQ(sc::incircle(c, b, a, {0, inside}), -1);  // clockwise: the sign reversed
+    const sc::Point p{x, x}, q{3 * x, 3 * x};
+    EXPECT_EQ(sc::orient2d(p, q, {2 * x, std::nextafter(2 * x, HUGE_VAL)}), 1);  // above: to the left
+    EXPECT_EQ(sc::orient2d(p, q, {2 * x, 2 * x}), 0);
+    EXPECT_EQ(sc::orient2d(p, q, {2 * x, std::nextafter(2 * x, 0.0)}), -1);
+  }
+}
+
 TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
   const std::map<std::string, std::vector<XY>> sets = {
       {"corners of a square and its centre", square_with_centre()},

@@ -756,3 +756,112 @@ TEST(NneiCell, ClosedCellsHaveTheVoronoiArea) {
 }
 
 }  // namespace
+
+// ---- a close pair inserted after its neighbours, at Gauss-Krueger magnitudes ----------------
+
+namespace {
+
+using palvek_test::HostStructure;
+using palvek_test::XY;
+
+namespace close_pair {
+
+// Five points near 3.5e6, the fourth 2 mm from the first and inserted after the others'
+// neighbours, and the sixth the query of the five (well inside their hull). With linear
+// data, which Sibson interpolation reproduces inside the hull. A kernel that compares a new
+// point's circle centre with ends computed where their formula cancels (a point close to an
+// edge's second point gives an end rounded by about eps S^2 / 2 mm, 4e-5 here) refuses the
+// query (IERR 4) and builds from the six points a list that is no Thiessen diagram.
+const std::vector<XY> kPoints = {{3547459.3805685565, 3526993.9504159479}, {3567311.9847341874, 3536122.8262987356},
+                                 {3563523.1198113738, 3508945.3186202729}, {3547459.380103129, 3526993.952435948},
+                                 {3599892.0326700867, 3560870.4119036328}, {3566606.1529151276, 3522012.5989545765}};
+
+double linear(XY p) { return 2 * (p.y - 3.5e6) - 3 * (p.x - 3.5e6) + 7; }
+
+std::vector<double> values(const std::vector<XY>& points) {
+  std::vector<double> u;
+  for (const XY& p : points) u.push_back(linear(p));
+  return u;
+}
+
+double range(const std::vector<double>& u) {
+  return *std::max_element(u.begin(), u.end()) - *std::min_element(u.begin(), u.end());
+}
+
+TEST(NatnClosePair, FivePointsGiveTheLinearValueAtTheQuery) {
+  const std::vector<XY> five(kPoints.begin(), kPoints.begin() + 5);
+  HostStructure h(five, 30);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = values(five);
+  double v = -777;
+  ASSERT_EQ(h.interpolate(u, kPoints[5].y, kPoints[5].x, v), 0);
+  // 2 (66606.1529151276) - 3 (22012.5989545765) + 7, the linear data at the query.
+  EXPECT_NEAR(v, 67181.5089665257, 1e-9 * range(u));
+}
+
+TEST(NatnClosePair, SixPointsReproduceTheLinearDataEverywhereInside) {
+  HostStructure h(kPoints, 40);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = values(kPoints);
+  // Queries strictly inside the hull: convex combinations, all weights at least 0.05, of the
+  // corners of triangles of the six points that are not flat.
+  std::mt19937_64 rng(50);
+  std::uniform_real_distribution<double> w(0.05, 1.0);
+  int tried = 0;
+  for (std::size_t a = 0; a < 6; ++a) {
+    for (std::size_t b = a + 1; b < 6; ++b) {
+      for (std::size_t c = b + 1; c < 6; ++c) {
+        const XY pa = kPoints[a], pb = kPoints[b], pc = kPoints[c];
+        if (std::fabs((pb.y - pa.y) * (pc.x - pa.x) - (pb.x - pa.x) * (pc.y - pa.y)) < 1.0) continue;
+        for (int k = 0; k < 20; ++k) {
+          const double wa = w(rng), wb = w(rng), wc = w(rng), sum = wa + wb + wc;
+          const XY q{(wa * pa.y + wb * pb.y + wc * pc.y) / sum, (wa * pa.x + wb * pb.x + wc * pc.x) / sum};
+          double v = -777;
+          ASSERT_EQ(h.interpolate(u, q.y, q.x, v), 0) << q.y << " " << q.x;
+          EXPECT_NEAR(v, linear(q), 1e-9 * range(u)) << q.y << " " << q.x;
+          ++tried;
+        }
+      }
+    }
+  }
+  EXPECT_GT(tried, 100);
+}
+
+TEST(NatnClosePair, SixPointsWithTopologyCloseEveryRingAndCell) {
+  palvek_test::TopologyHost t(kPoints, 40);
+  ASSERT_EQ(t.build(), 0);
+  const palvek_test::Ring ring = t.boundary(40);
+  ASSERT_EQ(ring.istat, 1);
+  EXPECT_EQ(ring.ierr, 0);
+  std::set<int32_t> on_ring;
+  for (const palvek_test::Side& s : ring.sides) on_ring.insert({s.first, s.second});
+  EXPECT_EQ(on_ring.count(6), 0u);  // the query of the five lies well inside
+  for (int32_t k = 1; k <= 6; ++k) {
+    EXPECT_EQ(t.cell(k, 40).iend, on_ring.count(k) ? 2 : 1) << "cell of point " << k;
+  }
+}
+
+}  // namespace close_pair
+
+// Seven points inserted one by one: the sixth, (8, 0.2), lies 1.1e-17 to the left of the
+// segment from the third, (5, 0.5), to the second, (10, 0), in the coordinates as given (the
+// exact orientation is 5.55e-17; the edge frame's rounded distance is 0.0). It swallows that
+// edge from the left, and its edges to 5 and 3 come in the order of the cuts that make them:
+// (6, 5) before (6, 3). (Taken as on the segment, the edge's deletion would add (6, 3) and
+// (6, 2) first.)
+TEST(NneiInsertion, PointARoundingOffASegmentSwallowsItFromTheSide) {
+  const std::vector<XY> pts = {{0, 0}, {10, 0}, {5, 0.5}, {5, 5}, {2, 0.3}, {8, 0.2}, {5, -0.4}};
+  palvek_test::TopologyHost t(pts, 40);
+  ASSERT_EQ(t.insert_in_order({1, 2, 3, 4, 5, 6}), 0);
+  std::vector<std::pair<int32_t, int32_t>> sixth;
+  for (const auto& e : t.edges()) {
+    if (e.kti == 6) sixth.push_back({e.kti, e.ktj});
+  }
+  const std::vector<std::pair<int32_t, int32_t>> want = {{6, 1}, {6, 4}, {6, 2}, {6, 5}, {6, 3}};
+  EXPECT_EQ(sixth, want);
+  ASSERT_EQ(t.insert(7), 0);
+  EXPECT_EQ(t.edges()[10].kti, 7);
+  EXPECT_EQ(t.edges()[10].ktj, 2);
+}
+
+}  // namespace
