@@ -400,8 +400,7 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
 // no double lies nearer the fit than half an ulp (2^-53 |u|) and TRPPUN's M products and sums
 // each round by as much again where its partial sums are about the value: 32 units leave room
 // for 10 coefficients. Beyond B the coefficients this expansion gives do not carry the fit
-// (other doubles may, rarely: the expansion gives no proof that none does), and the fit is
-// refused.
+// (other doubles may: the expansion gives no proof that none does), and the fit is refused.
 //
 // The check compares with the shifted centred fit in doubles, so it keeps room for that fit's
 // own error at the samples. To first order, with eps = 2^-52, n samples and m columns of unit
@@ -411,18 +410,20 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
 //   and Stability of Numerical Algorithms, 19.10 and 20.3; the rounding of the centred
 //   abscissae and of u - ubar, a few eps, fall within it), so by at most sqrt(m) eta of
 //   ||A||_2 >= 1 in the 2-norm;
-// - the fitted values, u less the residuals, then move by at most (1 + 2 kappa) sqrt(m) eta
-//   ||v|| (Wedin's bound on the residual, Higham 20.1, kappa <= ||R||_F ||R^-1||_F, valid for
-//   kappa sqrt(m) eta < 1), and the perturbed design times the solution, whose norm is at most
-//   kappa ||v||, by (1 + kappa) sqrt(m) eta ||v|| more: E = (2 + 3 kappa) sqrt(m) eta ||v||,
-//   with v = u - ubar, for every sample at once;
+// - the fitted values, the values v = u - ubar less the residuals, then move by at most
+//   (1 + 2 kappa) sqrt(m) eta ||v|| through the residual (Wedin's bound, Higham 20.1, with
+//   kappa <= ||R||_F ||R^-1||_F, valid for kappa sqrt(m) eta < 1), and by (1 + kappa) sqrt(m)
+//   eta ||v|| more through the perturbations of the values and of the design times the
+//   solution (whose norm is at most kappa ||v||): E = (2 + 3 kappa) sqrt(m) eta ||v||, a bound
+//   in the 2-norm over the samples and so at each;
 // - forming the fitted value from the coefficients b: (m + 2) eps sum_j |t^j b_j|;
 // - the differences TRPPUN - ubar and then minus the fitted value: eps of each.
-// Beyond first order the terms are of order (kappa eta)^2, below 1/4 of E where kappa sqrt(m)
-// eta <= 1/4, which is required (else the fit is refused); the factor kErrorMargin covers them.
+// Beyond first order the bounds grow by 1/(1 - kappa sqrt(m) eta), at most 4/3 where
+// kappa sqrt(m) eta <= 1/4, which is required (else the fit is refused); kErrorMargin covers
+// that and the rounding of the room itself.
 constexpr double kCarriedShare = 1.0e-6;
 constexpr double kCarriedUnits = 32;
-constexpr double kErrorMargin = 1.25;
+constexpr double kErrorMargin = 1.5;
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 using math::detail::DD;
