@@ -181,6 +181,8 @@ struct CentredFit {
   bool solved = false;      // the centred system solved within kConditionLimit
   bool determined = false;  // solved, and the fit as posed not beyond kConditionLimit
   bool carried = false;     // the coefficients as given reproduce the fit
+  double shift = 0;         // the values fitted are u - shift
+  double condition = 0;     // ||R||_F ||R^-1||_F of the normalised design, at least its condition
   TrendFit<K> f;
   std::array<double, K> sigma{};
   Vector b{};       // coefficients of the centred basis
@@ -203,15 +205,18 @@ bool all_finite(std::span<const double> v) {
   return std::all_of(v.begin(), v.end(), [](double a) { return std::isfinite(a); });
 }
 
-// Least-squares fit of u by m basis functions: basis(i, row) writes the m values of sample i on
-// centred and scaled coordinates, t the expansion into the coefficients as given, value(i, a)
-// the value of coefficients a at sample i as the evaluation routines form it.
+// Least-squares fit of u - shift by m basis functions: basis(i, row) writes the m values of
+// sample i on centred and scaled coordinates, t the expansion into the coefficients as given,
+// value(i, a) the value of coefficients a at sample i as the evaluation routines form it. The
+// shift is 0 but where the polynomial's coefficients are expanded anew; with another shift,
+// f (its constant term without the shift), S0 and carried are those of the shifted values.
 template <int K, class Basis, class Posed, class Value>
 CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const Square& t, Basis basis,
-                          Posed posed, bool limit_posed, Value value) {
+                          Posed posed, bool limit_posed, Value value, double shift = 0) {
   CentredFit<K> c;
   const std::size_t rows = static_cast<std::size_t>(n), cols = static_cast<std::size_t>(m);
   c.cols = cols;
+  c.shift = shift;
   Vector row{}, norm{};
   for (std::size_t i = 0; i < rows; ++i) {
     basis(i, std::span(row).first(cols));
@@ -227,9 +232,9 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   };
   Square r{}, ri{};
   Vector q{};  // Q'u
-  if (!(triangularise(rows, cols, normalised, [&](std::size_t i) { return u[i]; }, r, q) &&
-        condition(r, cols, ri) <= kConditionLimit))
-    return c;
+  if (!triangularise(rows, cols, normalised, [&](std::size_t i) { return u[i] - shift; }, r, q)) return c;
+  c.condition = condition(r, cols, ri);
+  if (!(c.condition <= kConditionLimit)) return c;
   c.solved = c.determined = true;
 
   // Centred coefficients b = D^-1 R^-1 Q'u, their expansion a = T b and G = T D^-1 R^-1.
@@ -270,9 +275,9 @@ CentredFit<K> centred_fit(int32_t n, int32_t m, std::span<const double> u, const
   // Residuals from the centred fit itself, and how well the coefficients as given carry it.
   double carry = 0, terms = 0;
   for (std::size_t i = 0; i < rows; ++i) {
-    const double v = c.fitted(i, basis);
-    c.vtpv += (u[i] - v) * (u[i] - v);
-    c.ltpl += u[i] * u[i];
+    const double v = c.fitted(i, basis), w = u[i] - shift;
+    c.vtpv += (w - v) * (w - v);
+    c.ltpl += w * w;
     const double e = value(i, std::span<const double>(c.f.tc).first(cols)) - v;
     carry += e * e;
     posed(i, std::span(row).first(cols));
@@ -383,16 +388,43 @@ TrendFit<K> linear_fit(const std::array<std::span<const double>, V>& coords, std
 // --- the polynomial's coefficients expanded in double-double ----------------------------------
 //
 // Where the expansion a = T b in doubles cannot carry the centred polynomial, or its powers as
-// posed are too ill-conditioned to trust it, the expansion is done again in double-double
-// arithmetic (about 106 bits, from the error-free sums and products of core/trig_kernels.h, so
-// both builds give the same bits) and each coefficient is rounded to a double once. Whether
-// those coefficients carry the fit is judged by their values: evaluated at the samples as
-// TRPPUN evaluates them, they must stay within kCarriedShare of the samples' range of the
-// centred fit's values there (at least kCarriedFloor, a micrometre for values in metres);
-// beyond that the coefficients of the powers of y do not hold the polynomial in double
-// precision, and the fit is refused.
+// posed are too ill-conditioned to trust it, the centred fit is solved again on the values less
+// the middle of their range, ubar (the same least-squares polynomial less the constant ubar,
+// its rounding now a share of the values' range rather than of their size), expanded in
+// double-double arithmetic (about 106 bits, from the error-free sums and products of
+// core/trig_kernels.h, so both builds give the same bits), ubar added to the constant term, and
+// each coefficient rounded to a double once. Whether those coefficients carry the fit is judged
+// by their values: evaluated at the samples as TRPPUN evaluates them, they must stay within
+//   B = max(kCarriedShare * (range of u), kCarriedUnits * 2^-53 * max |u|)
+// of the least-squares fit, a bound free of the values' unit. The second term is there because
+// no double lies nearer the fit than half an ulp (2^-53 |u|) and TRPPUN's M products and sums
+// each round by as much again where its partial sums are about the value: 32 units leave room
+// for 10 coefficients. Beyond B the coefficients this expansion gives do not carry the fit
+// (other doubles may: the expansion gives no proof that none does), and the fit is refused.
+//
+// The check compares with the shifted centred fit in doubles, so it keeps room for that fit's
+// own error at the samples. To first order, with eps = 2^-52, n samples and m columns of unit
+// norm:
+// - Givens's triangularisation and the solve give the exact least-squares solution of a design
+//   and values perturbed columnwise by eta = 4 (n + 1) m eps of their norms (Higham, Accuracy
+//   and Stability of Numerical Algorithms, 19.10 and 20.3; the rounding of the centred
+//   abscissae and of u - ubar, a few eps, fall within it), so by at most sqrt(m) eta of
+//   ||A||_2 >= 1 in the 2-norm;
+// - the fitted values, the values v = u - ubar less the residuals, then move by at most
+//   (1 + 2 kappa) sqrt(m) eta ||v|| through the residual (Wedin's bound, Higham 20.1, with
+//   kappa <= ||R||_F ||R^-1||_F, valid for kappa sqrt(m) eta < 1), and by (1 + kappa) sqrt(m)
+//   eta ||v|| more through the perturbations of the values and of the design times the
+//   solution (whose norm is at most kappa ||v||): E = (2 + 3 kappa) sqrt(m) eta ||v||, a bound
+//   in the 2-norm over the samples and so at each;
+// - forming the fitted value from the coefficients b: (m + 2) eps sum_j |t^j b_j|;
+// - the differences TRPPUN - ubar and then minus the fitted value: eps of each.
+// Beyond first order the bounds grow by 1/(1 - kappa sqrt(m) eta), at most 4/3 where
+// kappa sqrt(m) eta <= 1/4, which is required (else the fit is refused); kErrorMargin covers
+// that and the rounding of the room itself.
 constexpr double kCarriedShare = 1.0e-6;
-constexpr double kCarriedFloor = 1.0e-6;
+constexpr double kCarriedUnits = 32;
+constexpr double kErrorMargin = 1.5;
+constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 using math::detail::DD;
 
@@ -435,20 +467,37 @@ Expansion expand(std::span<const double> p, double c, double h) {
   return q;
 }
 
-// The polynomial fit from the centred one c with its coefficients expanded in double-double
-// and rounded once, and their deviations from the cofactors of c through the same expansion;
-// refused where the rounded coefficients do not carry the fit at the samples y.
+// The polynomial fit from the centred one c of u - c.shift with its coefficients expanded in
+// double-double and rounded once, and their deviations from the cofactors of c through the
+// same expansion; refused where the rounded coefficients do not carry the fit at the samples y
+// (the bound and the room for c's own rounding above).
 template <class Basis>
 PolynomialFit expanded_polynomial(const CentredFit<kMaxPolynomialTerms>& c, const Axis& axis,
                                   std::span<const double> y, std::span<const double> u, int32_t m, Basis basis) {
   const std::size_t cols = static_cast<std::size_t>(m);
   PolynomialFit f;
-  const Expansion a = expand(std::span<const double>(c.b).first(cols), axis.centre, axis.half);
+  if (!c.solved) return refused<kMaxPolynomialTerms>();
+  Expansion a = expand(std::span<const double>(c.b).first(cols), axis.centre, axis.half);
+  a[0] = dd_add(a[0], DD{c.shift, 0.0});
   for (std::size_t k = 0; k < cols; ++k) f.tc[k] = a[k].hi + a[k].lo;
   const auto [lo, hi] = std::minmax_element(u.begin(), u.end());
-  const double bound = std::max(kCarriedShare * (*hi - *lo), kCarriedFloor);
-  for (std::size_t i = 0; i < y.size(); ++i)
-    if (!(std::fabs(TRPPUN(y[i], m, f.tc) - c.fitted(i, basis)) <= bound)) return refused<kMaxPolynomialTerms>();
+  const double bound = std::max(kCarriedShare * (*hi - *lo),
+                                kCarriedUnits * (kEps / 2) * std::max(std::fabs(*lo), std::fabs(*hi)));
+  const double eta = std::sqrt(static_cast<double>(m)) * 4 * (static_cast<double>(y.size()) + 1) * m * kEps;
+  if (!(c.condition * eta <= 0.25)) return refused<kMaxPolynomialTerms>();
+  const double solved = (2 + 3 * c.condition) * eta * std::sqrt(c.ltpl);
+  Vector row{};
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    basis(i, std::span(row).first(cols));
+    double fitted = 0, terms = 0;
+    for (std::size_t j = 0; j < cols; ++j) {
+      fitted += row[j] * c.b[j];
+      terms += std::fabs(row[j] * c.b[j]);
+    }
+    const double e = TRPPUN(y[i], m, f.tc) - c.shift, d = std::fabs(e - fitted);
+    const double room = kErrorMargin * (solved + (m + 2) * kEps * terms + kEps * (std::fabs(e) + d));
+    if (!(d + room <= bound)) return refused<kMaxPolynomialTerms>();
+  }
   // Cofactors of the coefficients G G' with G = T D^-1 R^-1: column j of G is the expansion
   // of the centred polynomial whose coefficients are column j of D^-1 R^-1.
   Expansion square{};
@@ -550,12 +599,17 @@ PolynomialFit TRPLOE(int32_t n, std::span<const double> y, std::span<const doubl
   };
   const auto basis = [&](std::size_t i, std::span<double> r) { powers(axis(y[i]), r); };
   const auto posed = [&](std::size_t i, std::span<double> r) { powers(y[i], r); };
+  const auto value = [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); };
   // The kernel is started for ten unknowns whatever m is.
   return fit<kMaxPolynomialTerms>(
       static_cast<int32_t>(samples), kMaxPacked, kMaxUnknowns, m, false, [&](int32_t i) { return TRPFGK(y[i], u[i], m); }, u, finite,
-      t, basis, posed, true, [&](std::size_t i, std::span<const double> a) { return TRPPUN(y[i], m, a); },
+      t, basis, posed, true, value,
       [] { return true; },
-      [&](const CentredFit<kMaxPolynomialTerms>& c) {
+      [&](const CentredFit<kMaxPolynomialTerms>&) {
+        // The same fit again on the values less the middle of their range.
+        const double shift = Axis::of(u.first(samples)).centre;
+        const CentredFit<kMaxPolynomialTerms> c = centred_fit<kMaxPolynomialTerms>(
+            static_cast<int32_t>(samples), m, u.first(samples), t, basis, posed, true, value, shift);
         return expanded_polynomial(c, axis, y.first(samples), u.first(samples), m, basis);
       });
 }

@@ -178,6 +178,22 @@ TEST(DocsTrends, CodesOfTheFits) {
   for (const auto& [key, run] : provoked) EXPECT_TRUE(reached.count(key)) << key.second << " " << key.first;
 }
 
+// A number the prose states after LEAD, without the punctuation that follows it.
+std::string stated_after(const std::string& lead) {
+  std::string w = page().words_after(lead).at(0);
+  while (!w.empty() && (w.back() == ',' || w.back() == '.' || w.back() == ':' || w.back() == ')')) w.pop_back();
+  return w;
+}
+
+// The seed of the noise the page states, "from the seed x₀ = 12345", after checking that the
+// page's sequence is the one the samples are drawn from.
+uint64_t noise_seed() {
+  const std::vector<std::string> step = page().words_after("xᵢ = ");
+  EXPECT_EQ(step.at(0), std::to_string(palvek_test::trend_fits::kNoiseMultiplier) + "·xᵢ₋₁");
+  EXPECT_EQ(step.at(2), std::to_string(palvek_test::trend_fits::kNoiseIncrement));
+  return static_cast<uint64_t>(d::integer(stated_after("from the seed x₀ = ")));
+}
+
 // The samples of a row of the polynomial-limits table: "FIRST..LAST", then " minus SHIFT" or
 // " (N = n)"; a line at the integers FIRST..LAST, or n samples of the noisy curve spread evenly
 // over them.
@@ -187,7 +203,7 @@ palvek_test::trend_fits::Samples limit_samples(const d::Page::Row& row) {
   if (dots == std::string::npos) throw std::runtime_error("no range in " + a);
   const int first = d::integer(a.substr(0, dots)), last = d::integer(a.substr(dots + 2, a.find(' ', dots) - dots - 2));
   const int n = count == std::string::npos ? last - first + 1 : d::integer(a.substr(count + 5, a.find(')') - count - 5));
-  if (row["values"] == "curve, 1 cm noise") return palvek_test::trend_fits::noisy_curve(n, first, last);
+  if (row["values"] == "curve, 1 cm noise") return palvek_test::trend_fits::noisy_curve(n, first, last, noise_seed());
   if (row["values"] != "line" || n != last - first + 1) throw std::runtime_error("no samples " + row["values"]);
   const double shift = minus == std::string::npos ? 0.0 : d::number(a.substr(minus + 7));
   palvek_test::trend_fits::Samples s;
@@ -199,11 +215,10 @@ palvek_test::trend_fits::Samples limit_samples(const d::Page::Row& row) {
 }
 
 TEST(DocsTrends, PolynomialLimits) {
-  // The bound the prose states: "within 1e-6 of the range of the values (at least 1e-6, ...".
-  const double share = d::number(page().words_after("they stay within ").at(0));
-  std::string at_least = page().words_after("range of the values (at least ").at(0);
-  if (!at_least.empty() && at_least.back() == ',') at_least.pop_back();
-  const double floor = d::number(at_least);
+  // The bound the prose states: "1e-6 of the range of the values, but no less than 32 units of
+  // roundoff of the largest |value|".
+  const double share = d::number(stated_after("within a bound of the least-squares fit: "));
+  const double units = d::number(stated_after("but no less than "));
   for (const auto& row : page().rows("polynomial-limits")) {
     SCOPED_TRACE(row["abscissae"] + ", " + row["values"] + ", M " + row["M"]);
     const palvek_test::trend_fits::Samples s = limit_samples(row);
@@ -216,7 +231,7 @@ TEST(DocsTrends, PolynomialLimits) {
     if (f.ierr == 2) continue;
     namespace tf = palvek_test::trend_fits;
     const tf::Reference ref = tf::reference(s.y, s.u, m);
-    const double bound = tf::carried_bound(s.u, share, floor);
+    const double bound = tf::carried_bound(s.u, share, units);
     if (f.ierr == 0) {
       EXPECT_LE(tf::largest_difference(s.y, m, f.coefficients.data(), ref), bound);
     } else {
@@ -225,6 +240,45 @@ TEST(DocsTrends, PolynomialLimits) {
       EXPECT_GT(tf::largest_difference(s.y, m, nearest.data(), ref), bound);
     }
 #endif
+  }
+}
+
+// The prose's example of the bound's second part, values near 4e9 with a range of 0.2, and its
+// statement that rows of the table go either way with other noise: among the seeds it names,
+// a refused row accepted for some and an accepted row refused for some (accepted fits within
+// the bound of the binary128 fit all the same).
+TEST(DocsTrends, PolynomialLimitsDependOnTheNoise) {
+  const double units = d::number(stated_after("but no less than "));
+  EXPECT_TRUE(d::agrees(units * std::ldexp(1.0, -53) * 4e9, stated_after("with a range of 0.2: about ")));
+  const std::vector<std::string> seeds = page().words_after("among the seeds ");
+  const int first = d::integer(seeds.at(0));
+  std::string to = seeds.at(2);
+  if (!to.empty() && to.back() == ',') to.pop_back();
+  const int last = d::integer(to);
+  struct Row {
+    double first, last;
+    int32_t m, ierr;  // the table's code, and the other one some seed gives
+  };
+  for (const Row& r : {Row{500000, 520000, 7, 1}, Row{32500000, 32520000, 4, 0}}) {
+    SCOPED_TRACE(std::to_string(r.first) + ", M " + std::to_string(r.m));
+    int other = 0;
+    for (int seed = first; seed <= last; ++seed) {
+      const palvek_test::trend_fits::Samples s =
+          palvek_test::trend_fits::noisy_curve(100, r.first, r.last, static_cast<uint64_t>(seed));
+      const Fit f = fit("TRPLOE", s.y, s.y, s.u, r.m);
+      if (f.ierr == r.ierr) continue;
+      ++other;
+#ifdef PALVEK_TEST_QUADMATH
+      if (f.ierr == 0) {
+        namespace tf = palvek_test::trend_fits;
+        const double share = d::number(stated_after("within a bound of the least-squares fit: "));
+        EXPECT_LE(tf::largest_difference(s.y, r.m, f.coefficients.data(), tf::reference(s.y, s.u, r.m)),
+                  tf::carried_bound(s.u, share, units))
+            << seed;
+      }
+#endif
+    }
+    EXPECT_GT(other, 0);
   }
 }
 

@@ -187,15 +187,18 @@ inline std::vector<Case> cases() {
 // n samples evenly spread over [first, last] (first and last included) of a gentle curve,
 // 40 + 0.5 s - 0.3 s^2 with s = (y - first)/(last - first) running from 0 to 1, plus noise of
 // up to 1 cm, uniform and pseudo-random: a 64-bit linear congruential sequence (Knuth's MMIX
-// multiplier and increment) from a fixed seed, its top 53 bits as a fraction of 1.
+// multiplier and increment) from a seed, 12345 unless another is given, its top 53 bits as a
+// fraction of 1.
 struct Samples {
   std::vector<double> y, u;
 };
-inline Samples noisy_curve(int n, double first, double last) {
+constexpr uint64_t kNoiseMultiplier = 6364136223846793005ull, kNoiseIncrement = 1442695040888963407ull;
+constexpr uint64_t kNoiseSeed = 12345;
+inline Samples noisy_curve(int n, double first, double last, uint64_t seed = kNoiseSeed) {
   Samples s;
-  uint64_t state = 12345;
+  uint64_t state = seed;
   for (int i = 0; i < n; ++i) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    state = state * kNoiseMultiplier + kNoiseIncrement;
     const double r = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
     const double y = first + (last - first) * i / (n - 1), t = (y - first) / (last - first);
     s.y.push_back(y);
@@ -205,10 +208,11 @@ inline Samples noisy_curve(int n, double first, double last) {
 }
 
 // How far the values of a polynomial's coefficients at the samples may lie from the fit:
-// share of the samples' range of values u, at least floor.
-inline double carried_bound(const std::vector<double>& u, double share, double floor) {
+// share of the samples' range of values u, at least units of roundoff (2^-53) of the largest
+// |u|.
+inline double carried_bound(const std::vector<double>& u, double share, double units) {
   const auto [lo, hi] = std::minmax_element(u.begin(), u.end());
-  return std::max(share * (*hi - *lo), floor);
+  return std::max(share * (*hi - *lo), units * std::ldexp(1.0, -53) * std::max(std::fabs(*lo), std::fabs(*hi)));
 }
 
 #ifdef PALVEK_TEST_QUADMATH
