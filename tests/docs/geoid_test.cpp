@@ -30,8 +30,10 @@
 #include "geoid/query.h"
 #include "geoid/scramble.h"
 #include "palvek.h"
+#include "code_rows.h"
 #include "support/doc_pages.h"
 #include "support/geoid.h"
+#include "support/grids.h"
 #include "support/registry.h"
 #include "support/slot_table.h"
 #include "support/tm.h"
@@ -1100,6 +1102,93 @@ TEST_F(DocsGeoid, UndpunOnANonFinitePoint) {
     EXPECT_EQ(q.u != -777.0, rows[0]["what is written"] != "nothing");
     EXPECT_TRUE(std::isnan(q.u)) << "the row says U is then not a number";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The point of a query table's row named POINT.
+std::pair<double, double> query_point(const std::string& table, const std::string& point) {
+  const d::Page::Row row = page().row_with(table, "point", point);
+  return {d::number(row["Y (m)"]), d::number(row["X (m)"])};
+}
+
+// A text grid file of the test's own, in the temporary folder.
+std::string text_grid_file(const std::string& name, const std::string& lines) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) throw std::runtime_error("cannot write " + path);
+  std::fputs(lines.c_str(), f);
+  std::fclose(f);
+  return path;
+}
+
+// Scans FILE as a text grid into the slot of the model and reads it with NMAX elements.
+int32_t grid_read_into_model(const std::string& file, int32_t nmax) {
+  const int32_t model = kModel, lun = kUnit;
+  const double nodata = -99;
+  int32_t nanz = 0, ierr = -1, nzeil = 0, nval = 0;
+  BISPANA1(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &nodata, &nanz, &ierr, &nzeil);
+  std::vector<float> nodes(static_cast<size_t>(std::max(nmax, 1)), 0.0f);
+  BISPLES1(&model, &nmax, nodes.data(), &nval, &ierr, &nzeil);
+  return ierr;
+}
+
+// Every row of UNDPUN's codes, found by the condition a query provoked, with what it wrote.
+TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
+  d::CodeRows t(page(), "undpun-codes");
+  const auto nothing = [&](const UndQuery& q, const std::string& cause) {
+    t.says(t.provoked(cause, q.ierr), "what is written", "nothing");
+    EXPECT_EQ(q.u, -777.0);
+  };
+  {
+    Loaded r;
+    load_example(r, "points.und");
+    const auto [y, x] = query_point("queries-points", "10 km east of the square");
+    const UndQuery q = undpun(kModel, y, x);
+    t.says(t.provoked("the point lies outside the polygon around the support points", q.ierr), "what is written", "`U`");
+    EXPECT_NE(q.u, -777.0);
+  }
+  Loaded r;
+  load_example(r, "grid.und");
+  const auto [y, x] = query_point("queries-grid", "inside");
+  const auto reload = [&] {
+    load_example(r, "grid.und");
+    ASSERT_EQ(undpun(kModel, y, x).ierr, 0);
+  };
+  {
+    const auto [my, mx] = query_point("queries-grid", "in the cell of the missing node");
+    const UndQuery q = undpun(kModel, my, mx);
+    t.says(t.provoked("a grid node that the interpolation needs holds the no-data value", q.ierr), "what is written",
+           "`U` = the no-data value, rounded to single precision");
+    EXPECT_EQ(q.u, static_cast<double>(static_cast<float>(-99.0)));
+    const auto [ny, nx] = query_point("queries-grid", "north of the grid");
+    nothing(undpun(kModel, ny, nx), "the point lies outside the grid");
+  }
+  nothing(undpun(11, y, x), "`MODEL` outside 1..10");
+  nothing(undpun(0, y, x), "`MODEL` outside 1..10");
+  nothing(undpun(kModel + 5, y, x), "the slot holds no undulation model");
+
+  // The slot's grid entries taken by grid reads after the load.
+  reload();
+  EXPECT_NE(grid_read_into_model("no-such-grid-for-undpun.txt", 1), 0);
+  nothing(undpun(kModel, y, x), "by a grid read that failed");
+  reload();
+  const palvek_test::GridDef larger = palvek_test::regular_grid(9.0, 50.0, 0.05, 0.05, 40, 40);
+  ASSERT_EQ(palvek_test::define_grid(kModel, larger), 0);
+  nothing(undpun(kModel, y, x), "by a grid with more nodes than the model's");
+  reload();
+  const std::string one_line = text_grid_file("palvek-undpun-one-line.txt", "9.1 50.1 1\n");
+  EXPECT_EQ(grid_read_into_model(one_line, 4), 3);
+  std::filesystem::remove(one_line);
+  nothing(undpun(kModel, y, x), "by a grid file whose points form no grid");
+  reload();
+  const std::string four = text_grid_file("palvek-undpun-four-nodes.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n");
+  EXPECT_EQ(grid_read_into_model(four, 3), 4);
+  std::filesystem::remove(four);
+  nothing(undpun(kModel, y, x), "by a grid read whose node array was too small");
+  t.expect_complete();
 }
 
 }  // namespace
