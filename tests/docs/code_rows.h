@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,20 @@ class CodeRows {
     EXPECT_NE(row[column].find(phrase), std::string::npos)
         << name_ << ", row " << row["IERR"] << " (" << row[when_] << "): its " << column << " does not say \""
         << phrase << "\" but " << row[column];
+  }
+
+  // A code of the row whose condition holds CAUSE that no call of the test can bring about (a
+  // read error of the system after a file's header, for instance): counted as reached, with
+  // REASON in the test's output, so that the choice is made visibly.
+  void excused(const std::string& cause, int32_t code, const std::string& reason) {
+    for (size_t k = 0; k < rows_.size(); ++k) {
+      if (rows_[k][when_].find(cause) == std::string::npos) continue;
+      EXPECT_TRUE(listed_[k].count(code)) << name_ << ": the row of \"" << cause << "\" does not list " << code;
+      reached_[k].insert(code);
+      std::printf("note: %s, %d (%s) not provoked: %s\n", name_.c_str(), code, cause.c_str(), reason.c_str());
+      return;
+    }
+    ADD_FAILURE() << name_ << ": no row whose " << when_ << " holds \"" << cause << "\"";
   }
 
   // Every row matched by some call, and every code it lists reached through it.

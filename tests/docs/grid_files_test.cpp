@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <string>
@@ -21,6 +23,7 @@
 #include "grids/slots.h"
 #include "palvek.h"
 #include "support/binary_grid_files.h"
+#include "code_rows.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
@@ -846,6 +849,312 @@ TEST_F(DocsGridFiles, RasterGridFaults) {
     const LatticeScan s = raster_scan(name);
     return std::make_pair(s.ierr, s.detail);
   });
+}
+
+}  // namespace
+
+// ---- each routine's own code table ------------------------------------------------------------
+
+namespace {
+
+// A regular file whose first read fails with an error other than the end of the file (reading
+// this process's memory at address 0), or "" where the system has none.
+std::string read_error_file() {
+  const char* path = "/proc/self/mem";
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return "";
+  char b[16];
+  const bool error = std::fread(b, 1, sizeof b, f) == 0 && std::ferror(f) != 0;
+  std::fclose(f);
+  return error ? path : "";
+}
+
+// What a scan gave: its code, its line, record or item number, and whether NANZ was written.
+struct ScanOut {
+  int32_t ierr = kGridUnwrittenInt, detail = kGridUnwrittenInt;
+  bool nanz_written = false;
+};
+using Scanner = std::function<ScanOut(int32_t model, const std::string& file)>;
+
+// A condition of a scan's table and how the test brings it about: the example changed (an
+// empty result: no file), or a file of its own, scanned for MODEL. DETAIL is the number the
+// scan must report with it; DETAIL_TEXT what the row's column says where it names no number
+// ("i", "22 + k", "the item").
+struct ScanCase {
+  ScanCase(std::string cause_, Change change_, int32_t detail_, std::string detail_text_, int32_t model_ = kModel)
+      : cause(std::move(cause_)), change(std::move(change_)), detail(detail_), detail_text(std::move(detail_text_)),
+        model(model_) {}
+  std::string cause;
+  Change change;
+  int32_t detail;
+  std::string detail_text;
+  int32_t model;
+  std::string file;  // scanned as it is, when not empty
+};
+
+Change unchanged() {
+  return [](const std::string& f) { return f; };
+}
+Change cut(std::size_t bytes) {
+  return [bytes](const std::string& f) { return f.substr(0, bytes); };
+}
+Change no_file() {
+  return [](const std::string&) { return std::string(); };
+}
+Change keep_lines(std::size_t n) {
+  return [n](const std::string& f) {
+    std::vector<std::string> l = lines_of(f);
+    l.resize(n);
+    return joined(l);
+  };
+}
+
+// The file a case scans, written into the working directory.
+std::string case_file(const ScanCase& c, const std::string& example) {
+  if (!c.file.empty()) return c.file;
+  const std::string changed = c.change(example);
+  if (changed.empty()) return "missing";
+  palvek_test::write_file("changed", changed);
+  return "changed";
+}
+
+// Each case's row found by its cause, the code and the detail compared: a number (or numbers)
+// in the column must hold the detail; any other text must be the case's text, and the detail
+// the case's number. A case with neither a change nor a file is excused: its DETAIL is then the
+// code it stands for, its DETAIL_TEXT the reason.
+void check_scan_table(const std::string& table, const char* detail_column, const std::string& example,
+                      const std::vector<ScanCase>& cases, const Scanner& scan,
+                      const std::function<void(d::CodeRows&, const d::Page::Row&, const ScanOut&)>& written = {}) {
+  d::CodeRows t(page(), table);
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(table + ": " + c.cause);
+    if (c.change == nullptr && c.file.empty()) {
+      t.excused(c.cause, c.detail, c.detail_text);
+      continue;
+    }
+    const ScanOut r = scan(c.model, case_file(c, example));
+    const d::Page::Row row = t.provoked(c.cause, r.ierr);
+    if (row.cells.empty()) continue;
+    const std::string& cell = row[detail_column];
+    EXPECT_EQ(r.detail, c.detail) << detail_column;
+    if (cell == "not written") {
+      EXPECT_EQ(r.detail, kGridUnwrittenInt);
+    } else {
+      try {
+        EXPECT_TRUE(d::codes_in_cell(cell).count(r.detail)) << detail_column << " " << r.detail << ", the row: " << cell;
+      } catch (const std::exception&) {
+        EXPECT_EQ(cell, c.detail_text);
+      }
+    }
+    if (written) written(t, row, r);
+  }
+  t.expect_complete();
+}
+
+// A read error past a file's first bytes: the one file that gives a read error here fails at
+// its first read.
+const char* const kNoLaterReadError = "a test has no file whose read fails after its first bytes";
+
+ScanOut text_scan(int32_t model, const std::string& file) {
+  const TextGridScan s = palvek_test::text_grid_scan(1, model, file, kLun, kTextNoData, kTextNoData);
+  return {s.ierr, s.nzeil, s.nanz != kGridUnwrittenInt};
+}
+ScanOut ntv2(bool binary, int32_t model, const std::string& file) {
+  const Ntv2Scan s = palvek_test::ntv2_scan(binary, model, file, kLun);
+  return {s.ierr, s.irec, s.nanz != kGridUnwrittenInt};
+}
+ScanOut combined(int32_t model, const std::string& file) {
+  const LatticeScan s = palvek_test::combined_scan(model, file, kLun);
+  return {s.ierr, s.detail, s.nanz != kGridUnwrittenInt};
+}
+ScanOut raster(int32_t model, const std::string& file) {
+  const LatticeScan s = palvek_test::raster_scan(model, file, kLun);
+  return {s.ierr, s.detail, s.nanz != kGridUnwrittenInt};
+}
+
+// The read error case: the file, or no change and no file (excused).
+ScanCase read_error(const std::string& cause, int32_t code, int32_t first, const std::string& text) {
+  const std::string f = read_error_file();
+  ScanCase c(cause, f.empty() ? Change{} : unchanged(), f.empty() ? code : first,
+             f.empty() ? "this system gives no read error on a regular file" : text);
+  c.file = f;
+  return c;
+}
+
+TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
+  const std::string file = text_example("heights.txt");
+  const int32_t lines = static_cast<int32_t>(lines_of(file).size());
+  const std::vector<ScanCase> cases = {
+      {"the file defines a grid", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 11},
+      {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 0},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the points define no grid", keep_lines(3), 3, "number of lines in the file"},
+      {"all data lines with the same X or the same Y",
+       [](const std::string& f) {
+         std::string s;
+         for (const std::string& l : lines_of(f)) s += (l.rfind("10", 0) == 0 ? "1000.0" + l.substr(6) : l) + "\n";
+         return s;
+       },
+       lines, "number of lines in the file"},
+      {"the first data line with the wrong number of words",
+       [](const std::string& f) { return with_line(f, 6, "1010.0   2010.0"); }, 6, "that line's number"},
+      {"a word that is not a number", [](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }, 6,
+       "that line's number"},
+  };
+  check_scan_table("bispana1-codes", "NZEIL", file, cases, text_scan,
+                   [](d::CodeRows& t, const d::Page::Row& row, const ScanOut& r) {
+                     if (r.ierr == 0) {
+                       t.says(row, "what is written", "`NANZ`, `NZEIL`, `IERR`");
+                     } else if (r.ierr == 1) {
+                       t.says(row, "what is written", "`IERR` only");
+                     } else {
+                       t.says(row, "what is written", "`NZEIL`, `IERR`");
+                     }
+                     EXPECT_EQ(r.nanz_written, r.ierr == 0);
+                   });
+  // A scan with MODEL outside 1..10 leaves the waiting scan waiting.
+  palvek_test::write_file("heights.txt", file);
+  ASSERT_EQ(bispana(1, "heights.txt", kTextNoData, kTextNoData).ierr, 0);
+  EXPECT_EQ(text_scan(11, "heights.txt").ierr, 1);
+  std::vector<float> hra = host_array(9), unused;
+  EXPECT_EQ(bisples(1, hra, unused).ierr, 0);
+}
+
+// Values of header record r (from 1) of the binary form sit at byte 16(r - 1) + 8.
+std::size_t record_value(int r) { return 16 * static_cast<std::size_t>(r - 1) + 8; }
+
+TEST_F(DocsGridFiles, Ntv2BinaryScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("shifts-ntv2.gsb");
+  const int32_t count = at<int32_t>(bytes, record_value(22));
+  const std::vector<ScanCase> cases = {
+      {"the file passed every check", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside header record i", cut(16 * 4 + 3), 5, "i"},
+      read_error("header record i cannot be read", 7, 1, "i"),
+      {"the key of record i is not the expected key", [](const std::string& f) { return with_chars(f, 16 * 15, "s_lat   "); },
+       16, "i"},
+      {"`NUM_OREC`, `NUM_SREC` is not 11", [](const std::string& f) { return with_value(f, record_value(1), int32_t{12}); },
+       1, ""},
+      {"`NUM_OREC`, `NUM_SREC` is not 11", [](const std::string& f) { return with_value(f, record_value(2), int32_t{10}); },
+       2, ""},
+      {"`NUM_FILE` is not 1", [](const std::string& f) { return with_value(f, record_value(3), int32_t{2}); }, 3, ""},
+      {"`GS_TYPE` is not `SECONDS `", [](const std::string& f) { return with_chars(f, record_value(4), "seconds "); }, 4,
+       ""},
+      {"the header describes no grid", [](const std::string& f) { return with_value(f, record_value(22), int32_t{7}); }, 22,
+       ""},
+      {"the header describes no grid", [](const std::string& f) { return with_value(f, record_value(20), -1800.0); }, 22,
+       ""},
+      {"the header describes no grid",
+       [](const std::string& f) { return with_value(f, record_value(16), std::numeric_limits<double>::infinity()); }, 22,
+       ""},
+      {"the file ends inside node record k", cut(16 * 22 + 16 * 2 + 5), 22 + 3, "22 + k"},
+      {"the file ends before the 8 bytes of the end key", cut(16 * (22 + static_cast<std::size_t>(count)) + 4),
+       23 + count, "23 + `GS_COUNT`"},
+      {"the end key cannot be read", Change{}, 7, kNoLaterReadError},
+      {"the end key is not `END` followed by five blanks",
+       [count](const std::string& f) { return with_chars(f, 16 * (22 + static_cast<std::size_t>(count)), "end     "); },
+       23 + count, "23 + `GS_COUNT`"},
+  };
+  check_scan_table("bintbana-codes", "IREC", bytes, cases, [](int32_t model, const std::string& f) { return ntv2(true, model, f); });
+}
+
+TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
+  const std::string text = text_example("shifts-ntv2.txt");
+  const int32_t count = static_cast<int32_t>(d::integer(lines_of(text).at(21).substr(8)));
+  const auto value = [](int line, const std::string& field) {
+    return [line, field](const std::string& f) {
+      return with_line(f, line, lines_of(f).at(static_cast<std::size_t>(line - 1)).substr(0, 8) + field);
+    };
+  };
+  const std::vector<ScanCase> cases = {
+      {"the file passed every check", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends before header line i", keep_lines(4), 5, "i"},
+      read_error("header line i cannot be read", 7, 1, "i"),
+      {"columns 1 to 8 of header line i are not its key",
+       [](const std::string& f) { return replaced_in_line(f, 16, "S_LAT", "s_lat"); }, 16, "i"},
+      {"the value field is not ` 11` followed by blanks", value(1, " 12"), 1, ""},
+      {"the value field is not ` 11` followed by blanks", value(2, "             11"), 2, ""},
+      {"the value field is not `  1` followed by blanks", value(3, "  2"), 3, ""},
+      {"the value field is not `SECONDS` followed by blanks", value(4, "seconds"), 4, ""},
+      {"the value field is not exactly one number", value(16, "  180000.0 1.0"), 16, ""},
+      {"the value field is not exactly one number", value(21, "          abc"), 21, ""},
+      {"the value field is not one integer, or the header describes no grid", value(22, "            6.5"), 22, ""},
+      {"the value field is not one integer, or the header describes no grid", value(22, "              7"), 22, ""},
+      {"columns 9 to 20 are not exactly one number", value(8, " 6377397,155"), 8, ""},
+      {"columns 9 to 20 are not exactly one number", value(11, "        x   "), 11, ""},
+      {"the file ends before node line k", keep_lines(22 + 2), 22 + 3, "22 + k"},
+      {"a field of node line k is neither blank nor one number",
+       [](const std::string& f) { return replaced_in_line(f, 24, "-4.500000", "-4.5O0000"); }, 22 + 2, "22 + k"},
+      {"the file ends before the end line", keep_lines(22 + static_cast<std::size_t>(count)), 23 + count,
+       "23 + `GS_COUNT`"},
+      {"the end line cannot be read", Change{}, 7, kNoLaterReadError},
+      {"columns 1 to 8 of the end line are not `END` followed by five blanks",
+       [count](const std::string& f) { return with_line(f, 23 + count, "end"); }, 23 + count, "23 + `GS_COUNT`"},
+  };
+  check_scan_table("bintaana-codes", "IREC", text, cases, [](int32_t model, const std::string& f) { return ntv2(false, model, f); });
+}
+
+TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("combined.grd");
+  const std::size_t grid1 = palvek_test::kCombinedFileHeader;
+  const int32_t n = at<int32_t>(bytes, grid1 + palvek_test::kCdNx) * at<int32_t>(bytes, grid1 + palvek_test::kCdNy);
+  const std::size_t grid2 = palvek_test::combined_grid2_at(static_cast<std::size_t>(n));
+  const std::vector<ScanCase> cases = {
+      {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside an item", cut(270), 9, "the item"},
+      {"the file ends inside an item", cut(bytes.size() - 1), 35 + 2 * n, "the item"},
+      read_error("a header item cannot be read", 11, 1, "the item"),
+      {"characters 1 to 22 of the title are not", [](const std::string& f) { return with_chars(f, 4, "tnl combined grid file"); },
+       2, ""},
+      {"grid 1's `NX` differs", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNx, int32_t{3}); },
+       14, ""},
+      {"grid 1's `NX` differs", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdXmin + 32, 0.0); },
+       14, ""},
+      {"the same for `NY`", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNy, int32_t{4}); }, 15,
+       ""},
+      {"grid 2's `NX` differs from grid 1's",
+       [&](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNx, int32_t{3}); }, 30 + n, "30 + N"},
+      {"grid 2's `NY` differs from grid 1's",
+       [&](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }, 31 + n, "31 + N"},
+      {"a value or trailer cannot be read", Change{}, 7, kNoLaterReadError},
+      {"a byte follows grid 2's trailer", [](const std::string& f) { return f + '\0'; }, 36 + 2 * n, "36 + 2N"},
+  };
+  check_scan_table("bitcdana-codes", "IREC", bytes, cases, combined);
+}
+
+TEST_F(DocsGridFiles, RasterScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("raster.grd");
+  const int m = static_cast<int8_t>(bytes.at(8));
+  const auto item = [m](int k) { return palvek_test::raster_offset(k, m); };
+  const int32_t n = at<int32_t>(bytes, item(26)) * at<int32_t>(bytes, item(27));
+  const auto type_byte = [&](int k, int8_t v) {
+    return [&item, k, v](const std::string& f) { return with_value(f, item(k), v); };
+  };
+  const std::vector<ScanCase> cases = {
+      {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside an item", cut(318), 36 + n, "the item"},
+      {"the file ends inside an item", cut(bytes.size() - 1), 37 + n, "the item"},
+      read_error("a header item cannot be read", 11, 1, "the item"),
+      {"the first of the type bytes", type_byte(14, 3), 14, ""},
+      {"the first of the type bytes", type_byte(16, 3), 16, ""},
+      {"the first of the type bytes", type_byte(28, 4), 28, ""},
+      {"the first of the type bytes", type_byte(32, 2), 32, ""},
+      {"the first of the type bytes", type_byte(36, 2), 36, ""},
+      {"`NY` differs from nint", [&](const std::string& f) { return with_value(f, item(27), int32_t{4}); }, 27, ""},
+      {"the same for `NX`", [&](const std::string& f) { return with_value(f, item(26), int32_t{4}); }, 26, ""},
+      {"the same for `NX`",
+       [&](const std::string& f) { return with_value(with_value(f, item(26), int32_t{4}), item(27), int32_t{4}); }, 26, ""},
+      {"a byte follows the final integer", [](const std::string& f) { return f + '\0'; }, 38 + n, "38 + N"},
+  };
+  check_scan_table("bilskana-codes", "IDET", bytes, cases, raster);
 }
 
 }  // namespace
