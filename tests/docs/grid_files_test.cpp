@@ -17,9 +17,11 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_units.h"
 #include "grids/slots.h"
 #include "palvek.h"
 #include "support/binary_grid_files.h"
@@ -981,10 +983,10 @@ ScanCase read_error(const std::string& cause, int32_t code, int32_t first, const
   return c;
 }
 
-TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
-  const std::string file = text_example("heights.txt");
+// The conditions of the scan table of TextGrid, brought about on the example heights.txt.
+std::vector<ScanCase> text_grid_scan_cases(const std::string& file) {
   const int32_t lines = static_cast<int32_t>(lines_of(file).size());
-  const std::vector<ScanCase> cases = {
+  return {
       {"the file defines a grid", unchanged(), 0, ""},
       {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 11},
       {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 0},
@@ -1002,6 +1004,11 @@ TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
       {"a word that is not a number", [](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }, 6,
        "that line's number"},
   };
+}
+
+TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
+  const std::string file = text_example("heights.txt");
+  const std::vector<ScanCase> cases = text_grid_scan_cases(file);
   check_scan_table("bispana1-codes", "NZEIL", file, cases, text_scan,
                    [](d::CodeRows& t, const d::Page::Row& row, const ScanOut& r) {
                      if (r.ierr == 0) {
@@ -1024,10 +1031,10 @@ TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
 // Values of header record r (from 1) of the binary form sit at byte 16(r - 1) + 8.
 std::size_t record_value(int r) { return 16 * static_cast<std::size_t>(r - 1) + 8; }
 
-TEST_F(DocsGridFiles, Ntv2BinaryScanCodesComeFromTheirConditions) {
-  const std::string bytes = binary_example("shifts-ntv2.gsb");
+// The conditions of the scan table of Ntv2Binary, brought about on the example shifts-ntv2.gsb.
+std::vector<ScanCase> ntv2_binary_scan_cases(const std::string& bytes) {
   const int32_t count = at<int32_t>(bytes, record_value(22));
-  const std::vector<ScanCase> cases = {
+  return {
       {"the file passed every check", unchanged(), 0, ""},
       {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
       {"the file cannot be opened", no_file(), 0, ""},
@@ -1057,18 +1064,23 @@ TEST_F(DocsGridFiles, Ntv2BinaryScanCodesComeFromTheirConditions) {
        [count](const std::string& f) { return with_chars(f, 16 * (22 + static_cast<std::size_t>(count)), "end     "); },
        23 + count, "23 + `GS_COUNT`"},
   };
+}
+
+TEST_F(DocsGridFiles, Ntv2BinaryScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("shifts-ntv2.gsb");
+  const std::vector<ScanCase> cases = ntv2_binary_scan_cases(bytes);
   check_scan_table("bintbana-codes", "IREC", bytes, cases, [](int32_t model, const std::string& f) { return ntv2(true, model, f); });
 }
 
-TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
-  const std::string text = text_example("shifts-ntv2.txt");
+// The conditions of the scan table of Ntv2Text, brought about on the example shifts-ntv2.txt.
+std::vector<ScanCase> ntv2_text_scan_cases(const std::string& text) {
   const int32_t count = static_cast<int32_t>(d::integer(lines_of(text).at(21).substr(8)));
   const auto value = [](int line, const std::string& field) {
     return [line, field](const std::string& f) {
       return with_line(f, line, lines_of(f).at(static_cast<std::size_t>(line - 1)).substr(0, 8) + field);
     };
   };
-  const std::vector<ScanCase> cases = {
+  return {
       {"the file passed every check", unchanged(), 0, ""},
       {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
       {"the file cannot be opened", no_file(), 0, ""},
@@ -1095,15 +1107,20 @@ TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
       {"columns 1 to 8 of the end line are not `END` followed by five blanks",
        [count](const std::string& f) { return with_line(f, 23 + count, "end"); }, 23 + count, "23 + `GS_COUNT`"},
   };
+}
+
+TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
+  const std::string text = text_example("shifts-ntv2.txt");
+  const std::vector<ScanCase> cases = ntv2_text_scan_cases(text);
   check_scan_table("bintaana-codes", "IREC", text, cases, [](int32_t model, const std::string& f) { return ntv2(false, model, f); });
 }
 
-TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
-  const std::string bytes = binary_example("combined.grd");
+// The conditions of the scan table of Combined, brought about on the example combined.grd.
+std::vector<ScanCase> combined_scan_cases(const std::string& bytes) {
   const std::size_t grid1 = palvek_test::kCombinedFileHeader;
   const int32_t n = at<int32_t>(bytes, grid1 + palvek_test::kCdNx) * at<int32_t>(bytes, grid1 + palvek_test::kCdNy);
   const std::size_t grid2 = palvek_test::combined_grid2_at(static_cast<std::size_t>(n));
-  const std::vector<ScanCase> cases = {
+  return {
       {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
       {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
       {"the file cannot be opened", no_file(), 0, ""},
@@ -1112,31 +1129,36 @@ TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
       read_error("a header item cannot be read", 11, 1, "the item"),
       {"characters 1 to 22 of the title are not", [](const std::string& f) { return with_chars(f, 4, "tnl combined grid file"); },
        2, ""},
-      {"grid 1's `NX` differs", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNx, int32_t{3}); },
+      {"grid 1's `NX` differs", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNx, int32_t{3}); },
        14, ""},
-      {"grid 1's `NX` differs", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdXmin + 32, 0.0); },
+      {"grid 1's `NX` differs", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdXmin + 32, 0.0); },
        14, ""},
-      {"the same for `NY`", [&](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNy, int32_t{4}); }, 15,
+      {"the same for `NY`", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNy, int32_t{4}); }, 15,
        ""},
       {"grid 2's `NX` differs from grid 1's",
-       [&](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNx, int32_t{3}); }, 30 + n, "30 + N"},
+       [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNx, int32_t{3}); }, 30 + n, "30 + N"},
       {"grid 2's `NY` differs from grid 1's",
-       [&](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }, 31 + n, "31 + N"},
+       [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }, 31 + n, "31 + N"},
       {"a value or trailer cannot be read", Change{}, 7, kNoLaterReadError},
       {"a byte follows grid 2's trailer", [](const std::string& f) { return f + '\0'; }, 36 + 2 * n, "36 + 2N"},
   };
+}
+
+TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("combined.grd");
+  const std::vector<ScanCase> cases = combined_scan_cases(bytes);
   check_scan_table("bitcdana-codes", "IREC", bytes, cases, combined);
 }
 
-TEST_F(DocsGridFiles, RasterScanCodesComeFromTheirConditions) {
-  const std::string bytes = binary_example("raster.grd");
+// The conditions of the scan table of Raster, brought about on the example raster.grd.
+std::vector<ScanCase> raster_scan_cases(const std::string& bytes) {
   const int m = static_cast<int8_t>(bytes.at(8));
   const auto item = [m](int k) { return palvek_test::raster_offset(k, m); };
   const int32_t n = at<int32_t>(bytes, item(26)) * at<int32_t>(bytes, item(27));
-  const auto type_byte = [&](int k, int8_t v) {
-    return [&item, k, v](const std::string& f) { return with_value(f, item(k), v); };
+  const auto type_byte = [=](int k, int8_t v) {
+    return [item, k, v](const std::string& f) { return with_value(f, item(k), v); };
   };
-  const std::vector<ScanCase> cases = {
+  return {
       {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
       {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
       {"the file cannot be opened", no_file(), 0, ""},
@@ -1148,13 +1170,207 @@ TEST_F(DocsGridFiles, RasterScanCodesComeFromTheirConditions) {
       {"the first of the type bytes", type_byte(28, 4), 28, ""},
       {"the first of the type bytes", type_byte(32, 2), 32, ""},
       {"the first of the type bytes", type_byte(36, 2), 36, ""},
-      {"`NY` differs from nint", [&](const std::string& f) { return with_value(f, item(27), int32_t{4}); }, 27, ""},
-      {"the same for `NX`", [&](const std::string& f) { return with_value(f, item(26), int32_t{4}); }, 26, ""},
+      {"`NY` differs from nint", [=](const std::string& f) { return with_value(f, item(27), int32_t{4}); }, 27, ""},
+      {"the same for `NX`", [=](const std::string& f) { return with_value(f, item(26), int32_t{4}); }, 26, ""},
       {"the same for `NX`",
-       [&](const std::string& f) { return with_value(with_value(f, item(26), int32_t{4}), item(27), int32_t{4}); }, 26, ""},
+       [=](const std::string& f) { return with_value(with_value(f, item(26), int32_t{4}), item(27), int32_t{4}); }, 26, ""},
+      {"a node record or the final integer cannot be read", Change{}, 7, kNoLaterReadError},
       {"a byte follows the final integer", [](const std::string& f) { return f + '\0'; }, 38 + n, "38 + N"},
   };
+}
+
+TEST_F(DocsGridFiles, RasterScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("raster.grd");
+  const std::vector<ScanCase> cases = raster_scan_cases(bytes);
   check_scan_table("bilskana-codes", "IDET", bytes, cases, raster);
+}
+
+}  // namespace
+
+namespace {
+
+// What a read gave, and whether it wrote the host's arrays.
+struct ReadOut {
+  int32_t ierr = kGridUnwrittenInt, nval = kGridUnwrittenInt;
+  bool arrays_written = false;
+};
+
+// A form of file as its read table is checked: the example, its scan and read, the conditions
+// under which its scan fails, and how the file is spoilt after a scan (for the "13, 7" row).
+struct ReadForm {
+  std::string table, example;
+  Scanner scan;
+  std::function<void(int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>& w, ReadOut& out)> read;
+  std::vector<ScanCase> scan_cases;
+  std::string spoilt_cause;  // the read table's phrase for a file spoilt after its scan
+  std::vector<std::pair<Change, int32_t>> spoilt;  // spoilt so, with the code the read gives
+};
+
+void check_read_table(const ReadForm& form, const ReadForm& other) {
+  SCOPED_TRACE(form.table);
+  d::CodeRows t(page(), form.table);
+  const std::string file = "example";
+  int32_t nanz = 0;
+  const auto scan = [&](int32_t model = kModel) {
+    palvek_test::write_file(file, form.example);
+    const ScanOut s = form.scan(model, file);
+    ASSERT_EQ(s.ierr, 0);
+  };
+  // NX·NY of the example, from a load of it.
+  const auto nodes_of_example = [&] {
+    palvek_test::write_file(file, form.example);
+    EXPECT_EQ(form.scan(kModel, file).ierr, 0);
+    std::vector<float> v = host_array(1 << 16), w = host_array(1 << 16);
+    ReadOut r;
+    form.read(kModel, 1 << 16, v, w, r);
+    EXPECT_EQ(r.ierr, 0);
+    const Slot p = bisppar();
+    palvek_test::clear_slot_table();
+    return p.nx * p.ny;
+  };
+  nanz = nodes_of_example();
+  ASSERT_GT(nanz, 0);
+  const auto read = [&](int32_t model, int32_t nmax) {
+    std::vector<float> v = host_array(nanz), w = host_array(nanz);
+    ReadOut r;
+    form.read(model, nmax, v, w, r);
+    r.arrays_written = v.front() != kUntouched || w.front() != kUntouched;
+    EXPECT_EQ(v.back(), kUntouched);
+    return r;
+  };
+  const auto nothing = [&](const d::Page::Row& row, const ReadOut& r) {
+    EXPECT_FALSE(r.arrays_written);
+    if (form.table == "bisples1-codes") {
+      t.says(row, "what is written", "`NVAL` 0");
+      EXPECT_EQ(r.nval, 0);
+    } else {
+      t.says(row, "what is written", "nothing");
+    }
+  };
+  // The row says the slot is marked with this code, by its number where the row lists one.
+  const auto marked = [&](const d::Page::Row& row, int32_t code) {
+    if (row.cells.empty()) return;
+    const bool one = row["IERR"] == std::to_string(code);
+    t.says(row, "what is written", one ? "the slot is marked with " + std::to_string(code) : "the slot is marked with the code");
+    EXPECT_EQ(bisppar().ierr, code);
+  };
+
+  scan();
+  ReadOut r = read(kModel, nanz);
+  t.says(t.provoked("the file was read", r.ierr), "what is written", "the slot is ready");
+  EXPECT_TRUE(r.arrays_written);
+  EXPECT_EQ(bisppar().ierr, 0);
+
+  for (const int32_t wrong : {kModel + 1, 11}) {
+    scan();
+    r = read(wrong, nanz);
+    const d::Page::Row row = t.provoked(wrong == 11 ? "`MODEL` outside 1..10" : "not the slot of the last scan", r.ierr);
+    t.says(row, "what is written", "the scanned file stays open for the right read");
+    nothing(row, r);
+    EXPECT_EQ(read(kModel, nanz).ierr, 0) << "the right read after it";
+  }
+  palvek_test::write_file("other", other.example);
+  ASSERT_EQ(other.scan(kModel, "other").ierr, 0);
+  r = read(kModel, nanz);
+  nothing(t.provoked("the last scan was not", r.ierr), r);
+  ReadOut right;
+  std::vector<float> v = host_array(1 << 16), w = host_array(1 << 16);
+  other.read(kModel, 1 << 16, v, w, right);
+  EXPECT_EQ(right.ierr, 0) << "the right read after it";
+
+  // Every failed scan followed by a read; a code that only an excused condition of the scan
+  // gives is excused here too.
+  std::set<int32_t> failed_scans;
+  for (const ScanCase& c : form.scan_cases) {
+    if (c.change == nullptr && c.file.empty()) continue;
+    const ScanOut s = form.scan(c.model, case_file(c, form.example));
+    if (s.ierr == 0 || s.ierr == 1) continue;
+    failed_scans.insert(s.ierr);
+    SCOPED_TRACE("after a scan that failed: " + c.cause);
+    r = read(kModel, nanz);
+    const d::Page::Row row = t.provoked("the scan failed with this code", r.ierr);
+    EXPECT_EQ(r.ierr, s.ierr);
+    nothing(row, r);
+    marked(row, s.ierr);
+  }
+  for (const ScanCase& c : form.scan_cases) {
+    if (c.change == nullptr && c.file.empty() && !failed_scans.count(c.detail)) {
+      t.excused("the scan failed with this code", c.detail, c.detail_text);
+    }
+  }
+
+  scan();
+  r = read(kModel, nanz - 1);
+  d::Page::Row row = t.provoked("`NMAX` smaller than", r.ierr);
+  nothing(row, r);
+  marked(row, 4);
+
+  scan();
+  ASSERT_EQ(read(kModel, nanz).ierr, 0);
+  r = read(kModel, nanz);
+  row = t.provoked("no scan waits for a read", r.ierr);
+  nothing(row, r);
+  marked(row, 5);
+
+  for (const auto& [spoil, code] : form.spoilt) {
+    scan();
+    palvek_test::write_file(file, spoil(form.example));
+    r = read(kModel, nanz);
+    row = t.provoked(form.spoilt_cause, r.ierr);
+    EXPECT_EQ(r.ierr, code);
+    marked(row, r.ierr);
+  }
+
+  scan();
+  palvek::core::close_unit(kLun);
+  r = read(kModel, nanz);
+  row = t.provoked("another library call closed or reused the unit", r.ierr);
+  EXPECT_EQ(r.ierr, 7);
+  marked(row, 7);
+  t.expect_complete();
+}
+
+ReadForm text_form() {
+  const std::string file = text_example("heights.txt");
+  return {"bisples1-codes", file, text_scan,
+          [](int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>&, ReadOut& out) {
+            int32_t nzeil = kGridUnwrittenInt;
+            BISPLES1(&model, &nmax, v.data(), &out.nval, &out.ierr, &nzeil);
+          },
+          text_grid_scan_cases(file), "the file changed after its scan",
+          {{[](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }, 7}}};
+}
+
+ReadForm pair_form(const std::string& table, const std::string& example, const Scanner& scan, PairRead reader,
+                   std::vector<ScanCase> cases, const std::string& spoilt_cause,
+                   std::vector<std::pair<Change, int32_t>> spoilt) {
+  return {table, example, scan,
+          [reader](int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>& w, ReadOut& out) {
+            reader(&model, &nmax, v.data(), w.data(), &out.ierr);
+          },
+          std::move(cases), spoilt_cause, std::move(spoilt)};
+}
+
+TEST_F(DocsGridFiles, ReadCodesComeFromTheirConditions) {
+  const std::string gsb = binary_example("shifts-ntv2.gsb"), ntv2_text = text_example("shifts-ntv2.txt");
+  const std::string grd = binary_example("combined.grd"), raster_grd = binary_example("raster.grd");
+  const std::vector<ReadForm> forms = {
+      text_form(),
+      pair_form("bintbles-codes", gsb, [](int32_t m, const std::string& f) { return ntv2(true, m, f); }, BINTBLES,
+                ntv2_binary_scan_cases(gsb), "the file was shortened", {{cut(400), 13}}),
+      pair_form("bintales-codes", ntv2_text, [](int32_t m, const std::string& f) { return ntv2(false, m, f); }, BINTALES,
+                ntv2_text_scan_cases(ntv2_text), "the file was shortened or changed since the scan",
+                {{keep_lines(24), 13},
+                 {[](const std::string& f) { return replaced_in_line(f, 24, "-4.500000", "-4.5O0000"); }, 7}}),
+      pair_form("bitcdles-codes", grd, combined, BITCDLES, combined_scan_cases(grd), "the file was shortened",
+                {{cut(grd.size() - 20), 13}}),
+      pair_form("bilskles-codes", raster_grd, raster, BILSKLES, raster_scan_cases(raster_grd), "the file was shortened",
+                {{cut(raster_grd.size() - 10), 13}}),
+  };
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    check_read_table(forms[k], forms[(k + 1) % forms.size()]);
+    palvek_test::clear_slot_table();
+  }
 }
 
 }  // namespace
