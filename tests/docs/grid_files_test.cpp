@@ -26,6 +26,7 @@
 #include "palvek.h"
 #include "support/binary_grid_files.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
@@ -187,9 +188,22 @@ const d::Page::Row& row_of(const std::vector<d::Page::Row>& rows, const std::str
 
 // Element, I, J and the node's coordinates of a node table's row agree with the slot's
 // geometry; returns the element (from 0).
+// The page's own rule, "Node (I, J) is element I + (J − 1)·`NX` of each array", read from its
+// prose; it must say what the README says for every array.
+std::string node_position() {
+  std::string rule;
+  for (const std::string& w : page().words_after("Node (I, J) is element ")) {
+    if (w == "of") break;
+    rule += w + " ";
+  }
+  return rule;
+}
+
 std::size_t check_node_position(const d::Page::Row& r, const Slot& s, const char* x, const char* y) {
   const int32_t element = d::integer(r["element"]), i = d::integer(r["I"]), j = d::integer(r["J"]);
-  EXPECT_EQ(element, i + (j - 1) * s.nx) << "element of node (" << i << ", " << j << ")";
+  static const std::string rule = node_position();
+  EXPECT_EQ(element, d::page_value(rule, {{"I", i}, {"J", j}, {"NX", s.nx}})) << "element of node (" << i << ", " << j << ")";
+  EXPECT_EQ(element, d::conventions().element(i, j, s.nx)) << "the README's position of node (" << i << ", " << j << ")";
   EXPECT_AGREES(s.xmin + (i - 1) * s.dx, r[x]);
   EXPECT_AGREES(s.ymin + (j - 1) * s.dy, r[y]);
   return static_cast<std::size_t>(element - 1);
