@@ -1388,3 +1388,186 @@ TEST_F(DocsGridFiles, ReadCodesComeFromTheirConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the raster layout against the page's own example ---------------------------------------
+
+// A labelled group of the hex example: the first item its comment names, where it starts and
+// how many bytes it has (up to the next labelled line), and its comment.
+struct HexItem {
+  int first_item;
+  std::size_t offset, bytes;
+  std::string comment;
+};
+
+std::vector<HexItem> hex_items(const std::string& name) {
+  std::vector<std::string> block;
+  bool inside = false, next = false;
+  for (const std::string& line : page().lines()) {
+    if (d::trim(line) == "<!-- hexfile: " + name + " -->") next = true;
+    if (d::is_fence(line)) {
+      if (inside) break;
+      inside = next;
+      continue;
+    }
+    if (inside) block.push_back(line);
+  }
+  std::vector<HexItem> out;
+  for (const std::string& line : block) {
+    const std::size_t colon = line.find(':'), bar = line.find('|');
+    const std::string comment = bar == std::string::npos ? "" : d::trim(line.substr(bar + 1));
+    const std::size_t bytes = words(line.substr(colon + 1, bar - colon - 1)).size();
+    if (comment.rfind("item", 0) == 0) {
+      const std::string rest = comment.substr(comment.find(' ') + 1);
+      out.push_back({std::stoi(rest), static_cast<std::size_t>(d::integer(line.substr(0, colon))), bytes, comment});
+    } else {
+      EXPECT_FALSE(out.empty()) << line;
+      if (!out.empty()) out.back().bytes += bytes;
+    }
+  }
+  return out;
+}
+
+// The size of one value of a layout type, 0 for text.
+std::size_t type_size(const std::string& type) {
+  static const std::map<std::string, std::size_t> sizes = {{"int8", 1},  {"int16", 2},  {"int32", 4},
+                                                           {"real32", 4}, {"real64", 8}, {"text", 0}};
+  const auto it = sizes.find(type);
+  if (it == sizes.end()) throw std::runtime_error("no type " + type);
+  return it->second;
+}
+
+// The items of a cell: "1 to 4", "9, 10", "36 + k", as first and last.
+std::pair<int64_t, int64_t> item_range(const std::string& cell, const std::map<std::string, int64_t>& names) {
+  const std::size_t to = cell.find(" to "), comma = cell.find(", ");
+  if (to != std::string::npos) return {d::page_value(cell.substr(0, to), names), d::page_value(cell.substr(to + 4), names)};
+  if (comma != std::string::npos) return {d::page_value(cell.substr(0, comma), names), d::page_value(cell.substr(comma + 2), names)};
+  const int64_t v = d::page_value(cell, names);
+  return {v, v};
+}
+
+TEST_F(DocsGridFiles, RasterLayoutIsTheExamplesLayout) {
+  const std::string bytes = binary_example("raster.grd");
+  const std::vector<HexItem> hex = hex_items("raster.grd");
+  // m and N of the example from its own bytes at the places the table gives.
+  std::map<std::string, int64_t> names{{"m", 0}, {"N", 0}, {"k", 1}};
+  const auto rows = page().rows("layout-item");
+  const auto row_of_item = [&](int64_t item) -> const d::Page::Row& {
+    for (const d::Page::Row& r : rows) {
+      const auto [first, last] = item_range(r["item"], names);
+      if (first <= item && item <= last) return r;
+    }
+    throw std::runtime_error("no layout row of item " + std::to_string(item));
+  };
+  names["m"] = std::max<int64_t>(0, static_cast<int8_t>(bytes.at(static_cast<std::size_t>(d::page_value(row_of_item(5)["offset"], names)))));
+  const std::size_t at26 = static_cast<std::size_t>(d::page_value(row_of_item(26)["offset"], names));
+  names["N"] = int64_t{at<int32_t>(bytes, at26)} * at<int32_t>(bytes, at26 + 4);
+  ASSERT_GT(names["N"], 0);
+
+  // The rows, the node record's row once per record, run through the file without a gap, and
+  // each starts where the example's comment puts its first item, with as many bytes.
+  std::size_t offset = 0;
+  int64_t next_item = 1;
+  std::size_t hex_at = 0;
+  for (const d::Page::Row& r : rows) {
+    const bool per_record = r["item"].find('k') != std::string::npos;
+    for (int64_t k = 1; k <= (per_record ? names["N"] : 1); ++k) {
+      names["k"] = k;
+      SCOPED_TRACE("layout row " + r["item"] + (per_record ? ", k = " + std::to_string(k) : ""));
+      const auto [first, last] = item_range(r["item"], names);
+      EXPECT_EQ(first, next_item);
+      next_item = last + 1;
+      EXPECT_EQ(static_cast<std::size_t>(d::page_value(r["offset"], names)), offset);
+      // Size: "count × size" of a type, "2 × real32" as the type of one item.
+      std::string type = r["type"];
+      int64_t per_type = 1;
+      if (const std::size_t x = type.find("\xC3\x97"); x != std::string::npos) {
+        per_type = d::integer(d::trim(type.substr(0, x)));
+        type = d::trim(type.substr(x + 2));
+      }
+      const std::size_t size = static_cast<std::size_t>(d::page_value(r["size"], names));
+      const std::string& size_cell = r["size"];
+      if (type_size(type) != 0) {
+        EXPECT_EQ(size, static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(per_type) * type_size(type));
+        if (const std::size_t x = size_cell.find("\xC3\x97"); x != std::string::npos) {
+          EXPECT_EQ(d::integer(d::trim(size_cell.substr(x + 2))), static_cast<int32_t>(type_size(type))) << size_cell;
+        }
+      }
+      // The example's labelled lines of the row's items: the first at the row's offset, each
+      // further one where the items before it end, all of them together as long as the row.
+      while (hex_at < hex.size() && hex[hex_at].first_item < first) ++hex_at;
+      if (hex_at < hex.size() && hex[hex_at].first_item == first) {
+        std::size_t covered = 0;
+        for (; hex_at < hex.size() && hex[hex_at].first_item <= last; ++hex_at) {
+          const HexItem& h = hex[hex_at];
+          EXPECT_EQ(h.offset, offset + covered) << h.comment;
+          covered += h.bytes;
+          for (const char* t : {"int8", "int16", "int32", "real32", "real64"}) {
+            if (h.comment.find(t) != std::string::npos) {
+              EXPECT_EQ(type, t) << h.comment;
+            }
+          }
+        }
+        EXPECT_EQ(covered, size);
+      } else {
+        ADD_FAILURE() << "the example has no line that starts item " << first;
+      }
+      // A type byte holds what the table says it must.
+      const std::size_t must = r["content"].find("must be ");
+      if (must != std::string::npos) {
+        EXPECT_EQ(static_cast<int>(static_cast<int8_t>(bytes.at(offset))), d::integer(r["content"].substr(must + 8)));
+      }
+      offset += size;
+    }
+  }
+  EXPECT_EQ(offset, bytes.size()) << "the last item ends the file";
+  // The prose's file size, "exactly 274 + m + 8N bytes long".
+  const std::vector<std::string> after = page().words_after("`NX`·`NY`. The file is exactly ");
+  std::string rule;
+  for (const std::string& w : after) {
+    if (w == "bytes") break;
+    rule += w + " ";
+  }
+  EXPECT_EQ(static_cast<std::size_t>(d::page_value(rule, names)), bytes.size()) << rule;
+
+  // What the library reads at the table's places: the extents in radians times the page's
+  // factor, the counts, the model name and the value type.
+  palvek_test::write_file("raster.grd", bytes);
+  const LatticeScan scan = raster_scan("raster.grd");
+  ASSERT_EQ(scan.ierr, 0);
+  const double factor = d::number(page().words_after("The scan multiplies the six extents and spacings by ").at(0));
+  // The value the content column names in backticks: its item is the row's first plus the
+  // name's place among the row's names.
+  const auto named = [&](const std::string& name, std::size_t width) {
+    for (const d::Page::Row& r : rows) {
+      std::vector<std::string> names_in_row;
+      const std::string& c = r["content"];
+      for (std::size_t open = c.find('`'); open != std::string::npos; open = c.find('`', c.find('`', open + 1) + 1)) {
+        names_in_row.push_back(c.substr(open + 1, c.find('`', open + 1) - open - 1));
+      }
+      const auto it = std::find(names_in_row.begin(), names_in_row.end(), name);
+      if (it == names_in_row.end()) continue;
+      return static_cast<std::size_t>(d::page_value(r["offset"], names)) + width * static_cast<std::size_t>(it - names_in_row.begin());
+    }
+    throw std::runtime_error("no layout row names " + name);
+  };
+  const auto real_of = [&](const std::string& name) { return at<double>(bytes, named(name, 8)); };
+  EXPECT_EQ(real_of("XMIN") * factor, scan.xmin);
+  EXPECT_EQ(real_of("YMIN") * factor, scan.ymin);
+  EXPECT_EQ(real_of("XMAX") * factor, scan.xmax);
+  EXPECT_EQ(real_of("YMAX") * factor, scan.ymax);
+  EXPECT_EQ(real_of("DX") * factor, scan.dx);
+  EXPECT_EQ(real_of("DY") * factor, scan.dy);
+  EXPECT_EQ(std::string(scan.zmod, 31), bytes.substr(named("ZMOD", 0), 31));
+  EXPECT_EQ(scan.nanz, names["N"]);
+  const int8_t value_type = static_cast<int8_t>(bytes.at(static_cast<std::size_t>(d::page_value(row_of_item(16)["offset"], names))));
+  EXPECT_EQ(scan.ivtyp, value_type == 2 ? 1 : 0);
+  std::vector<float> hrv = host_array(scan.nanz), hrw = host_array(scan.nanz);
+  ASSERT_EQ(pair_read(BILSKLES, hrv, hrw, scan.nanz), 0);
+  const Slot s = bisppar();
+  EXPECT_EQ(s.nx, at<int32_t>(bytes, named("NX", 4)));
+  EXPECT_EQ(s.ny, at<int32_t>(bytes, named("NY", 4)));
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "grids/slots.h"
 #include "palvek.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
@@ -572,6 +573,83 @@ TEST(DocsGrids, SplineKernelCodesComeFromTheirConditions) {
     }
     t.expect_complete();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The limits and codes the prose of the queries states, read from it: the spline's block of
+// nodes and the cells it serves, the smallest grids, the code of a point beyond the grid.
+TEST_F(DocsGridsSlots, QueryLimitsOfTheProse) {
+  constexpr int32_t kSlot = 2;
+  const auto field = [](double x, double y) { return 1 + x + 10 * y; };
+
+  // "The value comes from the 6 by 6 nodes around the point's cell": a missing node changes
+  // the spline's answer exactly at the block's columns and rows.
+  const std::vector<std::string> block = page().words_after("The value comes from the ");
+  ASSERT_GE(block.size(), 3u);
+  ASSERT_EQ(block[1], "by");
+  const int32_t cols = d::integer(block[0]), rows = d::integer(block[2]);
+  const GridDef big = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 14, 14);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, big), 0);
+  const std::vector<float> nodes = palvek_test::node_array(big, field);
+  std::set<int32_t> columns_seen, rows_seen;
+  for (int32_t i = 1; i <= 14; ++i) {
+    std::vector<float> holes = nodes;
+    holes[static_cast<size_t>(i - 1 + 6 * 14)] = static_cast<float>(big.nodata1);  // node (i, 7)
+    if (palvek_test::bisppun1(kSlot, holes, 6.5, 6.5).ierr == 8) columns_seen.insert(i);
+    holes = nodes;
+    holes[static_cast<size_t>(6 + (i - 1) * 14)] = static_cast<float>(big.nodata1);  // node (7, i)
+    if (palvek_test::bisppun1(kSlot, holes, 6.5, 6.5).ierr == 8) rows_seen.insert(i);
+  }
+  EXPECT_EQ(static_cast<int32_t>(columns_seen.size()), cols);
+  EXPECT_EQ(static_cast<int32_t>(rows_seen.size()), rows);
+
+  // "needs 3 ≤ I ≤ `NX` − 3 and 3 ≤ J ≤ `NY` − 3; everything else returns 9": the cells served
+  // in a grid of 14 by 14 nodes, read from the prose.
+  const std::vector<std::string> band = page().words_after("and the query needs ");
+  ASSERT_GE(band.size(), 7u);
+  ASSERT_EQ(band[1] + band[2] + band[3], "≤I≤");
+  const int32_t first = d::integer(band[0]), from_last = d::integer(band[6].substr(0, band[6].find_first_not_of("0123456789")));
+  const int32_t refused = d::integer_after(page(), "3 ≤ J ≤ `NY` − 3; everything else returns ");
+  for (int32_t cell = 1; cell <= 13; ++cell) {
+    const bool served = first <= cell && cell <= 14 - from_last;
+    const palvek_test::Val1 v = palvek_test::bisppun1(kSlot, nodes, cell - 0.5, 6.5);
+    EXPECT_EQ(v.ierr, served ? 0 : refused) << "cell " << cell;
+    EXPECT_EQ(palvek_test::bisppun1(kSlot, nodes, 6.5, cell - 0.5).ierr, served ? 0 : refused) << "row " << cell;
+  }
+
+  // "a grid with fewer than 6 columns or 6 rows serves no point at all".
+  const int32_t fewest = d::integer_after(page(), "and a grid with fewer than ");
+  for (const int32_t n : {fewest - 1, fewest}) {
+    const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, n, 14);
+    ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+    const std::vector<float> a = palvek_test::node_array(g, field);
+    bool any = false;
+    for (double x = 0.25; x < n - 1; x += 0.5) any = any || palvek_test::bisppun1(kSlot, a, x, 6.5).ierr == 0;
+    EXPECT_EQ(any, n >= fewest) << n << " columns";
+  }
+
+  // "with `NX` or `NY` below 2 every query returns 9", and a hair beyond the grid gives 9.
+  const int32_t smallest = d::integer_after(page(), "with `NX` or `NY` below ");
+  const int32_t below = d::integer_after(page(), "below 2 every query returns ");
+  for (const int32_t n : {smallest - 1, smallest}) {
+    const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, n, 3);
+    ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+    const std::vector<float> a(static_cast<size_t>(3 * std::max(n, 1)), 1.0f);
+    const int32_t code = palvek_test::bilipun1(kSlot, a, 0.0, 0.5).ierr;
+    if (n < smallest) {
+      EXPECT_EQ(code, below);
+      EXPECT_EQ(palvek_test::biliinv2(kSlot, a, a, 0.0, 1e-9, 0.0, 0.5).ierr, below);
+    } else {
+      EXPECT_EQ(code, 0);
+    }
+  }
+  const int32_t beyond = d::integer_after(page(), "and refuses a point a hair beyond it with ");
+  ASSERT_EQ(palvek_test::define_grid(kSlot, big), 0);
+  EXPECT_EQ(palvek_test::bilipun1(kSlot, nodes, 13.0, 13.0).ierr, 0);
+  EXPECT_EQ(palvek_test::bilipun1(kSlot, nodes, std::nextafter(13.0, 14.0), 13.0).ierr, beyond);
 }
 
 }  // namespace
