@@ -31,6 +31,7 @@
 #include "geoid/scramble.h"
 #include "palvek.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/geoid.h"
 #include "support/grids.h"
@@ -1148,6 +1149,7 @@ TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
     const auto [y, x] = query_point("queries-points", "10 km east of the square");
     const UndQuery q = undpun(kModel, y, x);
     t.says(t.provoked("the point lies outside the polygon around the support points", q.ierr), "what is written", "`U`");
+    EXPECT_EQ(q.ierr, d::integer_after(page(), "points the value is extrapolated and comes with `IERR` "));
     EXPECT_NE(q.u, -777.0);
   }
   Loaded r;
@@ -1169,6 +1171,12 @@ TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
   nothing(undpun(11, y, x), "`MODEL` outside 1..10");
   nothing(undpun(0, y, x), "`MODEL` outside 1..10");
   nothing(undpun(kModel + 5, y, x), "the slot holds no undulation model");
+  // The same codes as the prose states them.
+  EXPECT_EQ(undpun(kModel + 5, y, x).ierr, d::integer_after(page(), "`UNDPUN` returns "));
+  {
+    const auto [ny, nx] = query_point("queries-grid", "north of the grid");
+    EXPECT_EQ(undpun(kModel, ny, nx).ierr, d::integer_after(page(), "a point farther out gives "));
+  }
 
   // The slot's grid entries taken by grid reads after the load.
   reload();

@@ -434,7 +434,7 @@ TEST_F(DocsGridFiles, TextGridNumbers) {
     palvek_test::write_file("numbers.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
     const TextGridScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
     if (r["read as"] == "refused") {
-      EXPECT_EQ(scan.ierr, 7);
+      EXPECT_EQ(scan.ierr, d::integer_after(page(), "a word that is refused fails the scan with "));
       EXPECT_EQ(scan.nzeil, 1);
       continue;
     }
@@ -1126,6 +1126,9 @@ std::vector<ScanCase> ntv2_text_scan_cases(const std::string& text) {
 TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
   const std::string text = text_example("shifts-ntv2.txt");
   const std::vector<ScanCase> cases = ntv2_text_scan_cases(text);
+  // "a value aligned anywhere else, such as `NUM_OREC             11`, is refused with code 11".
+  palvek_test::write_file("aligned", with_line(text, 1, "NUM_OREC             11"));
+  EXPECT_EQ(ntv2(false, kModel, "aligned").ierr, d::integer_after(page(), "is refused with code "));
   check_scan_table("bintaana-codes", "IREC", text, cases, [](int32_t model, const std::string& f) { return ntv2(false, model, f); });
 }
 
@@ -1279,6 +1282,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
     scan();
     r = read(wrong, nanz);
     const d::Page::Row row = t.provoked(wrong == 11 ? "`MODEL` outside 1..10" : "not the slot of the last scan", r.ierr);
+    EXPECT_EQ(r.ierr, d::integer_after(page(), "either reads the new file (same slot and form) or returns "));
     t.says(row, "what is written", "the scanned file stays open for the right read");
     nothing(row, r);
     EXPECT_EQ(read(kModel, nanz).ierr, 0) << "the right read after it";
@@ -1322,6 +1326,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
   scan();
   ASSERT_EQ(read(kModel, nanz).ierr, 0);
   r = read(kModel, nanz);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "and a further read returns "));
   row = t.provoked("no scan waits for a read", r.ierr);
   nothing(row, r);
   marked(row, 5);

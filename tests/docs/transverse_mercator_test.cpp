@@ -17,6 +17,7 @@
 #include "projections/grid_refs/mgrs.h"
 #include "projections/tm/conversions.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "docs/projection_pages.h"
@@ -223,13 +224,27 @@ TEST(DocsTransverseMercator, ZoneChangeOutOfTheWindowIsAWarning) {
   u.rmin = 4e6;  // ... with eastings of zone 4 only
   u.rmax = 5e6;
   t::define_user_system(kUndefined, u);
+  // The codes as the prose states them: "with 8 by `GEGGKO`, with 6 by `GKOMER`".
+  const int32_t by_geggko = d::integer_after(page(), "A computed point outside it is written and reported: with ");
+  const int32_t by_gkomer = d::integer_after(page(), "by `GEGGKO`, with ");
   const t::Grid r = t::gkomer(kUndefined, 4608639.439, 5819583.909, 0, 1);
-  EXPECT_EQ(r.ierr, 6);
+  EXPECT_EQ(r.ierr, by_gkomer);
   EXPECT_EQ(r.zone, 4);
   EXPECT_NEAR(r.rw, 5404939.743, 1e-3);
   // GEGGKO reports the same point with 8, written.
   const t::Grid g = t::geggko(kUndefined, 52.5, 13.6, t::kUntouchedZone, 2);
-  EXPECT_EQ(g.ierr, 8);
+  EXPECT_EQ(g.ierr, by_geggko);
+  // A given point outside the window: "refused with `IERR` 8 and nothing written".
+  const t::Geo refused = t::gkogeg(kUndefined, 5404939.743, 5819583.909);
+  EXPECT_EQ(refused.ierr, d::integer_after(page(), "A given point outside the window is refused with `IERR` "));
+  EXPECT_EQ(refused.phi, t::kUntouched);
+  // An easting beyond its zone: "warn with `IERR` 5 (the easting was given) or 6 (the easting
+  // was computed)".
+  const int32_t given = d::integer_after(page(), "The routines still convert such a point and warn with `IERR` ");
+  const int32_t computed = d::integer_after(page(), "(the easting was given) or ");
+  define_systems();
+  EXPECT_EQ(t::gkogeg(kGk, 4000000, 5821086.154).ierr, given);
+  EXPECT_EQ(t::geggko(kGk, 52.5, 19.6, 4, 3).ierr, computed);
   EXPECT_EQ(g.zone, 5);
   EXPECT_NEAR(g.rw, 5404939.743, 1e-3);
   palvek_test::clear_tm_system(kUndefined);
