@@ -25,6 +25,7 @@
 #include "scatter/thiessen.h"
 #include "scatter/thiessen_topology.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/interpolation.h"
 #include "support/natural_neighbour.h"
@@ -117,6 +118,7 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
     }
     if (code == sc::kSingularMatrix) {
       EXPECT_EQ(r.counter, 2);  // the column where it stopped
+      EXPECT_EQ(r.ierr, d::integer_after(page(), "Two coinciding support points make the matrix singular (`IERR` "));
     }
   }
 }
@@ -303,6 +305,9 @@ TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
 TEST_F(DocsScatter, InsertionCodesAreTheLibrarys) {
   EXPECT_EQ(codes("thiessen-insert-codes", "IERR"), (std::set<int>{sc::kEdgeListFull, sc::kCoincidentPoint}));
   d::CodeRows t(page(), "thiessen-insert-codes");
+  // "a build that runs out reports it (`IERR` 1)".
+  HostStructure short_arrays(square_with_centre(), 4);
+  EXPECT_EQ(short_arrays.build(), d::integer_after(page(), "a build that runs out reports it (`IERR` "));
   // Edge list full: four points on one circle need six edges; the edges changed so far stay.
   HostStructure full({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 4);
   const int32_t ierr_full = full.insert_in_order({1, 2, 3, 4});

@@ -12,6 +12,7 @@
 
 #include "docs/projection_pages.h"
 #include "palvek.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/degrees.h"
 
@@ -119,7 +120,7 @@ TEST(DocsStereographicGrid, Window) {
     const t::Result on = t::to_geographic(kNr, c.e, c.n);
     ASSERT_EQ(on.ierr, 0);
     const t::Result beyond = t::to_geographic(kNr, c.e + c.beyond_e, c.n + c.beyond_n);
-    EXPECT_EQ(beyond.ierr, 8);
+    EXPECT_EQ(beyond.ierr, d::integer_after(page(), "a point whose easting or northing lies outside it gives IERR "));
     EXPECT_EQ(beyond.x, t::kUntouched);
     EXPECT_EQ(beyond.y, t::kUntouched);
     // GEGNLS: a centimetre inside the bound passes; a few metres beyond it gives 8 with the

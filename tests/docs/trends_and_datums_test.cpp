@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 
 namespace {
@@ -154,6 +155,8 @@ TEST(DocsTrends, CodesOfTheFits) {
       {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 10); }},
       {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
+  // "Two samples give the line through them with `S0` = 0; one gives `IERR` 1."
+  EXPECT_EQ(fit("TRGLOE", one, one, one).ierr, d::integer_after(page(), "one gives `IERR` "));
   std::set<int> listed;
   std::set<std::pair<int, std::string>> reached;
   for (const auto& row : page().rows("trend-codes")) {
