@@ -1576,3 +1576,53 @@ TEST_F(DocsGridFiles, RasterLayoutIsTheExamplesLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value a text grid reads for WORD, as the value of the first line of a grid of 2 by 2
+// nodes; its scan's code when the word is refused.
+std::pair<int32_t, float> text_grid_value(const std::string& word) {
+  palvek_test::write_file("spelling.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
+  const TextGridScan scan = bispana(1, "spelling.txt", kTextNoData, kTextNoData);
+  if (scan.ierr != 0) return {scan.ierr, 0.0f};
+  std::vector<float> hra = host_array(scan.nanz), unused;
+  const int32_t ierr = bisples(1, hra, unused).ierr;
+  return {ierr, hra[0]};
+}
+
+// The number spellings the text grid's prose accepts: its list of one number in five
+// spellings, its longest word and its word without implied decimals.
+TEST_F(DocsGridFiles, TextGridNumberSpellingsOfTheProse) {
+  std::vector<std::string> same;
+  for (const std::string& w : page().words_after("introduced by `E`, `e`, `D` or `d`, or by its sign alone: ")) {
+    if (w == "are") break;
+    if (w == "and") continue;
+    std::string word = w;
+    while (!word.empty() && word.back() == ',') word.pop_back();
+    ASSERT_TRUE(word.size() >= 2 && word.front() == '`' && word.back() == '`') << w;
+    same.push_back(word.substr(1, word.size() - 2));
+  }
+  ASSERT_GE(same.size(), 5u);
+  const auto [first_ierr, first] = text_grid_value(same[0]);
+  ASSERT_EQ(first_ierr, 0) << same[0];
+  EXPECT_EQ(first, static_cast<float>(d::number(same[0])));
+  for (const std::string& w : same) {
+    const auto [ierr, v] = text_grid_value(w);
+    EXPECT_EQ(ierr, 0) << w;
+    EXPECT_EQ(v, first) << w;
+  }
+  // "There are no implied decimals: `125` is 125."
+  const std::vector<std::string> plain = page().words_after("There are no implied decimals: ");
+  ASSERT_GE(plain.size(), 3u);
+  ASSERT_EQ(plain[1], "is");
+  const auto [ierr, v] = text_grid_value(d::text_cell(plain[0]));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(v, static_cast<float>(d::integer(plain[2].substr(0, plain[2].find('.')))));
+  // "Numbers are words of at most 20 characters": the longest passes, one more is refused.
+  const int32_t longest = d::integer_after(page(), "**Numbers** are words of at most ");
+  EXPECT_EQ(text_grid_value(std::string(static_cast<std::size_t>(longest - 1), '0') + "7").first, 0);
+  EXPECT_EQ(text_grid_value(std::string(static_cast<std::size_t>(longest), '0') + "7").first,
+            d::integer_after(page(), "a word that is refused fails the scan with "));
+}
+
+}  // namespace
