@@ -1200,3 +1200,36 @@ TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// "So `41640` is 41.640, `4164E1` is 41.64": each word of the prose as the undulation of P5
+// of points.und, read back at P5 (the surface passes through its support points).
+TEST_F(DocsGeoid, ImpliedDecimalsOfThePointLines) {
+  const std::vector<std::string> w = page().words_after("also before an exponent. So ");
+  const auto [y, x] = query_point("queries-points", "P5, a support point");
+  const std::string file = page_file("points.und");
+  const std::string p5 = "5742000000  41640";
+  ASSERT_NE(file.find(p5), std::string::npos);
+  int checked = 0;
+  for (size_t k = 0; k + 2 < w.size() && checked < 2; k += 3) {
+    const std::string word = d::text_cell(w[k]);
+    ASSERT_EQ(w[k + 1], "is");
+    std::string stated = w[k + 2];
+    while (!stated.empty() && (stated.back() == ',' || stated.back() == '.')) stated.pop_back();
+    SCOPED_TRACE(word + " is " + stated);
+    std::string changed = file;
+    changed.replace(changed.find(p5), p5.size(), "5742000000  " + word);
+    const d::Page::Row& row = load_row("points.und");
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", changed, d::integer(row["KSTR"]), row["CTRAN"]);
+    const UndQuery q = undpun(kModel, y, x);
+    ASSERT_EQ(q.ierr, 0);
+    EXPECT_NEAR(q.u, d::number(stated), 1e-6);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+}  // namespace
