@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "code_rows.h"
 #include "page_numbers.h"
 #include "support/doc_pages.h"
 
@@ -177,6 +178,25 @@ TEST(DocsTrends, CodesOfTheFits) {
   }
   for (const auto& [code, name] : named) EXPECT_TRUE(listed.count(code)) << name << " is not on the page";
   for (const auto& [key, run] : provoked) EXPECT_TRUE(reached.count(key)) << key.second << " " << key.first;
+
+  // Each fit's row found by the condition it meets, not by the code it got.
+  d::CodeRows t(page(), "trend-codes");
+  const std::vector<double> two = {0, 1}, three = {0, 1, 2.5};
+  const std::vector<std::pair<const char*, std::function<Fit()>>> causes = {
+      {"fewer samples than coefficients", [&] { return fit("TRGLOE", one, one, one); }},
+      {"fewer samples than coefficients", [&] { return fit("TRSLOE", two, two, two); }},
+      {"or above N", [&] { return fit("TRPLOE", three, three, three, 4); }},
+      {"points on one line for a plane", [&] { return fit("TRSLOE", line, line, line); }},
+      {"abscissae too far from 0 for the powers of y to carry it", [&] { return fit("TRPLOE", many, many, many, 10); }},
+      {"M above 10", [&] { return fit("TRPLOE", many, many, many, 11); }},
+  };
+  for (const auto& [cause, run] : causes) {
+    SCOPED_TRACE(cause);
+    const Fit f = run();
+    t.says(t.provoked(cause, f.ierr), "what is written", "nothing");
+    EXPECT_TRUE(untouched(f));
+  }
+  t.expect_complete();
 }
 
 TEST(DocsTrends, PolynomialLimits) {
