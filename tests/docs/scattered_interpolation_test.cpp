@@ -433,9 +433,23 @@ TEST_F(DocsScatter, BoundaryWalkStatesAreTheLibrarys) {
   EXPECT_EQ(r.ierr, 0);
   ASSERT_FALSE(r.sides.empty());
   EXPECT_EQ(r.last, r.sides.front()) << "the closing call repeats the first side";
+  // Each call's ISTAT and IERR are those of the row whose meaning says what the call did.
+  const auto expect_row = [](const std::string& phrase, int32_t istat, int32_t ierr) {
+    const d::Page::Row row = page().row_with("nneiumri-codes", "meaning", phrase);
+    EXPECT_EQ(istat, d::integer(row["ISTAT"])) << phrase;
+    EXPECT_EQ(ierr, d::integer(row["IERR"])) << phrase;
+  };
+  {
+    int32_t iedge = -5, ip1 = -5, ip2 = -5, istat = d::integer(page().row_with("nneiumri-codes", "meaning", "start a walk")["ISTAT"]);
+    int32_t ierr = h.boundary_step(iedge, ip1, ip2, istat);
+    expect_row("a side was returned", istat, ierr);
+    for (int calls = 0; istat == 0 && calls < 100; ++calls) ierr = h.boundary_step(iedge, ip1, ip2, istat);
+    expect_row("the ring is closed", istat, ierr);
+  }
   // An edge number outside 1..NTH ends the walk: ISTAT 1, IERR 1, nothing else written.
   int32_t iedge = 0, ip1 = 7, ip2 = 8, istat = 0;
   EXPECT_EQ(h.boundary_step(iedge, ip1, ip2, istat), sc::kRingOpen);
+  expect_row("the ring does not close", istat, sc::kRingOpen);
   EXPECT_EQ(istat, 1);
   EXPECT_EQ(iedge, 0);
   EXPECT_EQ(ip1, 7);
