@@ -1626,3 +1626,51 @@ TEST_F(DocsGridFiles, TextGridNumberSpellingsOfTheProse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid family's table of codes (docs/grids.md): every code brought about by a file, a read
+// or a query, and found in the table by what brought it about.
+TEST_F(DocsGridFiles, FamilyCodesComeFromTheirConditions) {
+  d::CodeRows t(d::shared_page("grids.md"), "grid-codes", "meaning");
+  const std::string heights = text_example("heights.txt"), gsb = binary_example("shifts-ntv2.gsb");
+  const std::string grd = binary_example("combined.grd");
+  const auto text_scan_of = [&](const std::string& bytes) {
+    palvek_test::write_file("family.txt", bytes);
+    return bispana(1, "family.txt", kTextNoData, kTextNoData).ierr;
+  };
+  const auto gsb_scan_of = [&](const std::string& bytes) {
+    palvek_test::write_file("family.gsb", bytes);
+    return ntv2_scan(true, "family.gsb").ierr;
+  };
+  std::vector<float> hra = host_array(9), unused;
+  t.provoked("`MODEL` outside 1..10", palvek_test::text_grid_scan(1, 11, "family.txt", kLun, 0, 0).ierr);
+  t.provoked("the grid file cannot be opened", bispana(1, "no-such-file.txt", kTextNoData, kTextNoData).ierr);
+  t.provoked("the points of a text grid do not define a grid", text_scan_of(keep_lines(3)(heights)));
+  t.provoked("a data line or record cannot be read or converted",
+             text_scan_of(replaced_in_line(heights, 6, "12.50", "12,50")));
+  ASSERT_EQ(text_scan_of(heights), 0);
+  t.provoked("the host's node array has fewer than `NX`·`NY` elements", bisples(1, hra, unused, 8).ierr);
+  ASSERT_EQ(text_scan_of(heights), 0);
+  ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+  t.provoked("a read after the load of its scan was already completed", bisples(1, hra, unused).ierr);
+  // The queries of the loaded grid (X 1000..1020, Y 2000..2020, node (2, 3) missing).
+  ASSERT_EQ(text_scan_of(heights), 0);
+  ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+  t.provoked("a node needed at the point holds the no-data value", palvek_test::bilipun1(kModel, hra, 1015, 2015).ierr);
+  t.provoked("the point lies outside the part of the grid the query can serve",
+             palvek_test::bilipun1(kModel, hra, 1030, 2015).ierr);
+  t.provoked("did not converge within", palvek_test::biliinv2(kModel, hra, hra, 0.0, -1.0, 1005, 2005).ierr);
+  palvek::grids::kmo(kModel, palvek::grids::kmo_entry::kState) = palvek::grids::kStateReady - 1;
+  t.provoked("the slot holds a grid that is not ready", palvek_test::bilipun1(kModel, hra, 1005, 2005).ierr);
+  // The header faults of the binary forms.
+  t.provoked("an unexpected key or title in a file header", gsb_scan_of(with_chars(gsb, 16 * 15, "s_lat   ")));
+  t.provoked("a header value is invalid or contradicts another", gsb_scan_of(with_value(gsb, 16 * 21 + 8, int32_t{7})));
+  t.provoked("content the format does not allow", gsb_scan_of(with_value(gsb, 16 * 2 + 8, int32_t{2})));
+  t.provoked("the file ends too early", gsb_scan_of(gsb.substr(0, 448)));
+  palvek_test::write_file("family.grd", grd + '\0');
+  t.provoked("data follow the expected end of the file", combined_scan("family.grd").ierr);
+  t.expect_complete();
+}
+
+}  // namespace
