@@ -751,6 +751,26 @@ const std::map<std::string, std::string> kLoadCause = {
     {"NWORK 11 for 12 nodes", "more nodes than `NWORK`"},
 };
 
+// Where the prose states the code of a variant of the test below: the words before the code.
+const std::map<std::string, std::vector<const char*>> kLoadCodeInProse = {
+    {"two points", {"Fewer than three points give code "}},
+    {"three points on one line", {"points that all lie on one line (no plane fits them) code "}},
+    {"P5 twice", {"and two points at the same place code "}},
+    {"no ABBI", {"\"ABBI\" and \"ELLI\" always (codes "}},
+    {"CTRAN 2 without TRAN records", {"the selected \"TRAN\" record when the host selects one (code ",
+                                      "A block that starts while the selected record has not been read gives code "}},
+    {"GITT after the block", {"A \"GITT\" record after a block that stored support points is refused (code "}},
+    {"an empty line after the grid", {"no \"ENDE\", no comment, no empty line (code "}},
+    {"an unknown key", {"An empty line outside a block is a record without a key (code "}},
+    {"a point line of three words", {"are reported with code "}},
+    {"ELLI -1 with b > a", {"0 < b ≤ a is required (code "}},
+    {"a selected TRAN with scale 0, then a good one", {"A scale factor of 0 is refused (code "}},
+    {"NPMAX 4", {"the load stops with code "}},
+    {"one grid line", {"fewer than two different values of a coordinate code "}},
+    {"NWORK 11 for 12 nodes", {"than the host's array holds code "}},
+    {"CODE 0", {"A \"CODE\" record without a number, or with another number, gives code "}},
+};
+
 TEST_F(DocsGeoid, LoadCodesArise) {
   struct Case {
     std::string name;
@@ -840,6 +860,13 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     r.messages = palvek_test::read_messages();
 
     EXPECT_EQ(r.load.ierr, c.ierr);
+    // The code as the prose states it where the prose names this condition.
+    const auto stated = kLoadCodeInProse.find(c.name);
+    if (stated != kLoadCodeInProse.end()) {
+      for (const char* lead : stated->second) {
+        EXPECT_EQ(r.load.ierr, d::integer_after(page(), lead)) << "the prose: " << lead;
+      }
+    }
     std::vector<std::pair<int32_t, int32_t>> errors;
     for (const palvek_test::LoadMessage& m : r.messages) {
       if (m.kf == 0) continue;
