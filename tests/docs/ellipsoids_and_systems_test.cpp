@@ -15,6 +15,7 @@
 
 #include "palvek.h"
 #include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "support/undulation_files.h"
@@ -329,7 +330,7 @@ TEST(DocsEllipsoids, CodesEachDefinitionAccepts) {
         const Radii before = ellrad(index, 0.7);
         const int32_t ierr = define_in_family(routine, nr, iell, A, B);
         if (!yes(row[routine])) {
-          EXPECT_EQ(ierr, 2);
+          EXPECT_EQ(ierr, d::integer_after(page(), "Which codes each definition routine accepts (yes: defines, no: `IERR` "));
           EXPECT_EQ(ellrad(index, 0.7), before);
           continue;
         }
@@ -464,11 +465,12 @@ TEST(DocsEllipsoids, ReadersOutsideTheirRange) {
   // A system without an ellipsoid: zeros with IERR 0, and zero radii on its empty record.
   palvek_test::clear_tm_system(7);
   EXPECT_EQ(gibellpar(7), (Axes{0, 0, 0}));
+  EXPECT_EQ(gibellpar(7).ierr, d::integer_after(page(), "system without an ellipsoid gives A = B = 0 with `IERR` "));
   int32_t nr = 7, ierr = -7;
   double r = 7;
   const double phi = 50;
   GEGRAD(&nr, &phi, &r, &ierr);
-  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(ierr, d::integer_after(page(), "an empty record gives R = 0 with `IERR` "));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(ellrad(6, 1.0), (Radii{0, 0, 0, 0}));
 }
@@ -704,7 +706,7 @@ TEST(DocsSystems, ProjectionCodesEachRoutineAccepts) {
         if (yes(row[routine])) {
           EXPECT_EQ(ierr, 0);
         } else {
-          EXPECT_EQ(ierr, 3);
+          EXPECT_EQ(ierr, d::integer_after(page(), "Which projection codes each routine accepts (yes: defines, no: `IERR` "));
           EXPECT_EQ(geggko(nr, 50, 10, 2), before);
         }
       }
@@ -862,6 +864,11 @@ TEST(DocsSystems, RefusedDefinitionsChangeNothing) {
     if (!t) t = std::make_unique<d::CodeRows>(page(), c.routine + "-errors");
     const int32_t ierr = c.call();
     EXPECT_EQ(ierr, c.ierr);
+    // "a refused call returns `IERR` 1 (system number), 2 (ellipsoid code) or 3 (projection code)"
+    const std::string cause = c.cause;
+    EXPECT_EQ(ierr, d::integer_after(page(), cause == "NR outside" ? "a refused call returns `IERR` "
+                                             : cause == "IELL "    ? "(system number), "
+                                                                   : "(ellipsoid code) or "));
     t->says(t->provoked(c.cause, ierr), "what is written", "nothing");
     EXPECT_EQ(registry_as_seen(), before);
   }
