@@ -13,6 +13,7 @@
 #include "palvek.h"
 #include "support/cassini.h"
 #include "support/conformal_calls.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/degrees.h"
 
@@ -281,6 +282,9 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
     inverse.push_back(c);
   }
   d::expect_code_table(page(), "cassini-prkgeg-codes", inverse);
+  // The same codes as the prose states them.
+  EXPECT_EQ(inverse[0].ierr, d::integer_after(page(), "The conversions below answer IERR "));
+  EXPECT_EQ(inverse[3].ierr, d::integer_after(page(), "the coordinates it is given (IERR "));
 }
 
 // ---- Soldner coordinate texts ----

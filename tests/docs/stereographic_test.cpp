@@ -206,6 +206,11 @@ TEST(DocsStereographicCodes, ConversionCodes) {
        d::provoke("NR 0", "not defined", NLSGEG, 0, 155000, 463000),
        d::provoke("inside", "", NLSGEG, kNr, 155000, 463000),
        d::provoke("outside the window", "outside the system's window", NLSGEG, kNr, 500000.5, 463000)});
+  // The same codes as the prose states them.
+  EXPECT_EQ(d::provoke("not defined", "", NLSGEG, kScratch, 155000, 463000).ierr,
+            d::integer_after(page(), "The conversions below answer IERR "));
+  EXPECT_EQ(d::provoke("outside the window", "", NLSGEG, kNr, 500000.5, 463000).ierr,
+            d::integer_after(page(), "the coordinates it is given (IERR "));
 }
 
 }  // namespace
