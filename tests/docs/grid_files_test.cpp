@@ -1647,6 +1647,9 @@ TEST_F(DocsGridFiles, FamilyCodesComeFromTheirConditions) {
   t.provoked("`MODEL` outside 1..10", palvek_test::text_grid_scan(1, 11, "family.txt", kLun, 0, 0).ierr);
   t.provoked("the grid file cannot be opened", bispana(1, "no-such-file.txt", kTextNoData, kTextNoData).ierr);
   t.provoked("the points of a text grid do not define a grid", text_scan_of(keep_lines(3)(heights)));
+  // "it needs two distinct values of each coordinate (code 3)": one value of Y.
+  EXPECT_EQ(text_scan_of("0 5 1\n1 5 2\n2 5 3\n"),
+            d::integer_after(page(), "it needs two distinct values of each coordinate (code "));
   t.provoked("a data line or record cannot be read or converted",
              text_scan_of(replaced_in_line(heights, 6, "12.50", "12,50")));
   ASSERT_EQ(text_scan_of(heights), 0);
@@ -1657,9 +1660,13 @@ TEST_F(DocsGridFiles, FamilyCodesComeFromTheirConditions) {
   // The queries of the loaded grid (X 1000..1020, Y 2000..2020, node (2, 3) missing).
   ASSERT_EQ(text_scan_of(heights), 0);
   ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
-  t.provoked("a node needed at the point holds the no-data value", palvek_test::bilipun1(kModel, hra, 1015, 2015).ierr);
-  t.provoked("the point lies outside the part of the grid the query can serve",
-             palvek_test::bilipun1(kModel, hra, 1030, 2015).ierr);
+  const int32_t missing = palvek_test::bilipun1(kModel, hra, 1015, 2015).ierr;
+  const int32_t outside = palvek_test::bilipun1(kModel, hra, 1030, 2015).ierr;
+  t.provoked("a node needed at the point holds the no-data value", missing);
+  t.provoked("the point lies outside the part of the grid the query can serve", outside);
+  // The same codes as this page's prose states them for the example.
+  EXPECT_EQ(missing, d::integer_after(page(), "a cell with a missing corner gives "));
+  EXPECT_EQ(outside, d::integer_after(page(), "a point outside the grid gives "));
   t.provoked("did not converge within", palvek_test::biliinv2(kModel, hra, hra, 0.0, -1.0, 1005, 2005).ierr);
   palvek::grids::kmo(kModel, palvek::grids::kmo_entry::kState) = palvek::grids::kStateReady - 1;
   t.provoked("the slot holds a grid that is not ready", palvek_test::bilipun1(kModel, hra, 1005, 2005).ierr);

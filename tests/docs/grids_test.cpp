@@ -493,6 +493,7 @@ TEST_F(DocsGridsSlots, EachRoutinesCodesComeFromTheirConditions) {
     EXPECT_EQ(r.val2, 2.0);
     r = palvek_test::biliinv2(kSlot, zeros, zeros, 1.0, -1.0, 2.5, 3.0);
     t.says(t.provoked("no convergence within 100 steps", r.ierr), "what is written", "`XOUT`, `YOUT`: the last iterate");
+    EXPECT_EQ(r.ierr, d::integer_after(page(), "convergence the routine gives up with "));
     EXPECT_EQ(r.val1, 2.5);
     EXPECT_EQ(r.val2, 3.0);
     t.expect_complete();
@@ -641,7 +642,8 @@ TEST_F(DocsGridsSlots, QueryLimitsOfTheProse) {
     const int32_t code = palvek_test::bilipun1(kSlot, a, 0.0, 0.5).ierr;
     if (n < smallest) {
       EXPECT_EQ(code, below);
-      EXPECT_EQ(palvek_test::biliinv2(kSlot, a, a, 0.0, 1e-9, 0.0, 0.5).ierr, below);
+      EXPECT_EQ(palvek_test::biliinv2(kSlot, a, a, 0.0, 1e-9, 0.0, 0.5).ierr,
+                d::integer_after(page(), "A grid of one row or one column has no cell and answers "));
     } else {
       EXPECT_EQ(code, 0);
     }
