@@ -1198,6 +1198,14 @@ TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
   nothing(undpun(11, y, x), "`MODEL` outside 1..10");
   nothing(undpun(0, y, x), "`MODEL` outside 1..10");
   nothing(undpun(kModel + 5, y, x), "the slot holds no undulation model");
+  // "a file with no block, or an empty block, gives 0 with an empty slot".
+  {
+    Loaded empty;
+    load(empty, "empty.und", "ABBI 0\nELLI 0\nUNDU\nENDE\n", 3, "0");
+    EXPECT_EQ(empty.load.ierr, d::integer_after(page(), "a file with no block, or an empty block, gives "));
+    nothing(undpun(kModel, y, x), "its last load gave none");
+    reload();
+  }
   // The same codes as the prose states them.
   EXPECT_EQ(undpun(kModel + 5, y, x).ierr, d::integer_after(page(), "`UNDPUN` returns "));
   {

@@ -115,6 +115,8 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
     }
     if (code == 0) {
       EXPECT_EQ(r.counter, 5);  // counter N
+      // "after a finished one 6 and N"
+      EXPECT_EQ(r.phase, d::integer_after(page(), "after a finished one "));
     }
     if (code == sc::kSingularMatrix) {
       EXPECT_EQ(r.counter, 2);  // the column where it stopped
