@@ -1,0 +1,153 @@
+// Codes the pages state in their prose, outside the code tables, read from the prose with the
+// words that lead up to them and held to calls that meet the condition the sentence names.
+// Each page's own test holds the statements that belong to its examples; these are the
+// others.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "page_numbers.h"
+#include "palvek.h"
+#include "support/doc_pages.h"
+#include "support/grids.h"
+#include "support/registry.h"
+#include "support/slot_table.h"
+#include "support/thiessen_topology.h"
+#include "support/tm.h"
+
+namespace {
+
+namespace d = palvek_test::docs;
+namespace t = palvek_test::tmerc;
+
+int32_t stated(const std::string& page, const std::string& lead) { return d::integer_after(d::shared_page(page), lead); }
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t kSystem = 8;
+
+TEST(DocsProseCodes, TransverseMercatorSystems) {
+  const std::string tm = "transverse-mercator.md", systems = "ellipsoids-and-systems.md";
+  t::define_user_system(kSystem, t::UserTm{});  // no window
+  // "A northing beyond the quarter meridian has no latitude: the routines that convert a grid
+  // point to latitude refuse it with `IERR` 8 and write nothing."
+  const t::Geo pole = t::gkogeg(kSystem, 3500000, 1.1e7);
+  EXPECT_EQ(pole.ierr, stated(tm, "convert a grid point to latitude refuse it with `IERR` "));
+  EXPECT_EQ(pole.phi, t::kUntouched);
+  // "`GEGGKO` gives 8 with nothing written only when the zone of the longitude cannot be formed".
+  const t::Grid no_zone = t::geggko(kSystem, 50, kNaN, t::kUntouchedZone, 2);
+  EXPECT_EQ(no_zone.ierr, stated(tm, "`GEGGKO` gives "));
+  EXPECT_EQ(no_zone.rw, t::kUntouched);
+  // The built-in Gauss-Krueger system: a computed point outside its window is written with 8,
+  // also for a longitude west of 1.5 degrees W.
+  t::define_system(kSystem, 1, 1);
+  const t::Grid west = t::geggko(kSystem, 50, -3, t::kUntouchedZone, 2);
+  EXPECT_EQ(west.ierr, stated(systems, "`GEGGKO` returns a computed point outside it with `IERR` "));
+  EXPECT_EQ(west.ierr, stated(systems, "outside the window (`IERR` "));
+  EXPECT_NE(west.rw, t::kUntouched);
+  // "With IELL −1 and A = 0 the call returns `IERR` 0 but leaves the system undefined: ...
+  // the conversions return `IERR` 1."
+  t::UserTm zero;
+  zero.a = 0;
+  zero.iell = -1;
+  t::define_user_system(kSystem, zero);
+  EXPECT_EQ(t::gkogeg(kSystem, 3500000, 5500000).ierr, stated(systems, "`GIBELLPAR` gives the axes as passed and the conversions return `IERR` "));
+  palvek_test::clear_tm_system(kSystem);
+}
+
+TEST(DocsProseCodes, IsDefinedTestsAndConversionsAgree) {
+  // "The conversions below answer IERR 1 wherever this returns 1."
+  const int32_t never = 9;
+  palvek_test::clear_tm_system(never);
+  for (const char* page : {"stereographic.md", "lambert.md", "cassini-soldner.md"}) {
+    SCOPED_TRACE(page);
+    const std::string p = page;
+    const int32_t answer = p == "stereographic.md" ? ISTSYSNLS(&never) : p == "lambert.md" ? ISTSYSLAC(&never) : ISTSYSPRK(&never);
+    EXPECT_EQ(answer, stated(page, "The conversions below answer IERR 1 wherever this returns "));
+  }
+}
+
+TEST(DocsProseCodes, GridQueries) {
+  const std::string grids = "grids.md";
+  constexpr int32_t slot = 9;
+  palvek_test::GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 8, 8);
+  ASSERT_EQ(palvek_test::define_grid(slot, g), 0);
+  std::vector<float> nodes(64, 1.0f);
+  // "the query returns 8 as the bilinear one does, also for a missing node two cells away".
+  nodes[1 + 1 * 8] = static_cast<float>(g.nodata1);
+  EXPECT_EQ(palvek_test::bisppun1(slot, nodes, 3.5, 3.5).ierr, stated(grids, "no-data 2), the query returns "));
+  // "a slot whose spacings or extents are not finite returns 9 as well".
+  g.dx = kNaN;
+  ASSERT_EQ(palvek_test::define_grid(slot, g), 0);
+  EXPECT_EQ(palvek_test::bilipun1(slot, nodes, 3.5, 3.5).ierr, stated(grids, "extents are not finite returns "));
+  palvek_test::clear_slot_table();
+  // SPLPUN: "With `N` = 1 `VAL` is `YRA`(1), with `N` ≤ 0 it is 0, both with `IERR` 1."
+  for (const int32_t n : {1, 0}) {
+    const double h = 1, x0 = 0, x = 0.5, yra[1] = {3}, yrb[1] = {0}, yrc[1] = {0}, yrd[1] = {0};
+    double val = -1;
+    int32_t ierr = -1;
+    SPLPUN(&n, &h, yra, yrb, yrc, yrd, &x0, &x, &val, &ierr);
+    EXPECT_EQ(ierr, stated(grids, "with `N` ≤ 0 it is 0, both with `IERR` ")) << "N " << n;
+  }
+}
+
+TEST(DocsProseCodes, ScatteredInterpolation) {
+  const std::string page = "scattered-interpolation.md";
+  // "A support point with a coordinate that is not a number leaves the distance matrix without a
+  // usable pivot: `IERR` 3."
+  {
+    const int32_t n = 4;
+    const double y[4] = {0, 100, 0, kNaN}, x[4] = {0, 0, 100, 100}, u[4] = {1, 2, 3, 4};
+    double usk[7];
+    float hmx[16];
+    int32_t ierr = -1;
+    MQ2IN1(&n, y, x, u, usk, hmx, &ierr);
+    EXPECT_EQ(ierr, stated(page, "without a usable pivot: `IERR` "));
+  }
+  // The structure with topology: "With `IERR` 1 the build stops at the insertion that ran out
+  // of room", and "a point within 1.0E-6 of an inserted one gives `IERR` 2".
+  palvek_test::TopologyHost full({{0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 1}}, 4);
+  EXPECT_EQ(full.build(), stated(page, "the structure then holds N − `NDUP` points. With `IERR` "));
+  palvek_test::TopologyHost twin({{0, 0}, {2, 0}, {1, -1}, {2, 0.5e-6}}, 30);
+  ASSERT_EQ(twin.insert_in_order({1, 2, 3}), 0);
+  EXPECT_EQ(twin.insert(4), stated(page, "within 1.0E-6 of an inserted one gives `IERR` "));
+}
+
+TEST(DocsProseCodes, TrendsAndTransformations) {
+  const std::string trends = "trends-and-datums.md";
+  // "`N` of 0 or less: `IERR` 0, and `TC`, `SD`, `S0` are written as zeros".
+  {
+    const int32_t n = 0;
+    const double y[1] = {0}, u[1] = {0};
+    double tc[2] = {5, 5}, sd[2] = {5, 5}, s0 = 5;
+    int32_t ierr = -1;
+    TRGLOE(&n, y, u, tc, sd, &s0, &ierr);
+    EXPECT_EQ(ierr, stated(trends, "`N` of 0 or less: `IERR` "));
+    EXPECT_EQ(tc[0], 0.0);
+  }
+  // "not `TRPLOE` refused with 2": M above 10.
+  {
+    const int32_t n = 12, m = 11;
+    std::vector<double> y(12), u(12), ugs(11), sgs(11);
+    for (int k = 0; k < 12; ++k) y[static_cast<size_t>(k)] = u[static_cast<size_t>(k)] = k;
+    double s0;
+    int32_t ierr = -1;
+    TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
+    EXPECT_EQ(ierr, stated(trends, "not `TRPLOE` refused with "));
+  }
+  // "A coordinate that is not a number is not refused: the point is added with `IERR` 0".
+  {
+    const int32_t ityp = 4, np = 0, kpi = 0, kps = 0;
+    const double wpk = 0, x = kNaN, y = 0, p = 1;
+    int32_t ierr = -1;
+    TR2INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
+    ASSERT_EQ(ierr, 0);
+    TR2AVA(&x, &y, &y, &y, &p, &p, &ierr);
+    EXPECT_EQ(ierr, stated("transformations.md", "the point is added with `IERR` "));
+  }
+}
+
+}  // namespace
