@@ -59,9 +59,9 @@ TEST(DocsProseCodes, TransverseMercatorSystems) {
 }
 
 TEST(DocsProseCodes, IsDefinedTestsAndConversionsAgree) {
-  // "The conversions below answer IERR 1 wherever this returns 1."
-  const int32_t never = 9;
-  palvek_test::clear_tm_system(never);
+  // "The conversions below answer IERR 1 wherever this returns 1.", for a system number outside
+  // 1..10, which no test defines.
+  const int32_t never = 11;
   for (const char* page : {"stereographic.md", "lambert.md", "cassini-soldner.md"}) {
     SCOPED_TRACE(page);
     const std::string p = page;
