@@ -763,6 +763,7 @@ const std::map<std::string, std::vector<const char*>> kLoadCodeInProse = {
     {"an empty line after the grid", {"no \"ENDE\", no comment, no empty line (code "}},
     {"an unknown key", {"An empty line outside a block is a record without a key (code "}},
     {"a point line of three words", {"are reported with code "}},
+    {"ABBI -1 with a word in its list", {"A list that cannot be read gives the record's code "}},
     {"ELLI -1 with b > a", {"0 < b ≤ a is required (code "}},
     {"a selected TRAN with scale 0, then a good one", {"A scale factor of 0 is refused (code "}},
     {"NPMAX 4", {"the load stops with code "}},
@@ -1265,6 +1266,27 @@ TEST_F(DocsGeoid, ImpliedDecimalsOfThePointLines) {
     ++checked;
   }
   EXPECT_EQ(checked, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// "An empty line outside a block is a record without a key (code 11); inside a block of support
+// points it is a malformed point line (code 5)."
+TEST_F(DocsGeoid, EmptyLinesOfTheProse) {
+  const d::Page::Row& row = load_row("points.und");
+  Lines lines = page_lines("points.und");
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "inside the block" : "outside a block");
+    Lines changed = lines;
+    changed.insert(changed.begin() + (inside ? 6 : 1), "");
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", undulation_text(changed), d::integer(row["KSTR"]), row["CTRAN"]);
+    EXPECT_EQ(r.load.ierr, d::integer_after(page(), inside ? "inside a block of support points it is a malformed point line (code "
+                                                           : "An empty line outside a block is a record without a key (code "));
+  }
 }
 
 }  // namespace

@@ -1344,7 +1344,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
   palvek::core::close_unit(kLun);
   r = read(kModel, nanz);
   row = t.provoked("another library call closed or reused the unit", r.ierr);
-  EXPECT_EQ(r.ierr, 7);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "unit another library call has closed or reused, which gives "));
   marked(row, 7);
   t.expect_complete();
 }

@@ -76,6 +76,13 @@ TEST(DocsProseCodes, GridQueries) {
   palvek_test::GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 8, 8);
   ASSERT_EQ(palvek_test::define_grid(slot, g), 0);
   std::vector<float> nodes(64, 1.0f);
+  // "a host that wants the spline where it can have it calls `BISPPUN1` first and `BILIPUN1`
+  // when it returns 9": a point of the border strip.
+  EXPECT_EQ(palvek_test::bisppun1(slot, nodes, 0.5, 3.5).ierr, stated(grids, "calls `BISPPUN1` first and `BILIPUN1` when it returns "));
+  // "If any of them is missing the query returns 8".
+  nodes[0] = static_cast<float>(g.nodata1);
+  EXPECT_EQ(palvek_test::bilipun1(slot, nodes, 0.5, 0.5).ierr, stated(grids, "If any of them is missing the query returns "));
+  nodes[0] = 1.0f;
   // "the query returns 8 as the bilinear one does, also for a missing node two cells away".
   nodes[1 + 1 * 8] = static_cast<float>(g.nodata1);
   EXPECT_EQ(palvek_test::bisppun1(slot, nodes, 3.5, 3.5).ierr, stated(grids, "no-data 2), the query returns "));
@@ -116,6 +123,23 @@ TEST(DocsProseCodes, ScatteredInterpolation) {
   EXPECT_EQ(twin.insert(4), stated(page, "within 1.0E-6 of an inserted one gives `IERR` "));
 }
 
+TEST(DocsProseCodes, Geodesy) {
+  // "`GEOHA2` given such a latitude or longitude reports `IERR` 2", the others "return outputs
+  // that are not numbers, with `IERR` 0".
+  const std::string page = "geodesy-and-utilities.md";
+  t::define_system(kSystem, 1, 1);
+  const double lat = kNaN, lon = 10, lat2 = 50, lon2 = 11;
+  double az12 = -1, az21 = -1, s = -1;
+  int32_t ierr = -1;
+  GEOHA2(&kSystem, &lat, &lon, &lat2, &lon2, &az12, &az21, &s, &ierr);
+  EXPECT_EQ(ierr, stated(page, "`GEOHA2` given such a latitude or longitude reports `IERR` "));
+  double x = -1, y = -1, z = -1;
+  const double h = 0;
+  GEGGEZ(&kSystem, &lat, &lon, &h, &x, &y, &z, &ierr);
+  EXPECT_EQ(ierr, stated(page, "return outputs that are not numbers, with `IERR` "));
+  palvek_test::clear_tm_system(kSystem);
+}
+
 TEST(DocsProseCodes, TrendsAndTransformations) {
   const std::string trends = "trends-and-datums.md";
   // "`N` of 0 or less: `IERR` 0, and `TC`, `SD`, `S0` are written as zeros".
@@ -127,6 +151,17 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     TRGLOE(&n, y, u, tc, sd, &s0, &ierr);
     EXPECT_EQ(ierr, stated(trends, "`N` of 0 or less: `IERR` "));
     EXPECT_EQ(tc[0], 0.0);
+  }
+  // "abscissae far from 0 compared with their spread, the more so the more coefficients), the fit
+  // is refused with 1".
+  {
+    const int32_t n = 10, m = 10;
+    std::vector<double> y(10), u(10), ugs(10), sgs(10);
+    for (int k = 0; k < 10; ++k) y[static_cast<size_t>(k)] = u[static_cast<size_t>(k)] = 100 + k;
+    double s0;
+    int32_t ierr = -1;
+    TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
+    EXPECT_EQ(ierr, stated(trends, "the more coefficients), the fit is refused with "));
   }
   // "not `TRPLOE` refused with 2": M above 10.
   {

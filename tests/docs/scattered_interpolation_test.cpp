@@ -674,7 +674,7 @@ TEST_F(DocsScatter, ResidualDistributionCodesAreTheLibrarys) {
     EXPECT_EQ(c.nout, counted.find("NOUT") != std::string::npos ? 1 : 0);
     EXPECT_EQ(c.nerr, counted.find("NERR") != std::string::npos ? 1 : 0);
     const auto again = palvek_test::interp::rklexp();
-    EXPECT_EQ(again.nout, 0);
+    EXPECT_EQ(again.nout, d::integer_after(page(), "a second call in a row returns "));
     EXPECT_EQ(again.nerr, 0);
   }
   t.expect_complete();
