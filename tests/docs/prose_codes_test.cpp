@@ -14,6 +14,8 @@
 #include "palvek.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
+#include "support/lambert.h"
+#include "support/stereographic.h"
 #include "support/registry.h"
 #include "support/slot_table.h"
 #include "support/thiessen_topology.h"
@@ -55,6 +57,33 @@ TEST(DocsProseCodes, TransverseMercatorSystems) {
   zero.iell = -1;
   t::define_user_system(kSystem, zero);
   EXPECT_EQ(t::gkogeg(kSystem, 3500000, 5500000).ierr, stated(systems, "`GIBELLPAR` gives the axes as passed and the conversions return `IERR` "));
+  palvek_test::clear_tm_system(kSystem);
+}
+
+TEST(DocsProseCodes, DefinitionsThatCheckNothingMore) {
+  // Lambert: "any parallels that give a cone, any false origin and any scale are accepted with
+  // IERR 0".
+  palvek_test::lambert::UserCone cone;
+  cone.k0 = 3;
+  cone.fe = -1e7;
+  EXPECT_EQ(palvek_test::lambert::define_user(kSystem, cone), stated("lambert.md", "and any scale are accepted with IERR "));
+  palvek_test::lambert::clear_system(kSystem);
+  // Stereographic: "with a semi-major axis of 1 mm or less the definition still returns 0 but
+  // leaves the system undefined".
+  palvek_test::stereographic::UserOrigin tiny;
+  tiny.iell = -1;
+  tiny.a = tiny.b = 0.0005;
+  EXPECT_EQ(palvek_test::stereographic::define_user(kSystem, tiny), stated("stereographic.md", "definition still returns "));
+  EXPECT_EQ(ISTSYSNLS(&kSystem), 1);
+  palvek_test::stereographic::clear_system(kSystem);
+  // Transverse Mercator: "With IELL −1 and A = 0 the call returns `IERR` 0".
+  const t::UserTm u;
+  const int32_t minus_one = -1;
+  const double zero = 0;
+  int32_t ierr = -1;
+  DEFSYSENH(&kSystem, &minus_one, &u.iabb, &zero, &zero, &u.l0, &u.phi0, &u.zb, &u.kz, &u.fe, &u.fn, &u.mx, &u.my,
+            &u.rmin, &u.rmax, &u.hmin, &u.hmax, &ierr);
+  EXPECT_EQ(ierr, stated("ellipsoids-and-systems.md", "With IELL −1 and A = 0 the call returns `IERR` "));
   palvek_test::clear_tm_system(kSystem);
 }
 
@@ -163,6 +192,22 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
     EXPECT_EQ(ierr, stated(trends, "the more coefficients), the fit is refused with "));
   }
+  // "of each power of y (polynomial, at most 10 coefficients)": 10 taken, 11 refused.
+  {
+    const int32_t most = stated(trends, "of each power of y (polynomial, at most ");
+    const int32_t n = 12;
+    std::vector<double> y(12), u(12), ugs(12), sgs(12);
+    for (int k = 0; k < 12; ++k) {
+      y[static_cast<size_t>(k)] = (k - 5.5) / 5.5;
+      u[static_cast<size_t>(k)] = 1 + y[static_cast<size_t>(k)];
+    }
+    double s0;
+    int32_t ierr = -1;
+    for (const int32_t m : {most, most + 1}) {
+      TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
+      EXPECT_EQ(ierr == 0, m <= most) << "M " << m;
+    }
+  }
   // "not `TRPLOE` refused with 2": M above 10.
   {
     const int32_t n = 12, m = 11;
@@ -182,6 +227,17 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     ASSERT_EQ(ierr, 0);
     TR2AVA(&x, &y, &y, &y, &p, &p, &ierr);
     EXPECT_EQ(ierr, stated("transformations.md", "the point is added with `IERR` "));
+    // "and the next `TR2LOE` returns parameters that are not numbers, with `IERR` 0".
+    for (const double k : {1.0, 2.0, 3.0}) {
+      const double xs = 10 * k, ys = 7 * k * k;
+      TR2AVA(&xs, &ys, &xs, &ys, &p, &p, &ierr);
+      ASSERT_EQ(ierr, 0);
+    }
+    int32_t status[6], fg, ising;
+    double dpk[6], values[6], fpk[6], wpz[6], vtpv, s0;
+    TR2LOE(status, dpk, values, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+    EXPECT_EQ(ierr, stated("transformations.md", "returns parameters that are not numbers, with `IERR` "));
+    EXPECT_TRUE(std::isnan(values[0]));
   }
 }
 
