@@ -1283,6 +1283,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
     r = read(wrong, nanz);
     const d::Page::Row row = t.provoked(wrong == 11 ? "`MODEL` outside 1..10" : "not the slot of the last scan", r.ierr);
     EXPECT_EQ(r.ierr, d::integer_after(page(), "either reads the new file (same slot and form) or returns "));
+    EXPECT_EQ(r.ierr, d::integer_after(d::shared_page("grids.md"), "is not the slot of the last scan (code "));
     t.says(row, "what is written", "the scanned file stays open for the right read");
     nothing(row, r);
     EXPECT_EQ(read(kModel, nanz).ierr, 0) << "the right read after it";
@@ -1291,6 +1292,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
   ASSERT_EQ(other.scan(kModel, "other").ierr, 0);
   r = read(kModel, nanz);
   nothing(t.provoked("the last scan was not", r.ierr), r);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "after `BINTAANA`, for instance), returns "));
   ReadOut right;
   std::vector<float> v = host_array(1 << 16), w = host_array(1 << 16);
   other.read(kModel, 1 << 16, v, w, right);

@@ -14,6 +14,7 @@
 #include "palvek.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
+#include "support/natural_neighbour.h"
 #include "support/lambert.h"
 #include "support/stereographic.h"
 #include "support/registry.h"
@@ -37,6 +38,11 @@ TEST(DocsProseCodes, TransverseMercatorSystems) {
   // "A northing beyond the quarter meridian has no latitude: the routines that convert a grid
   // point to latitude refuse it with `IERR` 8 and write nothing."
   const t::Geo pole = t::gkogeg(kSystem, 3500000, 1.1e7);
+  // "Every transverse Mercator conversion asks it first and returns `IERR` 1 when it answers 1."
+  const int32_t outside = 11;
+  EXPECT_EQ(ISTSYSTEM(&outside), 1);
+  EXPECT_EQ(t::gkogeg(outside, 3500000, 5500000).ierr,
+            stated(systems, "Every transverse Mercator conversion asks it first and returns `IERR` "));
   EXPECT_EQ(pole.ierr, stated(tm, "convert a grid point to latitude refuse it with `IERR` "));
   EXPECT_EQ(pole.phi, t::kUntouched);
   // "`GEGGKO` gives 8 with nothing written only when the zone of the longitude cannot be formed".
@@ -143,10 +149,15 @@ TEST(DocsProseCodes, ScatteredInterpolation) {
     MQ2IN1(&n, y, x, u, usk, hmx, &ierr);
     EXPECT_EQ(ierr, stated(page, "without a usable pivot: `IERR` "));
   }
-  // The structure with topology: "With `IERR` 1 the build stops at the insertion that ran out
-  // of room", and "a point within 1.0E-6 of an inserted one gives `IERR` 2".
-  palvek_test::TopologyHost full({{0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 1}}, 4);
+  // The build of all points: "With `IERR` 1 the build stops at the insertion that ran out of
+  // room"; the structure with topology: "a point within 1.0E-6 of an inserted one gives
+  // `IERR` 2".
+  palvek_test::HostStructure full({{0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 1}}, 4);
   EXPECT_EQ(full.build(), stated(page, "the structure then holds N − `NDUP` points. With `IERR` "));
+  // "A coordinate that is not a number is not refused: the build inserts the point and returns
+  // `IERR` 0".
+  palvek_test::HostStructure odd({{0, 0}, {2, 0}, {0, 2}, {kNaN, 1}}, 30);
+  EXPECT_EQ(odd.build(), stated(page, "refused: the build inserts the point and returns `IERR` "));
   palvek_test::TopologyHost twin({{0, 0}, {2, 0}, {1, -1}, {2, 0.5e-6}}, 30);
   ASSERT_EQ(twin.insert_in_order({1, 2, 3}), 0);
   EXPECT_EQ(twin.insert(4), stated(page, "within 1.0E-6 of an inserted one gives `IERR` "));
@@ -217,6 +228,7 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     int32_t ierr = -1;
     TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
     EXPECT_EQ(ierr, stated(trends, "not `TRPLOE` refused with "));
+    EXPECT_EQ(ierr, stated("transformations.md", "(not a `TRPLOE` refused with `IERR` "));
   }
   // "A coordinate that is not a number is not refused: the point is added with `IERR` 0".
   {
