@@ -45,6 +45,11 @@ TEST(DocsProseCodes, TransverseMercatorSystems) {
             stated(systems, "Every transverse Mercator conversion asks it first and returns `IERR` "));
   EXPECT_EQ(pole.ierr, stated(tm, "convert a grid point to latitude refuse it with `IERR` "));
   EXPECT_EQ(pole.phi, t::kUntouched);
+  // "`GEGGKO` ... computes on and returns a northing beyond the quarter meridian, with `IERR` 0
+  // on a system without a window ... `GKOGEG` then refuses that northing with `IERR` 8."
+  const t::Grid beyond = t::geggko(kSystem, 95, 9, t::kUntouchedZone, 2);
+  EXPECT_EQ(beyond.ierr, stated(tm, "computes on and returns a northing beyond the quarter meridian, with `IERR` "));
+  EXPECT_EQ(t::gkogeg(kSystem, beyond.rw, beyond.hw).ierr, stated(tm, "`GKOGEG` then refuses that northing with `IERR` "));
   // "`GEGGKO` gives 8 with nothing written only when the zone of the longitude cannot be formed".
   const t::Grid no_zone = t::geggko(kSystem, 50, kNaN, t::kUntouchedZone, 2);
   EXPECT_EQ(no_zone.ierr, stated(tm, "`GEGGKO` gives "));
@@ -121,6 +126,16 @@ TEST(DocsProseCodes, GridQueries) {
   // "the query returns 8 as the bilinear one does, also for a missing node two cells away".
   nodes[1 + 1 * 8] = static_cast<float>(g.nodata1);
   EXPECT_EQ(palvek_test::bisppun1(slot, nodes, 3.5, 3.5).ierr, stated(grids, "no-data 2), the query returns "));
+  // BILIINV2: "it is returned with 0 when it lies on the grid or beyond the border by no more
+  // than `EPS` (in each coordinate), and with 9 when it lies farther out"; with zero shifts the
+  // point settles where it is given.
+  {
+    const std::vector<float> zeros(64, 0.0f);
+    EXPECT_EQ(palvek_test::biliinv2(slot, zeros, zeros, 1.0, 1e-3, 7.0 + 5e-4, 3.0).ierr,
+              stated(grids, "the grid: it is returned with "));
+    EXPECT_EQ(palvek_test::biliinv2(slot, zeros, zeros, 1.0, 1e-3, 7.0 + 2e-3, 3.0).ierr,
+              stated(grids, "`EPS` (in each coordinate), and with "));
+  }
   // "a slot whose spacings or extents are not finite returns 9 as well".
   g.dx = kNaN;
   ASSERT_EQ(palvek_test::define_grid(slot, g), 0);
@@ -178,6 +193,33 @@ TEST(DocsProseCodes, Geodesy) {
   GEGGEZ(&kSystem, &lat, &lon, &h, &x, &y, &z, &ierr);
   EXPECT_EQ(ierr, stated(page, "return outputs that are not numbers, with `IERR` "));
   palvek_test::clear_tm_system(kSystem);
+}
+
+TEST(DocsProseCodes, InterpolationSetUps) {
+  const std::string page = "scattered-interpolation.md";
+  // "the analysis of an adjustment solved before the set-up returns 11".
+  {
+    const int32_t ityp = 4, np = 0, kpi = 0, kps = 0;
+    const double wpk = 0, p = 1;
+    int32_t ierr = -1;
+    TR2INI(&ityp, &np, &kpi, &kps, &wpk, &ierr);
+    const double pts[4][2] = {{0, 0}, {100, 0}, {0, 100}, {60, 70}};
+    for (const auto& q : pts) TR2AVA(&q[0], &q[1], &q[0], &q[1], &p, &p, &ierr);
+    int32_t status[6], fg, ising;
+    double dpk[6], values[6], fpk[6], wpz[6], vtpv, s0;
+    TR2LOE(status, dpk, values, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+    ASSERT_EQ(ierr, 0);
+    const int32_t n = 4;
+    const double y[4] = {0, 100, 0, 100}, x[4] = {0, 0, 100, 100}, u[4] = {0.1, 0.2, 0.15, 0.3};
+    double usk[7];
+    float hmx[16];
+    MQ2IN1(&n, y, x, u, usk, hmx, &ierr);
+    ASSERT_EQ(ierr, 0);
+    double o[8];
+    TR2ANA(&pts[1][0], &pts[1][1], &pts[1][0], &pts[1][1], &p, &p, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7],
+           &ierr);
+    EXPECT_EQ(ierr, stated(page, "analysis of an adjustment solved before the set-up returns "));
+  }
 }
 
 TEST(DocsProseCodes, TrendsAndTransformations) {
