@@ -1144,16 +1144,6 @@ std::pair<double, double> query_point(const std::string& table, const std::strin
   return {d::number(row["Y (m)"]), d::number(row["X (m)"])};
 }
 
-// A text grid file of the test's own, in the temporary folder.
-std::string text_grid_file(const std::string& name, const std::string& lines) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (f == nullptr) throw std::runtime_error("cannot write " + path);
-  std::fputs(lines.c_str(), f);
-  std::fclose(f);
-  return path;
-}
-
 // Scans FILE as a text grid into the slot of the model and reads it with NMAX elements.
 int32_t grid_read_into_model(const std::string& file, int32_t nmax) {
   const int32_t model = kModel, lun = kUnit;
@@ -1224,14 +1214,10 @@ TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
   ASSERT_EQ(palvek_test::define_grid(kModel, larger), 0);
   nothing(undpun(kModel, y, x), "by a grid with more nodes than the model's");
   reload();
-  const std::string one_line = text_grid_file("palvek-undpun-one-line.txt", "9.1 50.1 1\n");
-  EXPECT_EQ(grid_read_into_model(one_line, 4), 3);
-  std::filesystem::remove(one_line);
+  EXPECT_EQ(grid_read_into_model(write_file("one-line.txt", "9.1 50.1 1\n"), 4), 3);
   nothing(undpun(kModel, y, x), "by a grid file whose points form no grid");
   reload();
-  const std::string four = text_grid_file("palvek-undpun-four-nodes.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n");
-  EXPECT_EQ(grid_read_into_model(four, 3), 4);
-  std::filesystem::remove(four);
+  EXPECT_EQ(grid_read_into_model(write_file("four-nodes.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n"), 3), 4);
   nothing(undpun(kModel, y, x), "by a grid read whose node array was too small");
   t.expect_complete();
 }
