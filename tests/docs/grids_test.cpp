@@ -655,3 +655,52 @@ TEST_F(DocsGridsSlots, QueryLimitsOfTheProse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kernels' table: the block each one tests for its flag, read from the page (the far end
+// of "`X0`..`X0` + 2·`DX`"), for the one- and two-component routine of each row: a point on the
+// far corner is inside (0), a point 1e-9 beyond it in X or in Y outside (1), with X0 = 1,
+// Y0 = 2, DX = 0.5, DY = 0.25; the row's nodes are as many as its block has.
+TEST(DocsGrids, KernelBlocksOfThePage) {
+  using Kernel1 = void (*)(const double*, const double*, const double*, const double*, const double*, const double*,
+                           const double*, double*, int32_t*);
+  using Kernel2 = void (*)(const double*, const double*, const double*, const double*, const double*, const double*,
+                           const double*, const double*, double*, double*, int32_t*);
+  const std::map<std::string, std::pair<Kernel1, Kernel2>> kernels = {
+      {"BILIINT", {BILIINT1, BILIINT2}}, {"BIQUINT", {BIQUINT1, BIQUINT2}}, {"BIKUINT", {BIKUINT1, BIKUINT2}}};
+  const double x0 = 1, y0 = 2, dx = 0.5, dy = 0.25;
+  const std::map<std::string, int64_t> names = {{"X0", 0}, {"Y0", 0}, {"DX", 1}, {"DY", 1}};
+  const auto rows = page().rows("biliint1-routine");
+  ASSERT_EQ(rows.size(), kernels.size());
+  for (const d::Page::Row& r : rows) {
+    const std::string routine = r["routine"].substr(1, 7);
+    SCOPED_TRACE(routine);
+    ASSERT_TRUE(kernels.count(routine)) << r["routine"];
+    const std::string& block = r["block tested for `IERR`"];
+    const std::size_t comma = block.find(", ");
+    ASSERT_NE(comma, std::string::npos);
+    const std::string xs = block.substr(0, comma), ys = block.substr(comma + 2);
+    const int64_t px = d::page_value(xs.substr(xs.find("..") + 2), names), py = d::page_value(ys.substr(ys.find("..") + 2), names);
+    const std::vector<std::string> nodes = d::words(r["nodes"]);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(d::integer(nodes[0]), px + 1);
+    EXPECT_EQ(d::integer(nodes[2]), py + 1);
+    const std::vector<double> f(static_cast<std::size_t>((px + 1) * (py + 1)), 1.0);
+    const auto flag = [&](double x, double y) {
+      double v = 0, v1 = 0, v2 = 0;
+      int32_t e1 = -1, e2 = -1;
+      kernels.at(routine).first(&x0, &y0, &dx, &dy, f.data(), &x, &y, &v, &e1);
+      kernels.at(routine).second(&x0, &y0, &dx, &dy, f.data(), f.data(), &x, &y, &v1, &v2, &e2);
+      EXPECT_EQ(e1, e2);
+      return e1;
+    };
+    const double xe = x0 + px * dx, ye = y0 + py * dy;
+    EXPECT_EQ(flag(xe, ye), 0);
+    EXPECT_EQ(flag(xe + 1e-9, ye), 1);
+    EXPECT_EQ(flag(xe, ye + 1e-9), 1);
+    EXPECT_EQ(flag(x0 - 1e-9, y0), 1);
+  }
+}
+
+}  // namespace
