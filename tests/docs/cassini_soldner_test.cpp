@@ -272,6 +272,10 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
       d::provoke("X not a number", "cannot be found", PRKGEG, kNr, 0, nan),
   };
   ASSERT_EQ(define_builtin(kNr, 88), 0);  // no window
+  // "a Y that is not a finite number gives results that are not numbers, with IERR 0".
+  const d::Provoked not_finite = d::provoke("Y not a number, no window", "", PRKGEG, kNr, nan, 0);
+  EXPECT_EQ(not_finite.ierr, d::integer_after(page(), "gives results that are not numbers, with IERR "));
+  EXPECT_TRUE(not_finite.wrote);
   for (const d::Provoked& c : {
            d::provoke("X not a number, no window", "cannot be found", PRKGEG, kNr, 40000, nan),
            d::provoke("X infinite, no window", "cannot be found", PRKGEG, kNr, 40000,

@@ -259,6 +259,10 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     for (const int32_t m : {most, most + 1}) {
       TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
       EXPECT_EQ(ierr == 0, m <= most) << "M " << m;
+      // "`S0` is then √(Σ UST² / (N − M)) and `IERR` 0".
+      if (m <= most) {
+        EXPECT_EQ(ierr, stated(trends, "(N − M)) and `IERR` "));
+      }
     }
   }
   // "not `TRPLOE` refused with 2": M above 10.
