@@ -264,6 +264,10 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
       {d::provoke("not defined", "not defined", GEGPRK, kScratch, 52, 13),
        d::provoke("NR 11", "not defined", GEGPRK, 11, 52, 13), d::provoke("inside", "", GEGPRK, kNr, 52.4, 13.6),
        d::provoke("outside the window", "outside the system's window", GEGPRK, kNr, 52.4, 15.2)});
+  // "Beyond the window `GEGPRK` still gives the point, with IERR 8".
+  const d::Provoked beyond = d::provoke("beyond the window", "", GEGPRK, kNr, 52.4, 15.2);
+  EXPECT_EQ(beyond.ierr, d::integer_after(page(), "Beyond the window `GEGPRK` still gives the point, with IERR "));
+  EXPECT_TRUE(beyond.wrote);
   std::vector<d::Provoked> inverse = {
       d::provoke("not defined", "not defined", PRKGEG, kScratch, 0, 0),
       d::provoke("NR 0", "not defined", PRKGEG, 0, 0, 0),

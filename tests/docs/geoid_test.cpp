@@ -1277,3 +1277,38 @@ TEST_F(DocsGeoid, EmptyLinesOfTheProse) {
 }
 
 }  // namespace
+
+namespace {
+
+// "`ABB 0` has the key "ABB " (its fourth character is the blank) and is refused (code 11)";
+// "Every number word has at most 20 characters": a point's undulation word of 20 characters is
+// read, one of 21 makes a malformed point line.
+TEST_F(DocsGeoid, KeysAndWordLengthsOfTheProse) {
+  const d::Page::Row& row = load_row("points.und");
+  const auto load_changed = [&](Lines lines) {
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", undulation_text(lines), d::integer(row["KSTR"]), row["CTRAN"]);
+    return r.load.ierr;
+  };
+  Lines lines = page_lines("points.und");
+  Lines blank_key = lines;
+  blank_key.insert(blank_key.begin() + 1, "ABB 0");
+  EXPECT_EQ(load_changed(blank_key), d::integer_after(page(), "(its fourth character is the blank) and is refused (code "));
+  const int32_t longest = d::integer_after(page(), "Every number word has at most ");
+  for (const int32_t length : {longest, longest + 1}) {
+    Lines changed = lines;
+    std::string& p1 = changed.at(4);
+    const std::string value = "41.210";
+    ASSERT_EQ(p1.substr(p1.size() - value.size()), value) << p1;
+    p1 = p1.substr(0, p1.size() - value.size()) + std::string(static_cast<size_t>(length) - value.size(), '0') + value;
+    const int32_t ierr = load_changed(changed);
+    if (length <= longest) {
+      EXPECT_EQ(ierr, 0) << length << " characters";
+    } else {
+      EXPECT_EQ(ierr, d::integer_after(page(), "are reported with code ")) << length << " characters";
+    }
+  }
+}
+
+}  // namespace

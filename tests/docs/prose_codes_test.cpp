@@ -153,6 +153,16 @@ TEST(DocsProseCodes, GridQueries) {
 
 TEST(DocsProseCodes, ScatteredInterpolation) {
   const std::string page = "scattered-interpolation.md";
+  // "A value that is not a number is not refused: the set-up returns `IERR` 0".
+  {
+    const int32_t n = 4;
+    const double y[4] = {0, 100, 0, 100}, x[4] = {0, 0, 100, 100}, u[4] = {1, 2, 3, kNaN};
+    double usk[7];
+    float hmx[16];
+    int32_t ierr = -1;
+    MQ2IN1(&n, y, x, u, usk, hmx, &ierr);
+    EXPECT_EQ(ierr, stated(page, "A value that is not a number is not refused: the set-up returns `IERR` "));
+  }
   // "A support point with a coordinate that is not a number leaves the distance matrix without a
   // usable pivot: `IERR` 3."
   {

@@ -206,6 +206,14 @@ TEST(DocsStereographicCodes, ConversionCodes) {
        d::provoke("NR 0", "not defined", NLSGEG, 0, 155000, 463000),
        d::provoke("inside", "", NLSGEG, kNr, 155000, 463000),
        d::provoke("outside the window", "outside the system's window", NLSGEG, kNr, 500000.5, 463000)});
+  // "on a system without one, inputs that are not finite numbers give results that are not
+  // numbers, with IERR 0".
+  palvek_test::stereographic::UserOrigin open;
+  ASSERT_EQ(t::define_user(kScratch, open), 0);
+  const d::Provoked nan_in = d::provoke("not a number", "", NLSGEG, kScratch, std::nan(""), 463000);
+  EXPECT_EQ(nan_in.ierr, d::integer_after(page(), "finite numbers give results that are not numbers, with IERR "));
+  EXPECT_TRUE(nan_in.wrote);
+  t::clear_system(kScratch);
   // The same codes as the prose states them.
   EXPECT_EQ(d::provoke("not defined", "", NLSGEG, kScratch, 155000, 463000).ierr,
             d::integer_after(page(), "The conversions below answer IERR "));

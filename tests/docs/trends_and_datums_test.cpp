@@ -156,6 +156,10 @@ TEST(DocsTrends, CodesOfTheFits) {
       {{1, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 10); }},
       {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
+  // "samples on one line give `IERR` 1", "A fit whose samples do not determine it ... is refused
+  // with 1".
+  EXPECT_EQ(fit("TRSLOE", line, line, line).ierr, d::integer_after(page(), "samples on one line give `IERR` "));
+  EXPECT_EQ(fit("TRSLOE", line, line, line).ierr, d::integer_after(page(), "determine it to the digits double precision carries is refused with "));
   // "Two samples give the line through them with `S0` = 0; one gives `IERR` 1."
   EXPECT_EQ(fit("TRGLOE", one, one, one).ierr, d::integer_after(page(), "one gives `IERR` "));
   std::set<int> listed;
