@@ -13,6 +13,7 @@
 #include "palvek.h"
 #include "support/cassini.h"
 #include "support/conformal_calls.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/degrees.h"
 
@@ -263,6 +264,10 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
       {d::provoke("not defined", "not defined", GEGPRK, kScratch, 52, 13),
        d::provoke("NR 11", "not defined", GEGPRK, 11, 52, 13), d::provoke("inside", "", GEGPRK, kNr, 52.4, 13.6),
        d::provoke("outside the window", "outside the system's window", GEGPRK, kNr, 52.4, 15.2)});
+  // "Beyond the window `GEGPRK` still gives the point, with IERR 8".
+  const d::Provoked beyond = d::provoke("beyond the window", "", GEGPRK, kNr, 52.4, 15.2);
+  EXPECT_EQ(beyond.ierr, d::integer_after(page(), "Beyond the window `GEGPRK` still gives the point, with IERR "));
+  EXPECT_TRUE(beyond.wrote);
   std::vector<d::Provoked> inverse = {
       d::provoke("not defined", "not defined", PRKGEG, kScratch, 0, 0),
       d::provoke("NR 0", "not defined", PRKGEG, 0, 0, 0),
@@ -271,6 +276,10 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
       d::provoke("X not a number", "cannot be found", PRKGEG, kNr, 0, nan),
   };
   ASSERT_EQ(define_builtin(kNr, 88), 0);  // no window
+  // "a Y that is not a finite number gives results that are not numbers, with IERR 0".
+  const d::Provoked not_finite = d::provoke("Y not a number, no window", "", PRKGEG, kNr, nan, 0);
+  EXPECT_EQ(not_finite.ierr, d::integer_after(page(), "gives results that are not numbers, with IERR "));
+  EXPECT_TRUE(not_finite.wrote);
   for (const d::Provoked& c : {
            d::provoke("X not a number, no window", "cannot be found", PRKGEG, kNr, 40000, nan),
            d::provoke("X infinite, no window", "cannot be found", PRKGEG, kNr, 40000,
@@ -281,6 +290,9 @@ TEST(DocsCassiniCodes, DefinitionAndConversionCodes) {
     inverse.push_back(c);
   }
   d::expect_code_table(page(), "cassini-prkgeg-codes", inverse);
+  // The same codes as the prose states them.
+  EXPECT_EQ(inverse[0].ierr, d::integer_after(page(), "The conversions below answer IERR "));
+  EXPECT_EQ(inverse[3].ierr, d::integer_after(page(), "the coordinates it is given (IERR "));
 }
 
 // ---- Soldner coordinate texts ----

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "palvek.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "support/undulation_files.h"
@@ -327,7 +330,7 @@ TEST(DocsEllipsoids, CodesEachDefinitionAccepts) {
         const Radii before = ellrad(index, 0.7);
         const int32_t ierr = define_in_family(routine, nr, iell, A, B);
         if (!yes(row[routine])) {
-          EXPECT_EQ(ierr, 2);
+          EXPECT_EQ(ierr, d::integer_after(page(), "Which codes each definition routine accepts (yes: defines, no: `IERR` "));
           EXPECT_EQ(ellrad(index, 0.7), before);
           continue;
         }
@@ -462,11 +465,12 @@ TEST(DocsEllipsoids, ReadersOutsideTheirRange) {
   // A system without an ellipsoid: zeros with IERR 0, and zero radii on its empty record.
   palvek_test::clear_tm_system(7);
   EXPECT_EQ(gibellpar(7), (Axes{0, 0, 0}));
+  EXPECT_EQ(gibellpar(7).ierr, d::integer_after(page(), "system without an ellipsoid gives A = B = 0 with `IERR` "));
   int32_t nr = 7, ierr = -7;
   double r = 7;
   const double phi = 50;
   GEGRAD(&nr, &phi, &r, &ierr);
-  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(ierr, d::integer_after(page(), "an empty record gives R = 0 with `IERR` "));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(ellrad(6, 1.0), (Radii{0, 0, 0, 0}));
 }
@@ -702,7 +706,7 @@ TEST(DocsSystems, ProjectionCodesEachRoutineAccepts) {
         if (yes(row[routine])) {
           EXPECT_EQ(ierr, 0);
         } else {
-          EXPECT_EQ(ierr, 3);
+          EXPECT_EQ(ierr, d::integer_after(page(), "Which projection codes each routine accepts (yes: defines, no: `IERR` "));
           EXPECT_EQ(geggko(nr, 50, 10, 2), before);
         }
       }
@@ -820,51 +824,55 @@ Registry registry_as_seen() {
 
 TEST(DocsSystems, RefusedDefinitionsChangeNothing) {
   const Projection u;
+  // Each refusal with the argument whose row's condition it meets ("NR", "IELL", "IABB").
   struct Case {
     std::string routine;
     std::function<int32_t()> call;
     int32_t ierr;
+    const char* cause;
   };
   const std::vector<Case> cases = {
-      {"DEFSYSTEM", [] { return defsystem(0, 1, 1); }, 1},
-      {"DEFSYSTEM", [] { return defsystem(11, 1, 1); }, 1},
-      {"DEFSYSTEM", [] { return defsystem(0, 9, 9); }, 1},
-      {"DEFSYSTEM", [] { return defsystem(4, 7, 1); }, 2},
-      {"DEFSYSTEM", [] { return defsystem(4, -1, 1); }, 2},
-      {"DEFSYSTEM", [] { return defsystem(4, 9, 9); }, 2},
-      {"DEFSYSTEM", [] { return defsystem(4, 1, 5); }, 3},
-      {"DEFSYSTEM", [] { return defsystem(4, 1, -1); }, 3},
-      {"DEFSYSENH", [&] { return defsysenh(11, 1, 1, 0, 0, u); }, 1},
-      {"DEFSYSENH", [&] { return defsysenh(4, 0, 1, 0, 0, u); }, 2},
-      {"DEFSYSENH", [&] { return defsysenh(4, -2, -7, 0, 0, u); }, 2},
-      {"DEFSYSENH", [&] { return defsysenh(4, 1, -3, 0, 0, u); }, 3},
-      {"DEFSYSENH", [&] { return defsysenh(4, -1, 0, 6400000, 6380000, u); }, 3},
-      {"DEFELL", [] { return defell(4, 1, 0, 0); }, 1},
-      {"DEFELL", [] { return defell(0, 1, 0, 0); }, 1},
-      {"DEFELL", [] { return defell(2, 6, 0, 0); }, 2},
-      {"DEFELL", [] { return defell(2, 0, 0, 0); }, 2},
-      {"DEFABB", [] { return defabb(4, 1, 0, 0, 0, 0, 0, 0); }, 1},
-      {"DEFABB", [] { return defabb(2, 3, 0, 0, 0, 0, 0, 0); }, 3},
-      {"DEFABB", [] { return defabb(2, -2, 3, 9, 1000000, 500000, 0, 1); }, 3},
+      {"DEFSYSTEM", [] { return defsystem(0, 1, 1); }, 1, "NR outside"},
+      {"DEFSYSTEM", [] { return defsystem(11, 1, 1); }, 1, "NR outside"},
+      {"DEFSYSTEM", [] { return defsystem(0, 9, 9); }, 1, "NR outside"},
+      {"DEFSYSTEM", [] { return defsystem(4, 7, 1); }, 2, "IELL "},
+      {"DEFSYSTEM", [] { return defsystem(4, -1, 1); }, 2, "IELL "},
+      {"DEFSYSTEM", [] { return defsystem(4, 9, 9); }, 2, "IELL "},
+      {"DEFSYSTEM", [] { return defsystem(4, 1, 5); }, 3, "IABB "},
+      {"DEFSYSTEM", [] { return defsystem(4, 1, -1); }, 3, "IABB "},
+      {"DEFSYSENH", [&] { return defsysenh(11, 1, 1, 0, 0, u); }, 1, "NR outside"},
+      {"DEFSYSENH", [&] { return defsysenh(4, 0, 1, 0, 0, u); }, 2, "IELL "},
+      {"DEFSYSENH", [&] { return defsysenh(4, -2, -7, 0, 0, u); }, 2, "IELL "},
+      {"DEFSYSENH", [&] { return defsysenh(4, 1, -3, 0, 0, u); }, 3, "IABB "},
+      {"DEFSYSENH", [&] { return defsysenh(4, -1, 0, 6400000, 6380000, u); }, 3, "IABB "},
+      {"DEFELL", [] { return defell(4, 1, 0, 0); }, 1, "NR outside"},
+      {"DEFELL", [] { return defell(0, 1, 0, 0); }, 1, "NR outside"},
+      {"DEFELL", [] { return defell(2, 6, 0, 0); }, 2, "IELL "},
+      {"DEFELL", [] { return defell(2, 0, 0, 0); }, 2, "IELL "},
+      {"DEFABB", [] { return defabb(4, 1, 0, 0, 0, 0, 0, 0); }, 1, "NR outside"},
+      {"DEFABB", [] { return defabb(2, 3, 0, 0, 0, 0, 0, 0); }, 3, "IABB "},
+      {"DEFABB", [] { return defabb(2, -2, 3, 9, 1000000, 500000, 0, 1); }, 3, "IABB "},
   };
   for (int32_t nr = 1; nr <= 10; ++nr) ASSERT_EQ(defsystem(nr, 1 + nr % 6, 1 + nr % 4), 0);
   const Registry before = registry_as_seen();
-  std::map<std::string, std::set<int32_t>> provoked;
+  // Each refusal finds its row in the routine's table by the argument it got wrong: the row
+  // lists the code, and says that nothing is written; every row is reached.
+  std::map<std::string, std::unique_ptr<d::CodeRows>> tables;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.routine + " refused with " + std::to_string(c.ierr));
-    EXPECT_EQ(c.call(), c.ierr);
+    auto& t = tables[c.routine];
+    if (!t) t = std::make_unique<d::CodeRows>(page(), c.routine + "-errors");
+    const int32_t ierr = c.call();
+    EXPECT_EQ(ierr, c.ierr);
+    // "a refused call returns `IERR` 1 (system number), 2 (ellipsoid code) or 3 (projection code)"
+    const std::string cause = c.cause;
+    EXPECT_EQ(ierr, d::integer_after(page(), cause == "NR outside" ? "a refused call returns `IERR` "
+                                             : cause == "IELL "    ? "(system number), "
+                                                                   : "(ellipsoid code) or "));
+    t->says(t->provoked(c.cause, ierr), "what is written", "nothing");
     EXPECT_EQ(registry_as_seen(), before);
-    provoked[c.routine].insert(c.ierr);
   }
-  // The page's error table of each routine lists exactly these codes, each writing nothing.
-  for (const auto& [routine, codes] : provoked) {
-    std::set<int32_t> listed;
-    for (const auto& row : page().rows(routine + "-errors")) {
-      listed.insert(d::integer(row["IERR"]));
-      EXPECT_EQ(row["what is written"], "nothing") << routine;
-    }
-    EXPECT_EQ(listed, codes) << routine;
-  }
+  for (const auto& [routine, t] : tables) t->expect_complete();
 }
 
 TEST(DocsSystems, UndulationLoadReplacesTheReservedSystem) {

@@ -19,6 +19,7 @@
 #include "geodesy/status.h"
 #include "palvek.h"
 #include "docs/projection_pages.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/geodesic.h"
 #include "support/geodesy.h"
@@ -122,12 +123,14 @@ TEST(DocsGeodesy, EachCodeWritesWhatThePageSays) {
   // 2: nearly opposite points.
   const Inverse far = geoha2(kBessel, 0, 0, 0, 179.5);
   EXPECT_EQ(far.ierr, 2);
+  EXPECT_EQ(far.ierr, palvek_test::docs::integer_after(page(), "Points nearly opposite each other do not converge: `IERR` "));
   EXPECT_EQ(far.az12, kProblemUnwritten[0]);
   EXPECT_EQ(far.az21, kProblemUnwritten[1]);
   EXPECT_EQ(far.s, kProblemUnwritten[2]);
   // 7: within 1 mm of the centre, only the longitude.
   const Geographic centre = gezgeg(kBessel, 0.0005, 0.0005, 0.0005);
   EXPECT_EQ(centre.ierr, 7);
+  EXPECT_EQ(centre.ierr, palvek_test::docs::integer_after(page(), "has no latitude: `IERR` "));
   EXPECT_NEAR(centre.lam, 45.0, 1e-12);
   EXPECT_EQ(centre.phi, kUntouched);
   EXPECT_EQ(centre.h, kUntouched);

@@ -30,8 +30,11 @@
 #include "geoid/query.h"
 #include "geoid/scramble.h"
 #include "palvek.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/geoid.h"
+#include "support/grids.h"
 #include "support/registry.h"
 #include "support/slot_table.h"
 #include "support/tm.h"
@@ -748,6 +751,28 @@ const std::map<std::string, std::string> kLoadCause = {
     {"NWORK 11 for 12 nodes", "more nodes than `NWORK`"},
 };
 
+// Where the prose states the code of a variant of the test below: the words before the code.
+const std::map<std::string, std::vector<const char*>> kLoadCodeInProse = {
+    {"two points", {"Fewer than three points give code "}},
+    {"three points on one line", {"points that all lie on one line (no plane fits them) code "}},
+    {"P5 twice", {"and two points at the same place code "}},
+    {"no ABBI", {"\"ABBI\" and \"ELLI\" always (codes "}},
+    {"CTRAN 2 without TRAN records", {"the selected \"TRAN\" record when the host selects one (code ",
+                                      "A block that starts while the selected record has not been read gives code "}},
+    {"GITT after the block", {"A \"GITT\" record after a block that stored support points is refused (code "}},
+    {"an empty line after the grid",
+     {"no \"ENDE\", no comment, no empty line (code ", "A line that is not three numbers of at most 20 characters gives code "}},
+    {"an unknown key", {"An empty line outside a block is a record without a key (code "}},
+    {"a point line of three words", {"are reported with code "}},
+    {"ABBI -1 with a word in its list", {"A list that cannot be read gives the record's code "}},
+    {"ELLI -1 with b > a", {"0 < b ≤ a is required (code "}},
+    {"a selected TRAN with scale 0, then a good one", {"A scale factor of 0 is refused (code "}},
+    {"NPMAX 4", {"the load stops with code "}},
+    {"one grid line", {"fewer than two different values of a coordinate code "}},
+    {"NWORK 11 for 12 nodes", {"than the host's array holds code "}},
+    {"CODE 0", {"A \"CODE\" record without a number, or with another number, gives code "}},
+};
+
 TEST_F(DocsGeoid, LoadCodesArise) {
   struct Case {
     std::string name;
@@ -837,6 +862,13 @@ TEST_F(DocsGeoid, LoadCodesArise) {
     r.messages = palvek_test::read_messages();
 
     EXPECT_EQ(r.load.ierr, c.ierr);
+    // The code as the prose states it where the prose names this condition.
+    const auto stated = kLoadCodeInProse.find(c.name);
+    if (stated != kLoadCodeInProse.end()) {
+      for (const char* lead : stated->second) {
+        EXPECT_EQ(r.load.ierr, d::integer_after(page(), lead)) << "the prose: " << lead;
+      }
+    }
     std::vector<std::pair<int32_t, int32_t>> errors;
     for (const palvek_test::LoadMessage& m : r.messages) {
       if (m.kf == 0) continue;
@@ -1099,6 +1131,183 @@ TEST_F(DocsGeoid, UndpunOnANonFinitePoint) {
     EXPECT_EQ(q.ierr, d::integer(rows[0]["IERR"]));
     EXPECT_EQ(q.u != -777.0, rows[0]["what is written"] != "nothing");
     EXPECT_TRUE(std::isnan(q.u)) << "the row says U is then not a number";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The point of a query table's row named POINT.
+std::pair<double, double> query_point(const std::string& table, const std::string& point) {
+  const d::Page::Row row = page().row_with(table, "point", point);
+  return {d::number(row["Y (m)"]), d::number(row["X (m)"])};
+}
+
+// Scans FILE as a text grid into the slot of the model and reads it with NMAX elements.
+int32_t grid_read_into_model(const std::string& file, int32_t nmax) {
+  const int32_t model = kModel, lun = kUnit;
+  const double nodata = -99;
+  int32_t nanz = 0, ierr = -1, nzeil = 0, nval = 0;
+  BISPANA1(&model, file.data(), static_cast<palvek_len>(file.size()), &lun, &nodata, &nanz, &ierr, &nzeil);
+  std::vector<float> nodes(static_cast<size_t>(std::max(nmax, 1)), 0.0f);
+  BISPLES1(&model, &nmax, nodes.data(), &nval, &ierr, &nzeil);
+  return ierr;
+}
+
+// Every row of UNDPUN's codes, found by the condition a query provoked, with what it wrote.
+TEST_F(DocsGeoid, UndpunCodesComeFromTheirConditions) {
+  d::CodeRows t(page(), "undpun-codes");
+  const auto nothing = [&](const UndQuery& q, const std::string& cause) {
+    t.says(t.provoked(cause, q.ierr), "what is written", "nothing");
+    EXPECT_EQ(q.u, -777.0);
+  };
+  {
+    Loaded r;
+    load_example(r, "points.und");
+    const auto [y, x] = query_point("queries-points", "10 km east of the square");
+    const UndQuery q = undpun(kModel, y, x);
+    t.says(t.provoked("the point lies outside the polygon around the support points", q.ierr), "what is written", "`U`");
+    EXPECT_EQ(q.ierr, d::integer_after(page(), "points the value is extrapolated and comes with `IERR` "));
+    EXPECT_NE(q.u, -777.0);
+  }
+  Loaded r;
+  load_example(r, "grid.und");
+  const auto [y, x] = query_point("queries-grid", "inside");
+  const auto reload = [&] {
+    load_example(r, "grid.und");
+    ASSERT_EQ(undpun(kModel, y, x).ierr, 0);
+  };
+  {
+    const auto [my, mx] = query_point("queries-grid", "in the cell of the missing node");
+    const UndQuery q = undpun(kModel, my, mx);
+    t.says(t.provoked("a grid node that the interpolation needs holds the no-data value", q.ierr), "what is written",
+           "`U` = the no-data value, rounded to single precision");
+    EXPECT_EQ(q.u, static_cast<double>(static_cast<float>(-99.0)));
+    const auto [ny, nx] = query_point("queries-grid", "north of the grid");
+    nothing(undpun(kModel, ny, nx), "the point lies outside the grid");
+  }
+  nothing(undpun(11, y, x), "`MODEL` outside 1..10");
+  nothing(undpun(0, y, x), "`MODEL` outside 1..10");
+  nothing(undpun(kModel + 5, y, x), "the slot holds no undulation model");
+  // "a file with no block, or an empty block, gives 0 with an empty slot".
+  {
+    Loaded empty;
+    load(empty, "empty.und", "ABBI 0\nELLI 0\nUNDU\nENDE\n", 3, "0");
+    EXPECT_EQ(empty.load.ierr, d::integer_after(page(), "a file with no block, or an empty block, gives "));
+    nothing(undpun(kModel, y, x), "its last load gave none");
+    reload();
+  }
+  // The same codes as the prose states them.
+  EXPECT_EQ(undpun(kModel + 5, y, x).ierr, d::integer_after(page(), "`UNDPUN` returns "));
+  {
+    const auto [ny, nx] = query_point("queries-grid", "north of the grid");
+    EXPECT_EQ(undpun(kModel, ny, nx).ierr, d::integer_after(page(), "a point farther out gives "));
+  }
+
+  // The slot's grid entries taken by grid reads after the load.
+  reload();
+  EXPECT_NE(grid_read_into_model("no-such-grid-for-undpun.txt", 1), 0);
+  nothing(undpun(kModel, y, x), "by a grid read that failed");
+  reload();
+  const palvek_test::GridDef larger = palvek_test::regular_grid(9.0, 50.0, 0.05, 0.05, 40, 40);
+  ASSERT_EQ(palvek_test::define_grid(kModel, larger), 0);
+  nothing(undpun(kModel, y, x), "by a grid with more nodes than the model's");
+  reload();
+  EXPECT_EQ(grid_read_into_model(write_file("one-line.txt", "9.1 50.1 1\n"), 4), 3);
+  nothing(undpun(kModel, y, x), "by a grid file whose points form no grid");
+  reload();
+  EXPECT_EQ(grid_read_into_model(write_file("four-nodes.txt", "0 0 1\n1 0 2\n0 1 3\n1 1 4\n"), 3), 4);
+  nothing(undpun(kModel, y, x), "by a grid read whose node array was too small");
+  t.expect_complete();
+}
+
+}  // namespace
+
+namespace {
+
+// "So `41640` is 41.640, `4164E1` is 41.64": each word of the prose as the undulation of P5
+// of points.und, read back at P5 (the surface passes through its support points).
+TEST_F(DocsGeoid, ImpliedDecimalsOfThePointLines) {
+  const std::vector<std::string> w = page().words_after("also before an exponent. So ");
+  const auto [y, x] = query_point("queries-points", "P5, a support point");
+  const std::string file = page_file("points.und");
+  const std::string p5 = "5742000000  41640";
+  ASSERT_NE(file.find(p5), std::string::npos);
+  int checked = 0;
+  for (size_t k = 0; k + 2 < w.size() && checked < 2; k += 3) {
+    const std::string word = d::text_cell(w[k]);
+    ASSERT_EQ(w[k + 1], "is");
+    std::string stated = w[k + 2];
+    while (!stated.empty() && (stated.back() == ',' || stated.back() == '.')) stated.pop_back();
+    SCOPED_TRACE(word + " is " + stated);
+    std::string changed = file;
+    changed.replace(changed.find(p5), p5.size(), "5742000000  " + word);
+    const d::Page::Row& row = load_row("points.und");
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", changed, d::integer(row["KSTR"]), row["CTRAN"]);
+    const UndQuery q = undpun(kModel, y, x);
+    ASSERT_EQ(q.ierr, 0);
+    EXPECT_NEAR(q.u, d::number(stated), 1e-6);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// "An empty line outside a block is a record without a key (code 11); inside a block of support
+// points it is a malformed point line (code 5)."
+TEST_F(DocsGeoid, EmptyLinesOfTheProse) {
+  const d::Page::Row& row = load_row("points.und");
+  Lines lines = page_lines("points.und");
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "inside the block" : "outside a block");
+    Lines changed = lines;
+    changed.insert(changed.begin() + (inside ? 6 : 1), "");
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", undulation_text(changed), d::integer(row["KSTR"]), row["CTRAN"]);
+    EXPECT_EQ(r.load.ierr, d::integer_after(page(), inside ? "inside a block of support points it is a malformed point line (code "
+                                                           : "An empty line outside a block is a record without a key (code "));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "`ABB 0` has the key "ABB " (its fourth character is the blank) and is refused (code 11)";
+// "Every number word has at most 20 characters": a point's undulation word of 20 characters is
+// read, one of 21 makes a malformed point line.
+TEST_F(DocsGeoid, KeysAndWordLengthsOfTheProse) {
+  const d::Page::Row& row = load_row("points.und");
+  const auto load_changed = [&](Lines lines) {
+    define_system(kHost, d::integer(row["host IELL"]), d::integer(row["host IABB"]));
+    Loaded r;
+    load(r, "points.und", undulation_text(lines), d::integer(row["KSTR"]), row["CTRAN"]);
+    return r.load.ierr;
+  };
+  Lines lines = page_lines("points.und");
+  Lines blank_key = lines;
+  blank_key.insert(blank_key.begin() + 1, "ABB 0");
+  EXPECT_EQ(load_changed(blank_key), d::integer_after(page(), "(its fourth character is the blank) and is refused (code "));
+  const int32_t longest = d::integer_after(page(), "Every number word has at most ");
+  for (const int32_t length : {longest, longest + 1}) {
+    Lines changed = lines;
+    std::string& p1 = changed.at(4);
+    const std::string value = "41.210";
+    ASSERT_EQ(p1.substr(p1.size() - value.size()), value) << p1;
+    p1 = p1.substr(0, p1.size() - value.size()) + std::string(static_cast<size_t>(length) - value.size(), '0') + value;
+    const int32_t ierr = load_changed(changed);
+    if (length <= longest) {
+      EXPECT_EQ(ierr, 0) << length << " characters";
+    } else {
+      EXPECT_EQ(ierr, d::integer_after(page(), "are reported with code ")) << length << " characters";
+    }
   }
 }
 

@@ -12,15 +12,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_units.h"
 #include "grids/slots.h"
 #include "palvek.h"
 #include "support/binary_grid_files.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
@@ -182,9 +188,22 @@ const d::Page::Row& row_of(const std::vector<d::Page::Row>& rows, const std::str
 
 // Element, I, J and the node's coordinates of a node table's row agree with the slot's
 // geometry; returns the element (from 0).
+// The page's own rule, "Node (I, J) is element I + (J − 1)·`NX` of each array", read from its
+// prose; it must say what the README says for every array.
+std::string node_position() {
+  std::string rule;
+  for (const std::string& w : page().words_after("Node (I, J) is element ")) {
+    if (w == "of") break;
+    rule += w + " ";
+  }
+  return rule;
+}
+
 std::size_t check_node_position(const d::Page::Row& r, const Slot& s, const char* x, const char* y) {
   const int32_t element = d::integer(r["element"]), i = d::integer(r["I"]), j = d::integer(r["J"]);
-  EXPECT_EQ(element, i + (j - 1) * s.nx) << "element of node (" << i << ", " << j << ")";
+  static const std::string rule = node_position();
+  EXPECT_EQ(element, d::page_value(rule, {{"I", i}, {"J", j}, {"NX", s.nx}})) << "element of node (" << i << ", " << j << ")";
+  EXPECT_EQ(element, d::conventions().element(i, j, s.nx)) << "the README's position of node (" << i << ", " << j << ")";
   EXPECT_AGREES(s.xmin + (i - 1) * s.dx, r[x]);
   EXPECT_AGREES(s.ymin + (j - 1) * s.dy, r[y]);
   return static_cast<std::size_t>(element - 1);
@@ -415,7 +434,7 @@ TEST_F(DocsGridFiles, TextGridNumbers) {
     palvek_test::write_file("numbers.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
     const TextGridScan scan = bispana(1, "numbers.txt", kTextNoData, kTextNoData);
     if (r["read as"] == "refused") {
-      EXPECT_EQ(scan.ierr, 7);
+      EXPECT_EQ(scan.ierr, d::integer_after(page(), "a word that is refused fails the scan with "));
       EXPECT_EQ(scan.nzeil, 1);
       continue;
     }
@@ -846,6 +865,821 @@ TEST_F(DocsGridFiles, RasterGridFaults) {
     const LatticeScan s = raster_scan(name);
     return std::make_pair(s.ierr, s.detail);
   });
+}
+
+}  // namespace
+
+// ---- each routine's own code table ------------------------------------------------------------
+
+namespace {
+
+// A regular file whose first read fails with an error other than the end of the file (reading
+// this process's memory at address 0), or "" where the system has none.
+std::string read_error_file() {
+  const char* path = "/proc/self/mem";
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return "";
+  char b[16];
+  const bool error = std::fread(b, 1, sizeof b, f) == 0 && std::ferror(f) != 0;
+  std::fclose(f);
+  return error ? path : "";
+}
+
+// What a scan gave: its code, its line, record or item number, and whether NANZ was written.
+struct ScanOut {
+  int32_t ierr = kGridUnwrittenInt, detail = kGridUnwrittenInt;
+  bool nanz_written = false;
+};
+using Scanner = std::function<ScanOut(int32_t model, const std::string& file)>;
+
+// A condition of a scan's table and how the test brings it about: the example changed (an
+// empty result: no file), or a file of its own, scanned for MODEL. DETAIL is the number the
+// scan must report with it; DETAIL_TEXT what the row's column says where it names no number
+// ("i", "22 + k", "the item").
+struct ScanCase {
+  ScanCase(std::string cause_, Change change_, int32_t detail_, std::string detail_text_, int32_t model_ = kModel)
+      : cause(std::move(cause_)), change(std::move(change_)), detail(detail_), detail_text(std::move(detail_text_)),
+        model(model_) {}
+  std::string cause;
+  Change change;
+  int32_t detail;
+  std::string detail_text;
+  int32_t model;
+  std::string file;  // scanned as it is, when not empty
+};
+
+Change unchanged() {
+  return [](const std::string& f) { return f; };
+}
+Change cut(std::size_t bytes) {
+  return [bytes](const std::string& f) { return f.substr(0, bytes); };
+}
+Change no_file() {
+  return [](const std::string&) { return std::string(); };
+}
+Change keep_lines(std::size_t n) {
+  return [n](const std::string& f) {
+    std::vector<std::string> l = lines_of(f);
+    l.resize(n);
+    return joined(l);
+  };
+}
+
+// The file a case scans, written into the working directory.
+std::string case_file(const ScanCase& c, const std::string& example) {
+  if (!c.file.empty()) return c.file;
+  const std::string changed = c.change(example);
+  if (changed.empty()) return "missing";
+  palvek_test::write_file("changed", changed);
+  return "changed";
+}
+
+// Each case's row found by its cause, the code and the detail compared: a number (or numbers)
+// in the column must hold the detail; any other text must be the case's text, and the detail
+// the case's number. A case with neither a change nor a file is excused: its DETAIL is then the
+// code it stands for, its DETAIL_TEXT the reason.
+void check_scan_table(const std::string& table, const char* detail_column, const std::string& example,
+                      const std::vector<ScanCase>& cases, const Scanner& scan,
+                      const std::function<void(d::CodeRows&, const d::Page::Row&, const ScanOut&)>& written = {}) {
+  d::CodeRows t(page(), table);
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(table + ": " + c.cause);
+    if (c.change == nullptr && c.file.empty()) {
+      t.excused(c.cause, c.detail, c.detail_text);
+      continue;
+    }
+    const ScanOut r = scan(c.model, case_file(c, example));
+    const d::Page::Row row = t.provoked(c.cause, r.ierr);
+    if (row.cells.empty()) continue;
+    const std::string& cell = row[detail_column];
+    EXPECT_EQ(r.detail, c.detail) << detail_column;
+    if (cell == "not written") {
+      EXPECT_EQ(r.detail, kGridUnwrittenInt);
+    } else {
+      try {
+        EXPECT_TRUE(d::codes_in_cell(cell).count(r.detail)) << detail_column << " " << r.detail << ", the row: " << cell;
+      } catch (const std::exception&) {
+        EXPECT_EQ(cell, c.detail_text);
+      }
+    }
+    if (written) written(t, row, r);
+  }
+  t.expect_complete();
+}
+
+// A read error past a file's first bytes: the one file that gives a read error here fails at
+// its first read.
+const char* const kNoLaterReadError = "a test has no file whose read fails after its first bytes";
+
+ScanOut text_scan(int32_t model, const std::string& file) {
+  const TextGridScan s = palvek_test::text_grid_scan(1, model, file, kLun, kTextNoData, kTextNoData);
+  return {s.ierr, s.nzeil, s.nanz != kGridUnwrittenInt};
+}
+ScanOut ntv2(bool binary, int32_t model, const std::string& file) {
+  const Ntv2Scan s = palvek_test::ntv2_scan(binary, model, file, kLun);
+  return {s.ierr, s.irec, s.nanz != kGridUnwrittenInt};
+}
+ScanOut combined(int32_t model, const std::string& file) {
+  const LatticeScan s = palvek_test::combined_scan(model, file, kLun);
+  return {s.ierr, s.detail, s.nanz != kGridUnwrittenInt};
+}
+ScanOut raster(int32_t model, const std::string& file) {
+  const LatticeScan s = palvek_test::raster_scan(model, file, kLun);
+  return {s.ierr, s.detail, s.nanz != kGridUnwrittenInt};
+}
+
+// The read error case: the file, or no change and no file (excused).
+ScanCase read_error(const std::string& cause, int32_t code, int32_t first, const std::string& text) {
+  const std::string f = read_error_file();
+  ScanCase c(cause, f.empty() ? Change{} : unchanged(), f.empty() ? code : first,
+             f.empty() ? "this system gives no read error on a regular file" : text);
+  c.file = f;
+  return c;
+}
+
+// The conditions of the scan table of TextGrid, brought about on the example heights.txt.
+std::vector<ScanCase> text_grid_scan_cases(const std::string& file) {
+  const int32_t lines = static_cast<int32_t>(lines_of(file).size());
+  return {
+      {"the file defines a grid", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 11},
+      {"`MODEL` outside 1..10", unchanged(), kGridUnwrittenInt, "", 0},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the points define no grid", keep_lines(3), 3, "number of lines in the file"},
+      {"all data lines with the same X or the same Y",
+       [](const std::string& f) {
+         std::string s;
+         for (const std::string& l : lines_of(f)) s += (l.rfind("10", 0) == 0 ? "1000.0" + l.substr(6) : l) + "\n";
+         return s;
+       },
+       lines, "number of lines in the file"},
+      {"the first data line with the wrong number of words",
+       [](const std::string& f) { return with_line(f, 6, "1010.0   2010.0"); }, 6, "that line's number"},
+      {"a word that is not a number", [](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }, 6,
+       "that line's number"},
+  };
+}
+
+TEST_F(DocsGridFiles, TextGridScanCodesComeFromTheirConditions) {
+  const std::string file = text_example("heights.txt");
+  const std::vector<ScanCase> cases = text_grid_scan_cases(file);
+  check_scan_table("bispana1-codes", "NZEIL", file, cases, text_scan,
+                   [](d::CodeRows& t, const d::Page::Row& row, const ScanOut& r) {
+                     if (r.ierr == 0) {
+                       t.says(row, "what is written", "`NANZ`, `NZEIL`, `IERR`");
+                     } else if (r.ierr == 1) {
+                       t.says(row, "what is written", "`IERR` only");
+                     } else {
+                       t.says(row, "what is written", "`NZEIL`, `IERR`");
+                     }
+                     EXPECT_EQ(r.nanz_written, r.ierr == 0);
+                   });
+  // A scan with MODEL outside 1..10 leaves the waiting scan waiting.
+  palvek_test::write_file("heights.txt", file);
+  ASSERT_EQ(bispana(1, "heights.txt", kTextNoData, kTextNoData).ierr, 0);
+  EXPECT_EQ(text_scan(11, "heights.txt").ierr, 1);
+  std::vector<float> hra = host_array(9), unused;
+  EXPECT_EQ(bisples(1, hra, unused).ierr, 0);
+}
+
+// Values of header record r (from 1) of the binary form sit at byte 16(r - 1) + 8.
+std::size_t record_value(int r) { return 16 * static_cast<std::size_t>(r - 1) + 8; }
+
+// The conditions of the scan table of Ntv2Binary, brought about on the example shifts-ntv2.gsb.
+std::vector<ScanCase> ntv2_binary_scan_cases(const std::string& bytes) {
+  const int32_t count = at<int32_t>(bytes, record_value(22));
+  return {
+      {"the file passed every check", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside header record i", cut(16 * 4 + 3), 5, "i"},
+      read_error("header record i cannot be read", 7, 1, "i"),
+      {"the key of record i is not the expected key", [](const std::string& f) { return with_chars(f, 16 * 15, "s_lat   "); },
+       16, "i"},
+      {"`NUM_OREC`, `NUM_SREC` is not 11", [](const std::string& f) { return with_value(f, record_value(1), int32_t{12}); },
+       1, ""},
+      {"`NUM_OREC`, `NUM_SREC` is not 11", [](const std::string& f) { return with_value(f, record_value(2), int32_t{10}); },
+       2, ""},
+      {"`NUM_FILE` is not 1", [](const std::string& f) { return with_value(f, record_value(3), int32_t{2}); }, 3, ""},
+      {"`GS_TYPE` is not `SECONDS `", [](const std::string& f) { return with_chars(f, record_value(4), "seconds "); }, 4,
+       ""},
+      {"the header describes no grid", [](const std::string& f) { return with_value(f, record_value(22), int32_t{7}); }, 22,
+       ""},
+      {"the header describes no grid", [](const std::string& f) { return with_value(f, record_value(20), -1800.0); }, 22,
+       ""},
+      {"the header describes no grid",
+       [](const std::string& f) { return with_value(f, record_value(16), std::numeric_limits<double>::infinity()); }, 22,
+       ""},
+      {"the file ends inside node record k", cut(16 * 22 + 16 * 2 + 5), 22 + 3, "22 + k"},
+      {"the file ends before the 8 bytes of the end key", cut(16 * (22 + static_cast<std::size_t>(count)) + 4),
+       23 + count, "23 + `GS_COUNT`"},
+      {"the end key cannot be read", Change{}, 7, kNoLaterReadError},
+      {"the end key is not `END` followed by five blanks",
+       [count](const std::string& f) { return with_chars(f, 16 * (22 + static_cast<std::size_t>(count)), "end     "); },
+       23 + count, "23 + `GS_COUNT`"},
+  };
+}
+
+TEST_F(DocsGridFiles, Ntv2BinaryScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("shifts-ntv2.gsb");
+  const std::vector<ScanCase> cases = ntv2_binary_scan_cases(bytes);
+  check_scan_table("bintbana-codes", "IREC", bytes, cases, [](int32_t model, const std::string& f) { return ntv2(true, model, f); });
+}
+
+// The conditions of the scan table of Ntv2Text, brought about on the example shifts-ntv2.txt.
+std::vector<ScanCase> ntv2_text_scan_cases(const std::string& text) {
+  const int32_t count = static_cast<int32_t>(d::integer(lines_of(text).at(21).substr(8)));
+  const auto value = [](int line, const std::string& field) {
+    return [line, field](const std::string& f) {
+      return with_line(f, line, lines_of(f).at(static_cast<std::size_t>(line - 1)).substr(0, 8) + field);
+    };
+  };
+  return {
+      {"the file passed every check", unchanged(), 0, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends before header line i", keep_lines(4), 5, "i"},
+      read_error("header line i cannot be read", 7, 1, "i"),
+      {"columns 1 to 8 of header line i are not its key",
+       [](const std::string& f) { return replaced_in_line(f, 16, "S_LAT", "s_lat"); }, 16, "i"},
+      {"the value field is not ` 11` followed by blanks", value(1, " 12"), 1, ""},
+      {"the value field is not ` 11` followed by blanks", value(2, "             11"), 2, ""},
+      {"the value field is not `  1` followed by blanks", value(3, "  2"), 3, ""},
+      {"the value field is not `SECONDS` followed by blanks", value(4, "seconds"), 4, ""},
+      {"the value field is not exactly one number", value(16, "  180000.0 1.0"), 16, ""},
+      {"the value field is not exactly one number", value(21, "          abc"), 21, ""},
+      {"the value field is not one integer, or the header describes no grid", value(22, "            6.5"), 22, ""},
+      {"the value field is not one integer, or the header describes no grid", value(22, "              7"), 22, ""},
+      {"columns 9 to 20 are not exactly one number", value(8, " 6377397,155"), 8, ""},
+      {"columns 9 to 20 are not exactly one number", value(11, "        x   "), 11, ""},
+      {"the file ends before node line k", keep_lines(22 + 2), 22 + 3, "22 + k"},
+      {"a field of node line k is neither blank nor one number",
+       [](const std::string& f) { return replaced_in_line(f, 24, "-4.500000", "-4.5O0000"); }, 22 + 2, "22 + k"},
+      {"the file ends before the end line", keep_lines(22 + static_cast<std::size_t>(count)), 23 + count,
+       "23 + `GS_COUNT`"},
+      {"the end line cannot be read", Change{}, 7, kNoLaterReadError},
+      {"columns 1 to 8 of the end line are not `END` followed by five blanks",
+       [count](const std::string& f) { return with_line(f, 23 + count, "end"); }, 23 + count, "23 + `GS_COUNT`"},
+  };
+}
+
+TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
+  const std::string text = text_example("shifts-ntv2.txt");
+  const std::vector<ScanCase> cases = ntv2_text_scan_cases(text);
+  // "a value aligned anywhere else, such as `NUM_OREC             11`, is refused with code 11".
+  palvek_test::write_file("aligned", with_line(text, 1, "NUM_OREC             11"));
+  EXPECT_EQ(ntv2(false, kModel, "aligned").ierr, d::integer_after(page(), "is refused with code "));
+  check_scan_table("bintaana-codes", "IREC", text, cases, [](int32_t model, const std::string& f) { return ntv2(false, model, f); });
+}
+
+// The conditions of the scan table of Combined, brought about on the example combined.grd.
+std::vector<ScanCase> combined_scan_cases(const std::string& bytes) {
+  const std::size_t grid1 = palvek_test::kCombinedFileHeader;
+  const int32_t n = at<int32_t>(bytes, grid1 + palvek_test::kCdNx) * at<int32_t>(bytes, grid1 + palvek_test::kCdNy);
+  const std::size_t grid2 = palvek_test::combined_grid2_at(static_cast<std::size_t>(n));
+  return {
+      {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside an item", cut(270), 9, "the item"},
+      {"the file ends inside an item", cut(bytes.size() - 1), 35 + 2 * n, "the item"},
+      read_error("a header item cannot be read", 11, 1, "the item"),
+      {"characters 1 to 22 of the title are not", [](const std::string& f) { return with_chars(f, 4, "tnl combined grid file"); },
+       2, ""},
+      {"grid 1's `NX` differs", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNx, int32_t{3}); },
+       14, ""},
+      {"grid 1's `NX` differs", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdXmin + 32, 0.0); },
+       14, ""},
+      {"the same for `NY`", [=](const std::string& f) { return with_value(f, grid1 + palvek_test::kCdNy, int32_t{4}); }, 15,
+       ""},
+      {"grid 2's `NX` differs from grid 1's",
+       [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNx, int32_t{3}); }, 30 + n, "30 + N"},
+      {"grid 2's `NY` differs from grid 1's",
+       [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }, 31 + n, "31 + N"},
+      {"a value or trailer cannot be read", Change{}, 7, kNoLaterReadError},
+      {"a byte follows grid 2's trailer", [](const std::string& f) { return f + '\0'; }, 36 + 2 * n, "36 + 2N"},
+  };
+}
+
+TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("combined.grd");
+  const std::vector<ScanCase> cases = combined_scan_cases(bytes);
+  check_scan_table("bitcdana-codes", "IREC", bytes, cases, combined);
+}
+
+// The conditions of the scan table of Raster, brought about on the example raster.grd.
+std::vector<ScanCase> raster_scan_cases(const std::string& bytes) {
+  const int m = static_cast<int8_t>(bytes.at(8));
+  const auto item = [m](int k) { return palvek_test::raster_offset(k, m); };
+  const int32_t n = at<int32_t>(bytes, item(26)) * at<int32_t>(bytes, item(27));
+  const auto type_byte = [=](int k, int8_t v) {
+    return [item, k, v](const std::string& f) { return with_value(f, item(k), v); };
+  };
+  return {
+      {"the file passed every check", unchanged(), kGridUnwrittenInt, ""},
+      {"`MODEL` outside 1..10", unchanged(), 0, "", 11},
+      {"the file cannot be opened", no_file(), 0, ""},
+      {"the file ends inside an item", cut(318), 36 + n, "the item"},
+      {"the file ends inside an item", cut(bytes.size() - 1), 37 + n, "the item"},
+      read_error("a header item cannot be read", 11, 1, "the item"),
+      {"the first of the type bytes", type_byte(14, 3), 14, ""},
+      {"the first of the type bytes", type_byte(16, 3), 16, ""},
+      {"the first of the type bytes", type_byte(28, 4), 28, ""},
+      {"the first of the type bytes", type_byte(32, 2), 32, ""},
+      {"the first of the type bytes", type_byte(36, 2), 36, ""},
+      {"`NY` differs from nint", [=](const std::string& f) { return with_value(f, item(27), int32_t{4}); }, 27, ""},
+      {"the same for `NX`", [=](const std::string& f) { return with_value(f, item(26), int32_t{4}); }, 26, ""},
+      {"the same for `NX`",
+       [=](const std::string& f) { return with_value(with_value(f, item(26), int32_t{4}), item(27), int32_t{4}); }, 26, ""},
+      {"a node record or the final integer cannot be read", Change{}, 7, kNoLaterReadError},
+      {"a byte follows the final integer", [](const std::string& f) { return f + '\0'; }, 38 + n, "38 + N"},
+  };
+}
+
+TEST_F(DocsGridFiles, RasterScanCodesComeFromTheirConditions) {
+  const std::string bytes = binary_example("raster.grd");
+  const std::vector<ScanCase> cases = raster_scan_cases(bytes);
+  check_scan_table("bilskana-codes", "IDET", bytes, cases, raster);
+}
+
+}  // namespace
+
+namespace {
+
+// What a read gave, and whether it wrote the host's arrays.
+struct ReadOut {
+  int32_t ierr = kGridUnwrittenInt, nval = kGridUnwrittenInt;
+  bool arrays_written = false;
+};
+
+// A form of file as its read table is checked: the example, its scan and read, the conditions
+// under which its scan fails, and how the file is spoilt after a scan (for the "13, 7" row).
+struct ReadForm {
+  std::string table, example;
+  Scanner scan;
+  std::function<void(int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>& w, ReadOut& out)> read;
+  std::vector<ScanCase> scan_cases;
+  std::string spoilt_cause;  // the read table's phrase for a file spoilt after its scan
+  std::vector<std::pair<Change, int32_t>> spoilt;  // spoilt so, with the code the read gives
+};
+
+void check_read_table(const ReadForm& form, const ReadForm& other) {
+  SCOPED_TRACE(form.table);
+  d::CodeRows t(page(), form.table);
+  const std::string file = "example";
+  int32_t nanz = 0;
+  const auto scan = [&](int32_t model = kModel) {
+    palvek_test::write_file(file, form.example);
+    const ScanOut s = form.scan(model, file);
+    ASSERT_EQ(s.ierr, 0);
+  };
+  // NX·NY of the example, from a load of it.
+  const auto nodes_of_example = [&] {
+    palvek_test::write_file(file, form.example);
+    EXPECT_EQ(form.scan(kModel, file).ierr, 0);
+    std::vector<float> v = host_array(1 << 16), w = host_array(1 << 16);
+    ReadOut r;
+    form.read(kModel, 1 << 16, v, w, r);
+    EXPECT_EQ(r.ierr, 0);
+    const Slot p = bisppar();
+    palvek_test::clear_slot_table();
+    return p.nx * p.ny;
+  };
+  nanz = nodes_of_example();
+  ASSERT_GT(nanz, 0);
+  const auto read = [&](int32_t model, int32_t nmax) {
+    std::vector<float> v = host_array(nanz), w = host_array(nanz);
+    ReadOut r;
+    form.read(model, nmax, v, w, r);
+    r.arrays_written = v.front() != kUntouched || w.front() != kUntouched;
+    EXPECT_EQ(v.back(), kUntouched);
+    return r;
+  };
+  const auto nothing = [&](const d::Page::Row& row, const ReadOut& r) {
+    EXPECT_FALSE(r.arrays_written);
+    if (form.table == "bisples1-codes") {
+      t.says(row, "what is written", "`NVAL` 0");
+      EXPECT_EQ(r.nval, 0);
+    } else {
+      t.says(row, "what is written", "nothing");
+    }
+  };
+  // The row says the slot is marked with this code, by its number where the row lists one.
+  const auto marked = [&](const d::Page::Row& row, int32_t code) {
+    if (row.cells.empty()) return;
+    const bool one = row["IERR"] == std::to_string(code);
+    t.says(row, "what is written", one ? "the slot is marked with " + std::to_string(code) : "the slot is marked with the code");
+    EXPECT_EQ(bisppar().ierr, code);
+  };
+
+  scan();
+  ReadOut r = read(kModel, nanz);
+  t.says(t.provoked("the file was read", r.ierr), "what is written", "the slot is ready");
+  EXPECT_TRUE(r.arrays_written);
+  EXPECT_EQ(bisppar().ierr, 0);
+
+  for (const int32_t wrong : {kModel + 1, 11}) {
+    scan();
+    r = read(wrong, nanz);
+    const d::Page::Row row = t.provoked(wrong == 11 ? "`MODEL` outside 1..10" : "not the slot of the last scan", r.ierr);
+    EXPECT_EQ(r.ierr, d::integer_after(page(), "either reads the new file (same slot and form) or returns "));
+    EXPECT_EQ(r.ierr, d::integer_after(d::shared_page("grids.md"), "is not the slot of the last scan (code "));
+    t.says(row, "what is written", "the scanned file stays open for the right read");
+    nothing(row, r);
+    EXPECT_EQ(read(kModel, nanz).ierr, 0) << "the right read after it";
+  }
+  palvek_test::write_file("other", other.example);
+  ASSERT_EQ(other.scan(kModel, "other").ierr, 0);
+  r = read(kModel, nanz);
+  nothing(t.provoked("the last scan was not", r.ierr), r);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "after `BINTAANA`, for instance), returns "));
+  ReadOut right;
+  std::vector<float> v = host_array(1 << 16), w = host_array(1 << 16);
+  other.read(kModel, 1 << 16, v, w, right);
+  EXPECT_EQ(right.ierr, 0) << "the right read after it";
+
+  // Every failed scan followed by a read; a code that only an excused condition of the scan
+  // gives is excused here too.
+  std::set<int32_t> failed_scans;
+  for (const ScanCase& c : form.scan_cases) {
+    if (c.change == nullptr && c.file.empty()) continue;
+    const ScanOut s = form.scan(c.model, case_file(c, form.example));
+    if (s.ierr == 0 || s.ierr == 1) continue;
+    failed_scans.insert(s.ierr);
+    SCOPED_TRACE("after a scan that failed: " + c.cause);
+    r = read(kModel, nanz);
+    const d::Page::Row row = t.provoked("the scan failed with this code", r.ierr);
+    EXPECT_EQ(r.ierr, s.ierr);
+    nothing(row, r);
+    marked(row, s.ierr);
+  }
+  for (const ScanCase& c : form.scan_cases) {
+    if (c.change == nullptr && c.file.empty() && !failed_scans.count(c.detail)) {
+      t.excused("the scan failed with this code", c.detail, c.detail_text);
+    }
+  }
+
+  scan();
+  r = read(kModel, nanz - 1);
+  d::Page::Row row = t.provoked("`NMAX` smaller than", r.ierr);
+  nothing(row, r);
+  marked(row, 4);
+
+  scan();
+  ASSERT_EQ(read(kModel, nanz).ierr, 0);
+  r = read(kModel, nanz);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "and a further read returns "));
+  row = t.provoked("no scan waits for a read", r.ierr);
+  nothing(row, r);
+  marked(row, 5);
+
+  for (const auto& [spoil, code] : form.spoilt) {
+    scan();
+    palvek_test::write_file(file, spoil(form.example));
+    r = read(kModel, nanz);
+    row = t.provoked(form.spoilt_cause, r.ierr);
+    EXPECT_EQ(r.ierr, code);
+    marked(row, r.ierr);
+  }
+
+  scan();
+  palvek::core::close_unit(kLun);
+  r = read(kModel, nanz);
+  row = t.provoked("another library call closed or reused the unit", r.ierr);
+  EXPECT_EQ(r.ierr, d::integer_after(page(), "unit another library call has closed or reused, which gives "));
+  marked(row, 7);
+  t.expect_complete();
+}
+
+ReadForm text_form() {
+  const std::string file = text_example("heights.txt");
+  return {"bisples1-codes", file, text_scan,
+          [](int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>&, ReadOut& out) {
+            int32_t nzeil = kGridUnwrittenInt;
+            BISPLES1(&model, &nmax, v.data(), &out.nval, &out.ierr, &nzeil);
+          },
+          text_grid_scan_cases(file), "the file changed after its scan",
+          {{[](const std::string& f) { return replaced_in_line(f, 6, "12.50", "12,50"); }, 7}}};
+}
+
+ReadForm pair_form(const std::string& table, const std::string& example, const Scanner& scan, PairRead reader,
+                   std::vector<ScanCase> cases, const std::string& spoilt_cause,
+                   std::vector<std::pair<Change, int32_t>> spoilt) {
+  return {table, example, scan,
+          [reader](int32_t model, int32_t nmax, std::vector<float>& v, std::vector<float>& w, ReadOut& out) {
+            reader(&model, &nmax, v.data(), w.data(), &out.ierr);
+          },
+          std::move(cases), spoilt_cause, std::move(spoilt)};
+}
+
+TEST_F(DocsGridFiles, ReadCodesComeFromTheirConditions) {
+  const std::string gsb = binary_example("shifts-ntv2.gsb"), ntv2_text = text_example("shifts-ntv2.txt");
+  const std::string grd = binary_example("combined.grd"), raster_grd = binary_example("raster.grd");
+  const std::vector<ReadForm> forms = {
+      text_form(),
+      pair_form("bintbles-codes", gsb, [](int32_t m, const std::string& f) { return ntv2(true, m, f); }, BINTBLES,
+                ntv2_binary_scan_cases(gsb), "the file was shortened", {{cut(400), 13}}),
+      pair_form("bintales-codes", ntv2_text, [](int32_t m, const std::string& f) { return ntv2(false, m, f); }, BINTALES,
+                ntv2_text_scan_cases(ntv2_text), "the file was shortened or changed since the scan",
+                {{keep_lines(24), 13},
+                 {[](const std::string& f) { return replaced_in_line(f, 24, "-4.500000", "-4.5O0000"); }, 7}}),
+      pair_form("bitcdles-codes", grd, combined, BITCDLES, combined_scan_cases(grd), "the file was shortened",
+                {{cut(grd.size() - 20), 13}}),
+      pair_form("bilskles-codes", raster_grd, raster, BILSKLES, raster_scan_cases(raster_grd), "the file was shortened",
+                {{cut(raster_grd.size() - 10), 13}}),
+  };
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    check_read_table(forms[k], forms[(k + 1) % forms.size()]);
+    palvek_test::clear_slot_table();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the raster layout against the page's own example ---------------------------------------
+
+// A labelled group of the hex example: the first item its comment names, where it starts and
+// how many bytes it has (up to the next labelled line), and its comment.
+struct HexItem {
+  int first_item;
+  std::size_t offset, bytes;
+  std::string comment;
+};
+
+std::vector<HexItem> hex_items(const std::string& name) {
+  std::vector<std::string> block;
+  bool inside = false, next = false;
+  for (const std::string& line : page().lines()) {
+    if (d::trim(line) == "<!-- hexfile: " + name + " -->") next = true;
+    if (d::is_fence(line)) {
+      if (inside) break;
+      inside = next;
+      continue;
+    }
+    if (inside) block.push_back(line);
+  }
+  std::vector<HexItem> out;
+  for (const std::string& line : block) {
+    const std::size_t colon = line.find(':'), bar = line.find('|');
+    const std::string comment = bar == std::string::npos ? "" : d::trim(line.substr(bar + 1));
+    const std::size_t bytes = words(line.substr(colon + 1, bar - colon - 1)).size();
+    if (comment.rfind("item", 0) == 0) {
+      const std::string rest = comment.substr(comment.find(' ') + 1);
+      out.push_back({std::stoi(rest), static_cast<std::size_t>(d::integer(line.substr(0, colon))), bytes, comment});
+    } else {
+      EXPECT_FALSE(out.empty()) << line;
+      if (!out.empty()) out.back().bytes += bytes;
+    }
+  }
+  return out;
+}
+
+// The size of one value of a layout type, 0 for text.
+std::size_t type_size(const std::string& type) {
+  static const std::map<std::string, std::size_t> sizes = {{"int8", 1},  {"int16", 2},  {"int32", 4},
+                                                           {"real32", 4}, {"real64", 8}, {"text", 0}};
+  const auto it = sizes.find(type);
+  if (it == sizes.end()) throw std::runtime_error("no type " + type);
+  return it->second;
+}
+
+// The items of a cell: "1 to 4", "9, 10", "36 + k", as first and last.
+std::pair<int64_t, int64_t> item_range(const std::string& cell, const std::map<std::string, int64_t>& names) {
+  const std::size_t to = cell.find(" to "), comma = cell.find(", ");
+  if (to != std::string::npos) return {d::page_value(cell.substr(0, to), names), d::page_value(cell.substr(to + 4), names)};
+  if (comma != std::string::npos) return {d::page_value(cell.substr(0, comma), names), d::page_value(cell.substr(comma + 2), names)};
+  const int64_t v = d::page_value(cell, names);
+  return {v, v};
+}
+
+TEST_F(DocsGridFiles, RasterLayoutIsTheExamplesLayout) {
+  const std::string bytes = binary_example("raster.grd");
+  const std::vector<HexItem> hex = hex_items("raster.grd");
+  // m and N of the example from its own bytes at the places the table gives.
+  std::map<std::string, int64_t> names{{"m", 0}, {"N", 0}, {"k", 1}};
+  const auto rows = page().rows("layout-item");
+  const auto row_of_item = [&](int64_t item) -> const d::Page::Row& {
+    for (const d::Page::Row& r : rows) {
+      const auto [first, last] = item_range(r["item"], names);
+      if (first <= item && item <= last) return r;
+    }
+    throw std::runtime_error("no layout row of item " + std::to_string(item));
+  };
+  names["m"] = std::max<int64_t>(0, static_cast<int8_t>(bytes.at(static_cast<std::size_t>(d::page_value(row_of_item(5)["offset"], names)))));
+  const std::size_t at26 = static_cast<std::size_t>(d::page_value(row_of_item(26)["offset"], names));
+  names["N"] = int64_t{at<int32_t>(bytes, at26)} * at<int32_t>(bytes, at26 + 4);
+  ASSERT_GT(names["N"], 0);
+
+  // The rows, the node record's row once per record, run through the file without a gap, and
+  // each starts where the example's comment puts its first item, with as many bytes.
+  std::size_t offset = 0;
+  int64_t next_item = 1;
+  std::size_t hex_at = 0;
+  for (const d::Page::Row& r : rows) {
+    const bool per_record = r["item"].find('k') != std::string::npos;
+    for (int64_t k = 1; k <= (per_record ? names["N"] : 1); ++k) {
+      names["k"] = k;
+      SCOPED_TRACE("layout row " + r["item"] + (per_record ? ", k = " + std::to_string(k) : ""));
+      const auto [first, last] = item_range(r["item"], names);
+      EXPECT_EQ(first, next_item);
+      next_item = last + 1;
+      EXPECT_EQ(static_cast<std::size_t>(d::page_value(r["offset"], names)), offset);
+      // Size: "count × size" of a type, "2 × real32" as the type of one item.
+      std::string type = r["type"];
+      int64_t per_type = 1;
+      if (const std::size_t x = type.find("\xC3\x97"); x != std::string::npos) {
+        per_type = d::integer(d::trim(type.substr(0, x)));
+        type = d::trim(type.substr(x + 2));
+      }
+      const std::size_t size = static_cast<std::size_t>(d::page_value(r["size"], names));
+      const std::string& size_cell = r["size"];
+      if (type_size(type) != 0) {
+        EXPECT_EQ(size, static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(per_type) * type_size(type));
+        if (const std::size_t x = size_cell.find("\xC3\x97"); x != std::string::npos) {
+          EXPECT_EQ(d::integer(d::trim(size_cell.substr(x + 2))), static_cast<int32_t>(type_size(type))) << size_cell;
+        }
+      }
+      // The example's labelled lines of the row's items: the first at the row's offset, each
+      // further one where the items before it end, all of them together as long as the row.
+      while (hex_at < hex.size() && hex[hex_at].first_item < first) ++hex_at;
+      if (hex_at < hex.size() && hex[hex_at].first_item == first) {
+        std::size_t covered = 0;
+        for (; hex_at < hex.size() && hex[hex_at].first_item <= last; ++hex_at) {
+          const HexItem& h = hex[hex_at];
+          EXPECT_EQ(h.offset, offset + covered) << h.comment;
+          covered += h.bytes;
+          for (const char* t : {"int8", "int16", "int32", "real32", "real64"}) {
+            if (h.comment.find(t) != std::string::npos) {
+              EXPECT_EQ(type, t) << h.comment;
+            }
+          }
+        }
+        EXPECT_EQ(covered, size);
+      } else {
+        ADD_FAILURE() << "the example has no line that starts item " << first;
+      }
+      // A type byte holds what the table says it must.
+      const std::size_t must = r["content"].find("must be ");
+      if (must != std::string::npos) {
+        EXPECT_EQ(static_cast<int>(static_cast<int8_t>(bytes.at(offset))), d::integer(r["content"].substr(must + 8)));
+      }
+      offset += size;
+    }
+  }
+  EXPECT_EQ(offset, bytes.size()) << "the last item ends the file";
+  // The prose's file size, "exactly 274 + m + 8N bytes long".
+  const std::vector<std::string> after = page().words_after("`NX`·`NY`. The file is exactly ");
+  std::string rule;
+  for (const std::string& w : after) {
+    if (w == "bytes") break;
+    rule += w + " ";
+  }
+  EXPECT_EQ(static_cast<std::size_t>(d::page_value(rule, names)), bytes.size()) << rule;
+
+  // What the library reads at the table's places: the extents in radians times the page's
+  // factor, the counts, the model name and the value type.
+  palvek_test::write_file("raster.grd", bytes);
+  const LatticeScan scan = raster_scan("raster.grd");
+  ASSERT_EQ(scan.ierr, 0);
+  const double factor = d::number(page().words_after("The scan multiplies the six extents and spacings by ").at(0));
+  // The value the content column names in backticks: its item is the row's first plus the
+  // name's place among the row's names.
+  const auto named = [&](const std::string& name, std::size_t width) {
+    for (const d::Page::Row& r : rows) {
+      std::vector<std::string> names_in_row;
+      const std::string& c = r["content"];
+      for (std::size_t open = c.find('`'); open != std::string::npos; open = c.find('`', c.find('`', open + 1) + 1)) {
+        names_in_row.push_back(c.substr(open + 1, c.find('`', open + 1) - open - 1));
+      }
+      const auto it = std::find(names_in_row.begin(), names_in_row.end(), name);
+      if (it == names_in_row.end()) continue;
+      return static_cast<std::size_t>(d::page_value(r["offset"], names)) + width * static_cast<std::size_t>(it - names_in_row.begin());
+    }
+    throw std::runtime_error("no layout row names " + name);
+  };
+  const auto real_of = [&](const std::string& name) { return at<double>(bytes, named(name, 8)); };
+  EXPECT_EQ(real_of("XMIN") * factor, scan.xmin);
+  EXPECT_EQ(real_of("YMIN") * factor, scan.ymin);
+  EXPECT_EQ(real_of("XMAX") * factor, scan.xmax);
+  EXPECT_EQ(real_of("YMAX") * factor, scan.ymax);
+  EXPECT_EQ(real_of("DX") * factor, scan.dx);
+  EXPECT_EQ(real_of("DY") * factor, scan.dy);
+  EXPECT_EQ(std::string(scan.zmod, 31), bytes.substr(named("ZMOD", 0), 31));
+  EXPECT_EQ(scan.nanz, names["N"]);
+  const int8_t value_type = static_cast<int8_t>(bytes.at(static_cast<std::size_t>(d::page_value(row_of_item(16)["offset"], names))));
+  EXPECT_EQ(scan.ivtyp, value_type == 2 ? 1 : 0);
+  std::vector<float> hrv = host_array(scan.nanz), hrw = host_array(scan.nanz);
+  ASSERT_EQ(pair_read(BILSKLES, hrv, hrw, scan.nanz), 0);
+  const Slot s = bisppar();
+  EXPECT_EQ(s.nx, at<int32_t>(bytes, named("NX", 4)));
+  EXPECT_EQ(s.ny, at<int32_t>(bytes, named("NY", 4)));
+}
+
+}  // namespace
+
+namespace {
+
+// The value a text grid reads for WORD, as the value of the first line of a grid of 2 by 2
+// nodes; its scan's code when the word is refused.
+std::pair<int32_t, float> text_grid_value(const std::string& word) {
+  palvek_test::write_file("spelling.txt", "0 0 " + word + "\n1 0 0\n0 1 0\n1 1 0\n");
+  const TextGridScan scan = bispana(1, "spelling.txt", kTextNoData, kTextNoData);
+  if (scan.ierr != 0) return {scan.ierr, 0.0f};
+  std::vector<float> hra = host_array(scan.nanz), unused;
+  const int32_t ierr = bisples(1, hra, unused).ierr;
+  return {ierr, hra[0]};
+}
+
+// The number spellings the text grid's prose accepts: its list of one number in five
+// spellings, its longest word and its word without implied decimals.
+TEST_F(DocsGridFiles, TextGridNumberSpellingsOfTheProse) {
+  std::vector<std::string> same;
+  for (const std::string& w : page().words_after("introduced by `E`, `e`, `D` or `d`, or by its sign alone: ")) {
+    if (w == "are") break;
+    if (w == "and") continue;
+    std::string word = w;
+    while (!word.empty() && word.back() == ',') word.pop_back();
+    ASSERT_TRUE(word.size() >= 2 && word.front() == '`' && word.back() == '`') << w;
+    same.push_back(word.substr(1, word.size() - 2));
+  }
+  ASSERT_GE(same.size(), 5u);
+  const auto [first_ierr, first] = text_grid_value(same[0]);
+  ASSERT_EQ(first_ierr, 0) << same[0];
+  EXPECT_EQ(first, static_cast<float>(d::number(same[0])));
+  for (const std::string& w : same) {
+    const auto [ierr, v] = text_grid_value(w);
+    EXPECT_EQ(ierr, 0) << w;
+    EXPECT_EQ(v, first) << w;
+  }
+  // "There are no implied decimals: `125` is 125."
+  const std::vector<std::string> plain = page().words_after("There are no implied decimals: ");
+  ASSERT_GE(plain.size(), 3u);
+  ASSERT_EQ(plain[1], "is");
+  const auto [ierr, v] = text_grid_value(d::text_cell(plain[0]));
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(v, static_cast<float>(d::integer(plain[2].substr(0, plain[2].find('.')))));
+  // "Numbers are words of at most 20 characters": the longest passes, one more is refused.
+  const int32_t longest = d::integer_after(page(), "**Numbers** are words of at most ");
+  EXPECT_EQ(text_grid_value(std::string(static_cast<std::size_t>(longest - 1), '0') + "7").first, 0);
+  EXPECT_EQ(text_grid_value(std::string(static_cast<std::size_t>(longest), '0') + "7").first,
+            d::integer_after(page(), "a word that is refused fails the scan with "));
+}
+
+}  // namespace
+
+namespace {
+
+// The grid family's table of codes (docs/grids.md): every code brought about by a file, a read
+// or a query, and found in the table by what brought it about.
+TEST_F(DocsGridFiles, FamilyCodesComeFromTheirConditions) {
+  d::CodeRows t(d::shared_page("grids.md"), "grid-codes", "meaning");
+  const std::string heights = text_example("heights.txt"), gsb = binary_example("shifts-ntv2.gsb");
+  const std::string grd = binary_example("combined.grd");
+  const auto text_scan_of = [&](const std::string& bytes) {
+    palvek_test::write_file("family.txt", bytes);
+    return bispana(1, "family.txt", kTextNoData, kTextNoData).ierr;
+  };
+  const auto gsb_scan_of = [&](const std::string& bytes) {
+    palvek_test::write_file("family.gsb", bytes);
+    return ntv2_scan(true, "family.gsb").ierr;
+  };
+  std::vector<float> hra = host_array(9), unused;
+  t.provoked("`MODEL` outside 1..10", palvek_test::text_grid_scan(1, 11, "family.txt", kLun, 0, 0).ierr);
+  t.provoked("the grid file cannot be opened", bispana(1, "no-such-file.txt", kTextNoData, kTextNoData).ierr);
+  t.provoked("the points of a text grid do not define a grid", text_scan_of(keep_lines(3)(heights)));
+  // "it needs two distinct values of each coordinate (code 3)": one value of Y.
+  EXPECT_EQ(text_scan_of("0 5 1\n1 5 2\n2 5 3\n"),
+            d::integer_after(page(), "it needs two distinct values of each coordinate (code "));
+  t.provoked("a data line or record cannot be read or converted",
+             text_scan_of(replaced_in_line(heights, 6, "12.50", "12,50")));
+  ASSERT_EQ(text_scan_of(heights), 0);
+  t.provoked("the host's node array has fewer than `NX`·`NY` elements", bisples(1, hra, unused, 8).ierr);
+  ASSERT_EQ(text_scan_of(heights), 0);
+  ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+  t.provoked("a read after the load of its scan was already completed", bisples(1, hra, unused).ierr);
+  // The queries of the loaded grid (X 1000..1020, Y 2000..2020, node (2, 3) missing).
+  ASSERT_EQ(text_scan_of(heights), 0);
+  ASSERT_EQ(bisples(1, hra, unused).ierr, 0);
+  const int32_t missing = palvek_test::bilipun1(kModel, hra, 1015, 2015).ierr;
+  const int32_t outside = palvek_test::bilipun1(kModel, hra, 1030, 2015).ierr;
+  t.provoked("a node needed at the point holds the no-data value", missing);
+  t.provoked("the point lies outside the part of the grid the query can serve", outside);
+  // The same codes as this page's prose states them for the example.
+  EXPECT_EQ(missing, d::integer_after(page(), "a cell with a missing corner gives "));
+  EXPECT_EQ(outside, d::integer_after(page(), "a point outside the grid gives "));
+  t.provoked("did not converge within", palvek_test::biliinv2(kModel, hra, hra, 0.0, -1.0, 1005, 2005).ierr);
+  palvek::grids::kmo(kModel, palvek::grids::kmo_entry::kState) = palvek::grids::kStateReady - 1;
+  t.provoked("the slot holds a grid that is not ready", palvek_test::bilipun1(kModel, hra, 1005, 2005).ierr);
+  // The header faults of the binary forms.
+  t.provoked("an unexpected key or title in a file header", gsb_scan_of(with_chars(gsb, 16 * 15, "s_lat   ")));
+  t.provoked("a header value is invalid or contradicts another", gsb_scan_of(with_value(gsb, 16 * 21 + 8, int32_t{7})));
+  t.provoked("content the format does not allow", gsb_scan_of(with_value(gsb, 16 * 2 + 8, int32_t{2})));
+  t.provoked("the file ends too early", gsb_scan_of(gsb.substr(0, 448)));
+  palvek_test::write_file("family.grd", grd + '\0');
+  t.provoked("data follow the expected end of the file", combined_scan("family.grd").ierr);
+  t.expect_complete();
 }
 
 }  // namespace

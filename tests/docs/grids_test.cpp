@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "grids/queries.h"
 #include "grids/slots.h"
 #include "palvek.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
@@ -355,6 +359,348 @@ TEST(DocsGrids, StepsOfTheInverseAreTheLoopsLimit) {
   ASSERT_NE(within, w.end());
   ASSERT_NE(within + 1, w.end());
   EXPECT_EQ(d::integer(*(within + 1)), gr::kInverseMaxSteps);
+}
+
+}  // namespace
+
+namespace {
+
+// A slot marked as a failed read marks it: state 50 + code, its grid left as it was.
+void mark_failed(int32_t model, int32_t code) { gr::kmo(model, gr::kmo_entry::kState) = gr::kStateFailedBase + code; }
+
+// The codes of a failed read that a slot can hold: those the page's row lists, which must be
+// codes of the grid family's reads.
+const std::vector<int32_t> kReadFailures = {gr::kCannotOpen,    gr::kNotAGrid,    gr::kArrayTooSmall,
+                                            gr::kNothingWaiting, gr::kBadRecord,  gr::kUnexpectedKey,
+                                            gr::kBadHeader,     gr::kNotAllowed,  gr::kEndsEarly,
+                                            gr::kTrailingData};
+
+// Each routine's own code table: each row found by the condition a call provoked, its code and
+// what the call wrote compared, every row and every code it lists reached.
+TEST_F(DocsGridsSlots, EachRoutinesCodesComeFromTheirConditions) {
+  const GridDef def = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 8, 8);  // f = X + 10 Y
+  const std::vector<float> nodes = palvek_test::node_array(def, [](double x, double y) { return x + 10 * y; });
+  const std::vector<float> zeros(nodes.size(), 0.0f);
+  constexpr int32_t kSlot = 3, kEmpty = 7;
+  const auto define = [&] { ASSERT_EQ(palvek_test::define_grid(kSlot, def), 0); };
+
+  {
+    d::CodeRows t(page(), "bispini-codes");
+    for (const int32_t model : {0, 11}) {
+      const int32_t ierr = palvek_test::define_grid(model, def);
+      t.says(t.provoked("`MODEL` outside 1..10", ierr), "what is written", "nothing, in no slot");
+      for (int32_t n = 1; n <= 10; ++n) EXPECT_EQ(bisppar(n).ierr, 1) << "slot " << n;
+    }
+    t.expect_complete();
+  }
+  // The slot-check rows every slot routine shares: an empty slot or a slot number outside
+  // 1..10 (1), a failed read with each of its codes, a grid not ready (6). WRITTEN tells
+  // whether the call wrote any output.
+  const auto slot_rows = [&](d::CodeRows& t, const std::function<std::pair<int32_t, bool>(int32_t model)>& call,
+                             bool with_not_ready) {
+    for (const int32_t model : {0, 11, kEmpty}) {
+      const auto [ierr, written] = call(model);
+      const auto row = t.provoked(model == kEmpty ? "the slot holds no grid" : "`MODEL` outside 1..10", ierr);
+      t.says(row, "what is written", "nothing");
+      EXPECT_FALSE(written);
+    }
+    for (const int32_t code : kReadFailures) {
+      define();
+      mark_failed(kSlot, code);
+      const auto [ierr, written] = call(kSlot);
+      t.says(t.provoked("the slot's last read (or undulation grid block) failed with that code", ierr), "what is written",
+             "nothing");
+      EXPECT_FALSE(written);
+    }
+    if (with_not_ready) {
+      define();
+      gr::kmo(kSlot, gr::kmo_entry::kState) = gr::kStateReady - 1;
+      const auto [ierr, written] = call(kSlot);
+      t.says(t.provoked("the slot's grid is not ready", ierr), "what is written", "nothing");
+      EXPECT_FALSE(written);
+    }
+    define();
+  };
+  {
+    d::CodeRows t(page(), "bisppar-codes");
+    slot_rows(t, [](int32_t model) {
+      const SlotPar p = bisppar(model);
+      return std::pair{p.ierr, p.xmin != kGridUnwritten || p.nx != kGridUnwrittenInt || p.dy != kGridUnwritten};
+    }, false);
+    t.expect_complete();
+  }
+  const float nodata = static_cast<float>(def.nodata1);
+  const double nodata_single = static_cast<double>(nodata);
+  for (const bool spline : {false, true}) {
+    SCOPED_TRACE(spline ? "BISPPUN1, BISPPUN2" : "BILIPUN1, BILIPUN2");
+    d::CodeRows t(page(), spline ? "bisppun1-codes" : "bilipun1-codes");
+    // Both routines of the table at the same point: one code, the same outputs written.
+    const auto both = [&](int32_t model, const std::vector<float>& hra, double x, double y) {
+      const Val1 one = spline ? palvek_test::bisppun1(model, hra, x, y) : palvek_test::bilipun1(model, hra, x, y);
+      const Val2 two = spline ? palvek_test::bisppun2(model, hra, zeros, x, y) : palvek_test::bilipun2(model, hra, zeros, x, y);
+      EXPECT_EQ(two.ierr, one.ierr);
+      EXPECT_EQ(two.val1 == kGridUnwritten, one.val == kGridUnwritten);
+      return std::tuple{one, two};
+    };
+    slot_rows(t, [&](int32_t model) {
+      const auto [one, two] = both(model, nodes, 3.5, 3.5);
+      return std::pair{one.ierr, one.val != kGridUnwritten || two.val2 != kGridUnwritten};
+    }, true);
+    // A missing node at (2, 2) (counted from 1): a corner of the cell of (1.5, 1.5); of the
+    // spline's block at (3.5, 3.5) but of no cell the bilinear query uses there.
+    std::vector<float> holes = nodes;
+    holes[1 + 1 * 8] = nodata;
+    const double at = spline ? 3.5 : 1.5;
+    auto [one, two] = both(kSlot, holes, at, at);
+    d::Page::Row row = t.provoked(spline ? "a node of the 6 by 6 block is missing" : "a corner of the cell is missing", one.ierr);
+    t.says(row, "what is written", "the no-data value(s) rounded to single precision");
+    EXPECT_EQ(one.val, nodata_single);
+    EXPECT_EQ(two.val1, nodata_single);
+    EXPECT_EQ(two.val2, static_cast<double>(static_cast<float>(def.nodata2)));
+    if (spline) {
+      EXPECT_EQ(palvek_test::bilipun1(kSlot, holes, 3.5, 3.5).ierr, 0) << "the bilinear query does not look there";
+      // In the grid, in the border strip the spline cannot serve.
+      std::tie(one, two) = both(kSlot, nodes, 1.5, 3.5);
+      row = t.provoked("the point lies outside the spline band", one.ierr);
+      EXPECT_EQ(palvek_test::bilipun1(kSlot, nodes, 1.5, 3.5).ierr, 0);
+    } else {
+      std::tie(one, two) = both(kSlot, nodes, 7.0 + 1e-9, 3.5);
+      row = t.provoked("the point lies outside the grid", one.ierr);
+    }
+    t.says(row, "what is written", "nothing");
+    EXPECT_EQ(one.val, kGridUnwritten);
+    EXPECT_EQ(two.val1, kGridUnwritten);
+    t.expect_complete();
+  }
+  {
+    d::CodeRows t(page(), "biliinv2-codes");
+    slot_rows(t, [&](int32_t model) {
+      const Val2 r = palvek_test::biliinv2(model, nodes, zeros, 1.0, 1e-9, 3.5, 3.5);
+      return std::pair{r.ierr, r.val1 != kGridUnwritten || r.val2 != kGridUnwritten};
+    }, true);
+    // With no shifts the first iterate is the given point itself.
+    std::vector<float> holes = zeros;
+    holes[1 + 1 * 8] = nodata;
+    Val2 r = palvek_test::biliinv2(kSlot, holes, zeros, 1.0, 1e-9, 1.5, 1.25);
+    t.says(t.provoked("a corner of the cell at the current iterate is missing", r.ierr), "what is written",
+           "`XOUT`, `YOUT`: that iterate (not the no-data values)");
+    EXPECT_EQ(r.val1, 1.5);
+    EXPECT_EQ(r.val2, 1.25);
+    r = palvek_test::biliinv2(kSlot, zeros, zeros, 1.0, 1e-9, 9.0, 2.0);
+    t.says(t.provoked("lies outside the grid by more than `EPS` in a coordinate", r.ierr), "what is written",
+           "`XOUT`, `YOUT`: that point");
+    EXPECT_EQ(r.val1, 9.0);
+    EXPECT_EQ(r.val2, 2.0);
+    r = palvek_test::biliinv2(kSlot, zeros, zeros, 1.0, -1.0, 2.5, 3.0);
+    t.says(t.provoked("no convergence within 100 steps", r.ierr), "what is written", "`XOUT`, `YOUT`: the last iterate");
+    EXPECT_EQ(r.ierr, d::integer_after(page(), "convergence the routine gives up with "));
+    EXPECT_EQ(r.val1, 2.5);
+    EXPECT_EQ(r.val2, 3.0);
+    t.expect_complete();
+  }
+}
+
+// The flags of the spline kernels, each row found by the position of the point.
+TEST(DocsGrids, SplineKernelCodesComeFromTheirConditions) {
+  {
+    d::CodeRows t(page(), "splpun-codes");
+    const int32_t n = 3;
+    const double h = 1.0, x0 = 0.0, yra[3] = {0, 1, 0};
+    double yrb[3], yrc[3], yrd[3];
+    SPLKOE(&n, &h, yra, yrb, yrc, yrd);
+    const auto value = [&](int32_t count, double x) {
+      Val1 r;
+      SPLPUN(&count, &h, yra, yrb, yrc, yrd, &x0, &x, &r.val, &r.ierr);
+      return r;
+    };
+    Val1 r = value(n, 0.0);
+    t.says(t.provoked("`X0` ≤ `X` < `X0` + (`N` − 1)·`H`", r.ierr), "what is written", "`VAL`");
+    EXPECT_EQ(r.val, 0.0);
+    r = value(n, 1.999);
+    t.provoked("`X0` ≤ `X` < `X0` + (`N` − 1)·`H`", r.ierr);
+    for (const double x : {-0.5, 2.0, 2.5, std::nan("")}) {
+      r = value(n, x);
+      t.says(t.provoked(x < 0 ? "before the first node" : x == x ? "at or beyond the last node" : "not a number", r.ierr),
+             "what is written", "`VAL`, extrapolated");
+      EXPECT_NE(r.val, kGridUnwritten);
+    }
+    EXPECT_EQ(value(n, -0.5).val, -0.6875) << "the first segment's cubic continued";
+    r = value(1, 0.0);
+    t.provoked("also `N` ≤ 1", r.ierr);
+    EXPECT_EQ(r.val, 0.0);
+    t.expect_complete();
+  }
+  {
+    d::CodeRows t(page(), "bispint1-codes");
+    const double x0 = 0, y0 = 0, dx = 1, dy = 0.5;
+    const double tolerance = d::number(d::words(page().row_with("bispint1-codes", "IERR", "0")["when"]).back());
+    EXPECT_EQ(tolerance, gr::kBlockTolerance);
+    const int32_t nx = 4, ny = 3;
+    double ura[12];
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) ura[i + nx * j] = 2.0 + i * dx - 3.0 * j * dy + i * dx * j * dy;
+    struct Out {
+      double uhy[4], uhx[3], b[4], c[4], dd[4], val = kGridUnwritten;
+      int32_t ierr = kGridUnwrittenInt;
+      bool work_untouched() const {
+        for (const double* a : {uhy, b, c, dd}) {
+          for (int k = 0; k < 4; ++k) if (a[k] != kGridUnwritten) return false;
+        }
+        return uhx[0] == kGridUnwritten;
+      }
+    };
+    const auto at = [&](int32_t cols, int32_t rows, double x, double y) {
+      Out o;
+      for (double* a : {o.uhy, o.b, o.c, o.dd}) std::fill(a, a + 4, kGridUnwritten);
+      std::fill(o.uhx, o.uhx + 3, kGridUnwritten);
+      BISPINT1(&x0, &y0, &dx, &dy, &cols, &rows, ura, o.uhy, o.uhx, o.b, o.c, o.dd, &x, &y, &o.val, &o.ierr);
+      return o;
+    };
+    // In the block, on its last column and row, and outside by half the tolerance: 0.
+    for (const auto& [x, y] : {std::pair{1.7, 0.8}, std::pair{3.0, 1.0}, std::pair{3.0 + tolerance / 2, 1.0}}) {
+      const Out o = at(nx, ny, x, y);
+      t.says(t.provoked("the point lies in the block", o.ierr), "what is written", "`VAL`; the work arrays are overwritten");
+      EXPECT_FALSE(o.work_untouched());
+    }
+    Out o = at(nx, ny, 3.0 + 4 * tolerance, 1.0);
+    t.says(t.provoked("outside the block by more than", o.ierr), "what is written",
+           "`VAL`, extrapolated; the work arrays are overwritten");
+    EXPECT_FALSE(o.work_untouched());
+    for (const auto& [cols, rows] : {std::pair{0, ny}, std::pair{nx, -1}}) {
+      o = at(cols, rows, 1.0, 0.5);
+      t.says(t.provoked("`NX` or `NY` ≤ 0", o.ierr), "what is written", "`VAL` = 0; the work arrays are untouched");
+      EXPECT_EQ(o.val, 0.0);
+      EXPECT_TRUE(o.work_untouched());
+    }
+    t.expect_complete();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The limits and codes the prose of the queries states, read from it: the spline's block of
+// nodes and the cells it serves, the smallest grids, the code of a point beyond the grid.
+TEST_F(DocsGridsSlots, QueryLimitsOfTheProse) {
+  constexpr int32_t kSlot = 2;
+  const auto field = [](double x, double y) { return 1 + x + 10 * y; };
+
+  // "The value comes from the 6 by 6 nodes around the point's cell": a missing node changes
+  // the spline's answer exactly at the block's columns and rows.
+  const std::vector<std::string> block = page().words_after("The value comes from the ");
+  ASSERT_GE(block.size(), 3u);
+  ASSERT_EQ(block[1], "by");
+  const int32_t cols = d::integer(block[0]), rows = d::integer(block[2]);
+  const GridDef big = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, 14, 14);
+  ASSERT_EQ(palvek_test::define_grid(kSlot, big), 0);
+  const std::vector<float> nodes = palvek_test::node_array(big, field);
+  std::set<int32_t> columns_seen, rows_seen;
+  for (int32_t i = 1; i <= 14; ++i) {
+    std::vector<float> holes = nodes;
+    holes[static_cast<size_t>(i - 1 + 6 * 14)] = static_cast<float>(big.nodata1);  // node (i, 7)
+    if (palvek_test::bisppun1(kSlot, holes, 6.5, 6.5).ierr == 8) columns_seen.insert(i);
+    holes = nodes;
+    holes[static_cast<size_t>(6 + (i - 1) * 14)] = static_cast<float>(big.nodata1);  // node (7, i)
+    if (palvek_test::bisppun1(kSlot, holes, 6.5, 6.5).ierr == 8) rows_seen.insert(i);
+  }
+  EXPECT_EQ(static_cast<int32_t>(columns_seen.size()), cols);
+  EXPECT_EQ(static_cast<int32_t>(rows_seen.size()), rows);
+
+  // "needs 3 ≤ I ≤ `NX` − 3 and 3 ≤ J ≤ `NY` − 3; everything else returns 9": the cells served
+  // in a grid of 14 by 14 nodes, read from the prose.
+  const std::vector<std::string> band = page().words_after("and the query needs ");
+  ASSERT_GE(band.size(), 7u);
+  ASSERT_EQ(band[1] + band[2] + band[3], "≤I≤");
+  const int32_t first = d::integer(band[0]), from_last = d::integer(band[6].substr(0, band[6].find_first_not_of("0123456789")));
+  const int32_t refused = d::integer_after(page(), "3 ≤ J ≤ `NY` − 3; everything else returns ");
+  for (int32_t cell = 1; cell <= 13; ++cell) {
+    const bool served = first <= cell && cell <= 14 - from_last;
+    const palvek_test::Val1 v = palvek_test::bisppun1(kSlot, nodes, cell - 0.5, 6.5);
+    EXPECT_EQ(v.ierr, served ? 0 : refused) << "cell " << cell;
+    EXPECT_EQ(palvek_test::bisppun1(kSlot, nodes, 6.5, cell - 0.5).ierr, served ? 0 : refused) << "row " << cell;
+  }
+
+  // "a grid with fewer than 6 columns or 6 rows serves no point at all".
+  const int32_t fewest = d::integer_after(page(), "and a grid with fewer than ");
+  for (const int32_t n : {fewest - 1, fewest}) {
+    const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, n, 14);
+    ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+    const std::vector<float> a = palvek_test::node_array(g, field);
+    bool any = false;
+    for (double x = 0.25; x < n - 1; x += 0.5) any = any || palvek_test::bisppun1(kSlot, a, x, 6.5).ierr == 0;
+    EXPECT_EQ(any, n >= fewest) << n << " columns";
+  }
+
+  // "with `NX` or `NY` below 2 every query returns 9", and a hair beyond the grid gives 9.
+  const int32_t smallest = d::integer_after(page(), "with `NX` or `NY` below ");
+  const int32_t below = d::integer_after(page(), "below 2 every query returns ");
+  for (const int32_t n : {smallest - 1, smallest}) {
+    const GridDef g = palvek_test::regular_grid(0.0, 0.0, 1.0, 1.0, n, 3);
+    ASSERT_EQ(palvek_test::define_grid(kSlot, g), 0);
+    const std::vector<float> a(static_cast<size_t>(3 * std::max(n, 1)), 1.0f);
+    const int32_t code = palvek_test::bilipun1(kSlot, a, 0.0, 0.5).ierr;
+    if (n < smallest) {
+      EXPECT_EQ(code, below);
+      EXPECT_EQ(palvek_test::biliinv2(kSlot, a, a, 0.0, 1e-9, 0.0, 0.5).ierr,
+                d::integer_after(page(), "A grid of one row or one column has no cell and answers "));
+    } else {
+      EXPECT_EQ(code, 0);
+    }
+  }
+  const int32_t beyond = d::integer_after(page(), "and refuses a point a hair beyond it with ");
+  ASSERT_EQ(palvek_test::define_grid(kSlot, big), 0);
+  EXPECT_EQ(palvek_test::bilipun1(kSlot, nodes, 13.0, 13.0).ierr, 0);
+  EXPECT_EQ(palvek_test::bilipun1(kSlot, nodes, std::nextafter(13.0, 14.0), 13.0).ierr, beyond);
+}
+
+}  // namespace
+
+namespace {
+
+// The kernels' table: the block each one tests for its flag, read from the page (the far end
+// of "`X0`..`X0` + 2·`DX`"), for the one- and two-component routine of each row: a point on the
+// far corner is inside (0), a point 1e-9 beyond it in X or in Y outside (1), with X0 = 1,
+// Y0 = 2, DX = 0.5, DY = 0.25; the row's nodes are as many as its block has.
+TEST(DocsGrids, KernelBlocksOfThePage) {
+  using Kernel1 = void (*)(const double*, const double*, const double*, const double*, const double*, const double*,
+                           const double*, double*, int32_t*);
+  using Kernel2 = void (*)(const double*, const double*, const double*, const double*, const double*, const double*,
+                           const double*, const double*, double*, double*, int32_t*);
+  const std::map<std::string, std::pair<Kernel1, Kernel2>> kernels = {
+      {"BILIINT", {BILIINT1, BILIINT2}}, {"BIQUINT", {BIQUINT1, BIQUINT2}}, {"BIKUINT", {BIKUINT1, BIKUINT2}}};
+  const double x0 = 1, y0 = 2, dx = 0.5, dy = 0.25;
+  const std::map<std::string, int64_t> names = {{"X0", 0}, {"Y0", 0}, {"DX", 1}, {"DY", 1}};
+  const auto rows = page().rows("biliint1-routine");
+  ASSERT_EQ(rows.size(), kernels.size());
+  for (const d::Page::Row& r : rows) {
+    const std::string routine = r["routine"].substr(1, 7);
+    SCOPED_TRACE(routine);
+    ASSERT_TRUE(kernels.count(routine)) << r["routine"];
+    const std::string& block = r["block tested for `IERR`"];
+    const std::size_t comma = block.find(", ");
+    ASSERT_NE(comma, std::string::npos);
+    const std::string xs = block.substr(0, comma), ys = block.substr(comma + 2);
+    const int64_t px = d::page_value(xs.substr(xs.find("..") + 2), names), py = d::page_value(ys.substr(ys.find("..") + 2), names);
+    const std::vector<std::string> nodes = d::words(r["nodes"]);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(d::integer(nodes[0]), px + 1);
+    EXPECT_EQ(d::integer(nodes[2]), py + 1);
+    const std::vector<double> f(static_cast<std::size_t>((px + 1) * (py + 1)), 1.0);
+    const auto flag = [&](double x, double y) {
+      double v = 0, v1 = 0, v2 = 0;
+      int32_t e1 = -1, e2 = -1;
+      kernels.at(routine).first(&x0, &y0, &dx, &dy, f.data(), &x, &y, &v, &e1);
+      kernels.at(routine).second(&x0, &y0, &dx, &dy, f.data(), f.data(), &x, &y, &v1, &v2, &e2);
+      EXPECT_EQ(e1, e2);
+      return e1;
+    };
+    const double xe = x0 + px * dx, ye = y0 + py * dy;
+    EXPECT_EQ(flag(xe, ye), 0);
+    EXPECT_EQ(flag(xe + 1e-9, ye), 1);
+    EXPECT_EQ(flag(xe, ye + 1e-9), 1);
+    EXPECT_EQ(flag(x0 - 1e-9, y0), 1);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "docs/projection_pages.h"
 #include "palvek.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/degrees.h"
 
@@ -409,6 +410,11 @@ TEST(DocsLambertCodes, ConversionCodes) {
       {d::provoke("not defined", "not defined", LACMEM, kScratch, fe, fn),
        d::provoke("inside", "", LACMEM, kNr, fe, fn - 100000),
        d::provoke("outside the window", "outside the system's window", LACMEM, kNr, fe, fn - 100000.5)});
+  // The same codes as the prose states them.
+  EXPECT_EQ(d::provoke("not defined", "", LACGEG, kScratch, fe, fn).ierr,
+            d::integer_after(page(), "The conversions below answer IERR "));
+  EXPECT_EQ(d::provoke("outside the window", "", LACGEG, kNr, fe + 100000.5, fn).ierr,
+            d::integer_after(page(), "the coordinates they are given (IERR "));
 }
 
 }  // namespace

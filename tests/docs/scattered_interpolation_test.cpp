@@ -5,6 +5,7 @@
 // kernel. The C programs with their printed results are checked by the docs_snippets test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@
 #include "scatter/residual_distribution.h"
 #include "scatter/thiessen.h"
 #include "scatter/thiessen_topology.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/interpolation.h"
 #include "support/natural_neighbour.h"
@@ -113,9 +116,12 @@ TEST_F(DocsScatter, MultiquadricSetUpCodesAreTheLibrarys) {
     }
     if (code == 0) {
       EXPECT_EQ(r.counter, 5);  // counter N
+      // "after a finished one 6 and N"
+      EXPECT_EQ(r.phase, d::integer_after(page(), "after a finished one "));
     }
     if (code == sc::kSingularMatrix) {
       EXPECT_EQ(r.counter, 2);  // the column where it stopped
+      EXPECT_EQ(r.ierr, d::integer_after(page(), "Two coinciding support points make the matrix singular (`IERR` "));
     }
   }
 }
@@ -326,18 +332,38 @@ TEST_F(DocsScatter, EdgeCountsAreTheLibrarys) {
 
 TEST_F(DocsScatter, InsertionCodesAreTheLibrarys) {
   EXPECT_EQ(codes("thiessen-insert-codes", "IERR"), (std::set<int>{sc::kEdgeListFull, sc::kCoincidentPoint}));
-  // Edge list full: four points on one circle need six edges.
+  d::CodeRows t(page(), "thiessen-insert-codes");
+  // "a build that runs out reports it (`IERR` 1)".
+  HostStructure short_arrays(square_with_centre(), 4);
+  EXPECT_EQ(short_arrays.build(), d::integer_after(page(), "a build that runs out reports it (`IERR` "));
+  // Edge list full: four points on one circle need six edges; the edges changed so far stay.
   HostStructure full({{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 4);
-  EXPECT_EQ(full.insert_in_order({1, 2, 3, 4}), sc::kEdgeListFull);
-  // Coincident point: IDUP names it, the list stays as it was.
-  HostStructure h({{0, 0}, {2, 0}, {1, -1}, {2, 0.5e-6}}, 22);
-  ASSERT_EQ(h.insert_in_order({1, 2, 3}), 0);
-  const std::vector<palvek_test::Edge> before = h.edges();
-  int32_t idup = -1;
-  EXPECT_EQ(h.insert(4, &idup), sc::kCoincidentPoint);
-  EXPECT_EQ(idup, 2);
-  ASSERT_EQ(h.edges().size(), before.size());
-  for (std::size_t k = 0; k < before.size(); ++k) palvek_test::expect_edge(h.edges()[k], before[k], palvek_test::kBig1);
+  const int32_t ierr_full = full.insert_in_order({1, 2, 3, 4});
+  t.says(t.provoked("the edge arrays are full", ierr_full), "what is written", "the edges changed so far");
+  EXPECT_EQ(full.nth(), 4);
+  // Coincident point: IDUP names it, the list stays as it was. The distance is the row's own,
+  // read from it: half of it is a coincidence, twice of it a point of its own.
+  const std::string coincident = page().row_with("thiessen-insert-codes", "IERR", "2")["when"];
+  const std::vector<std::string> w = d::words(coincident);
+  const auto within = std::find(w.begin(), w.end(), "within");
+  ASSERT_NE(within, w.end());
+  const double limit = d::number(*(within + 1));
+  for (const double off : {0.5 * limit, 2 * limit}) {
+    HostStructure h({{0, 0}, {2, 0}, {1, -1}, {2, off}}, 22);
+    ASSERT_EQ(h.insert_in_order({1, 2, 3}), 0);
+    const std::vector<palvek_test::Edge> before = h.edges();
+    int32_t idup = -1;
+    const int32_t ierr = h.insert(4, &idup);
+    if (off > limit) {
+      EXPECT_EQ(ierr, 0) << "a point twice the distance away";
+      continue;
+    }
+    t.says(t.provoked("the point lies within", ierr), "what is written", "`IDUP`; the list is unchanged");
+    EXPECT_EQ(idup, 2);
+    ASSERT_EQ(h.edges().size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) palvek_test::expect_edge(h.edges()[k], before[k], palvek_test::kBig1);
+  }
+  t.expect_complete();
   // NATNAEIN skips points within 0.001 in both coordinates and counts them.
   HostStructure b({{0, 0}, {0.0006, 0}, {0.0012, 0}, {5, 5}, {5, 0}}, 30);
   int32_t ndup = -1;
@@ -347,19 +373,39 @@ TEST_F(DocsScatter, InsertionCodesAreTheLibrarys) {
 
 TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
   EXPECT_EQ(codes("natn-codes", "IERR"), (std::set<int>{sc::kTooFewEdges, sc::kOutsideHull}));
+  d::CodeRows t(page(), "natn-codes");
   HostStructure h(square_with_centre(), 30);
   ASSERT_EQ(h.build(), 0);
   const std::vector<double> u = {1, 2, 3, 4, 5};
   double value = -777.25;
-  EXPECT_EQ(h.interpolate(u, 3, 1, value), sc::kOutsideHull);
+  t.says(t.provoked("outside the convex hull", h.interpolate(u, 3, 1, value)), "what is written", "a fallback value");
   EXPECT_DOUBLE_EQ(value, 3);  // equal angles at (2, 0) and (2, 2)
-  // Fewer than 3 edges: nothing written.
+  // Fewer edges than the row's limit: nothing written; as many: a value. The limit is read
+  // from the row ("fewer than 3 edges").
+  const std::vector<std::string> w = d::words(page().row_with("natn-codes", "IERR", "3")["when"]);
+  ASSERT_GE(w.size(), 3u);
+  const int32_t fewest = d::integer(w[2]);
+  HostStructure tri({{0, 0}, {4, 0}, {0, 4}}, 10);
+  ASSERT_EQ(tri.build(), 0);
+  for (const int32_t nth : {fewest - 1, fewest}) {
+    tri.set_nth(nth);
+    value = -777.25;
+    const int32_t ierr = tri.interpolate({1, 2, 3}, 1, 1, value);
+    if (nth >= fewest) {
+      EXPECT_EQ(ierr, 0) << nth << " edges";
+      continue;
+    }
+    t.says(t.provoked("fewer than", ierr), "what is written", "nothing");
+    EXPECT_EQ(value, -777.25);
+  }
+  tri.set_nth(3);
   HostStructure two({{0, 0}, {1, 0}, {3, 0}}, 10);
   ASSERT_EQ(two.build(), 0);
   ASSERT_LT(two.nth(), 3);
   value = -777.25;
-  EXPECT_EQ(two.interpolate({1, 2, 3}, 2, 0, value), sc::kTooFewEdges);
+  t.provoked("fewer than", two.interpolate({1, 2, 3}, 2, 0, value));
   EXPECT_EQ(value, -777.25);
+  t.expect_complete();
 }
 
 TEST_F(DocsScatter, NaturalNeighbourQueriesThatAreNotFinite) {
@@ -444,9 +490,23 @@ TEST_F(DocsScatter, BoundaryWalkStatesAreTheLibrarys) {
   EXPECT_EQ(r.ierr, 0);
   ASSERT_FALSE(r.sides.empty());
   EXPECT_EQ(r.last, r.sides.front()) << "the closing call repeats the first side";
+  // Each call's ISTAT and IERR are those of the row whose meaning says what the call did.
+  const auto expect_row = [](const std::string& phrase, int32_t istat, int32_t ierr) {
+    const d::Page::Row row = page().row_with("nneiumri-codes", "meaning", phrase);
+    EXPECT_EQ(istat, d::integer(row["ISTAT"])) << phrase;
+    EXPECT_EQ(ierr, d::integer(row["IERR"])) << phrase;
+  };
+  {
+    int32_t iedge = -5, ip1 = -5, ip2 = -5, istat = d::integer(page().row_with("nneiumri-codes", "meaning", "start a walk")["ISTAT"]);
+    int32_t ierr = h.boundary_step(iedge, ip1, ip2, istat);
+    expect_row("a side was returned", istat, ierr);
+    for (int calls = 0; istat == 0 && calls < 100; ++calls) ierr = h.boundary_step(iedge, ip1, ip2, istat);
+    expect_row("the ring is closed", istat, ierr);
+  }
   // An edge number outside 1..NTH ends the walk: ISTAT 1, IERR 1, nothing else written.
   int32_t iedge = 0, ip1 = 7, ip2 = 8, istat = 0;
   EXPECT_EQ(h.boundary_step(iedge, ip1, ip2, istat), sc::kRingOpen);
+  expect_row("the ring does not close", istat, sc::kRingOpen);
   EXPECT_EQ(istat, 1);
   EXPECT_EQ(iedge, 0);
   EXPECT_EQ(ip1, 7);
@@ -595,32 +655,42 @@ TEST_F(DocsScatter, DispatchMethodsAreTheLibrarys) {
 TEST_F(DocsScatter, DispatchSetUpCodesAreTheLibrarys) {
   EXPECT_EQ(codes("intp-setup-codes", "IERR"),
             (std::set<int>{0, sc::kTooFewSupportPoints, sc::kTrendFailed, sc::kSingularMatrix, sc::kEdgeArraysFull}));
+  // Each case found in the table by its condition, as the row must say it.
   struct Case {
-    const char* name;
+    const char* condition;
     std::vector<XY> points;
     int32_t imeth, nthmax, ierr;
   };
   const std::vector<Case> cases = {
-      {"two points, multiquadric", {{0, 0}, {10, 0}}, 2, 0, sc::kTooFewSupportPoints},
-      {"three points on a line, natural neighbours", {{0, 0}, {5, 0}, {10, 0}}, 1, 0, sc::kTooFewSupportPoints},
-      {"near-duplicates, natural neighbours", {{0, 0}, {0.0005, 0}, {0, 0.0005}, {10, 10}}, 1, 0,
+      {"multiquadric: fewer than three support points", {{0, 0}, {10, 0}}, 2, 0, sc::kTooFewSupportPoints},
+      {"fewer than three edges (three points on one line)", {{0, 0}, {5, 0}, {10, 0}}, 1, 0, sc::kTooFewSupportPoints},
+      {"fewer than three points remain after the near-duplicates", {{0, 0}, {0.0005, 0}, {0, 0.0005}, {10, 10}}, 1, 0,
        sc::kTooFewSupportPoints},
-      {"four points on a line, multiquadric", {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 2, 0, sc::kTrendFailed},
-      {"two points coincide, multiquadric", {{0, 0}, {0, 0}, {10, 0}, {0, 10}}, 2, 0, sc::kSingularMatrix},
-      {"edge arrays too small", kSquare, 1, 4, sc::kEdgeArraysFull},
+      {"the trend plane cannot be fitted (all support points on one line)", {{0, 0}, {5, 0}, {10, 0}, {20, 0}}, 2, 0,
+       sc::kTrendFailed},
+      {"the distance matrix is singular (two support points coincide)", {{0, 0}, {0, 0}, {10, 0}, {0, 10}}, 2, 0,
+       sc::kSingularMatrix},
+      {"the edge arrays are full", kSquare, 1, 4, sc::kEdgeArraysFull},
   };
-  std::set<int> provoked{0};
+  d::CodeRows t(page(), "intp-setup-codes");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.condition);
     HostSetup h(c.points, std::vector<double>(c.points.size(), 7), std::vector<double>(c.points.size(), 7), c.nthmax);
     h.intpin1(c.imeth);
     EXPECT_EQ(h.ierr, c.ierr);
-    provoked.insert(h.ierr);
+    t.says(t.provoked(c.condition, h.ierr), "method in force afterwards", "0, with the polygon");
     // "method in force afterwards: 0, with the polygon": zeros, and the polygon built.
     h.expect_polygon_built();
     EXPECT_EQ(palvek_test::interp::intppu1(c.points[0].y, c.points[0].x).u, 0);
   }
-  EXPECT_EQ(provoked, codes("intp-setup-codes", "IERR"));
+  for (const int32_t imeth : {sc::kMethodNone, sc::kNaturalNeighbours, sc::kMultiquadric, sc::kInverseDistance}) {
+    SCOPED_TRACE(imeth);
+    HostSetup h(kSquare, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5});
+    h.intpin1(imeth);
+    t.says(t.provoked("success", h.ierr), "method in force afterwards", "the method asked for");
+    EXPECT_NEAR(palvek_test::interp::intppu1(0, 0).u, imeth == sc::kMethodNone ? 0.0 : 1.0, 1e-6);
+  }
+  t.expect_complete();
 }
 
 TEST_F(DocsScatter, DispatchStatusesAreTheLibrarys) {
@@ -675,33 +745,37 @@ TEST_F(DocsScatter, ResidualDistributionCodesAreTheLibrarys) {
   const palvek_test::interp::Systems direct{0, kSystem, kSystem, 3, 0, kSystem, 0};
   const palvek_test::interp::Systems reprojected{1, kSystem, kSystem, 3, 0, kSystem, 0};
   const palvek_test::interp::Systems far_zone{0, kSystem, kSystem, 3, 1, kSystem, 120};
-  const std::map<int, Case> provoke = {
-      {0, {direct, {3505000, 5805000}}},
-      {1, {direct, {3520000, 5805000}}},
-      {2, {reprojected, {3505000, 95805000}}},
-      {3, {far_zone, {3520000, 5805000}}},
+  // Each case found in the table by what it brings about, as the row's meaning must say it.
+  const std::map<std::string, Case> provoke = {
+      {"inside the support area, converted", {direct, {3505000, 5805000}}},
+      {"outside the support area, converted", {direct, {3520000, 5805000}}},
+      {"inside (or not interpolated), a conversion failed", {reprojected, {3505000, 95805000}}},
+      {"outside, a conversion failed", {far_zone, {3520000, 5805000}}},
   };
-  for (const auto& row : page().rows("rklpun-codes")) {
-    const int code = d::integer(row["IERR"]);
-    SCOPED_TRACE(code);
+  d::CodeRows t(page(), "rklpun-codes", "meaning");
+  for (const auto& [meaning, c] : provoke) {
+    SCOPED_TRACE(meaning);
     HostSetup h(source, {0, 0, 0, 0}, {0, 0, 0, 0});
-    h.rklini(provoke.at(code).systems, sc::kInverseDistance);
+    h.rklini(c.systems, sc::kInverseDistance);
     ASSERT_EQ(h.ierr, 0);
-    const auto o = palvek_test::interp::rklpun(provoke.at(code).point.y, provoke.at(code).point.x);
-    EXPECT_EQ(o.ierr, code);
+    const auto o = palvek_test::interp::rklpun(c.point.y, c.point.x);
+    const d::Page::Row row = t.provoked(meaning, o.ierr);
+    if (row.cells.empty()) continue;
+    const XY& point = c.point;
     EXPECT_EQ(o.untouched(), row["`YOUT`, `XOUT`"] == "unchanged");
     if (!o.untouched()) {
-      EXPECT_NEAR(o.y, provoke.at(code).point.y + 100, 1e-6);
-      EXPECT_NEAR(o.x, provoke.at(code).point.x - 50, 1e-6);
+      EXPECT_NEAR(o.y, point.y + 100, 1e-6);
+      EXPECT_NEAR(o.x, point.x - 50, 1e-6);
     }
     const auto c = palvek_test::interp::rklexp();
     const std::string counted = row["counted in"];
     EXPECT_EQ(c.nout, counted.find("NOUT") != std::string::npos ? 1 : 0);
     EXPECT_EQ(c.nerr, counted.find("NERR") != std::string::npos ? 1 : 0);
     const auto again = palvek_test::interp::rklexp();
-    EXPECT_EQ(again.nout, 0);
+    EXPECT_EQ(again.nout, d::integer_after(page(), "a second call in a row returns "));
     EXPECT_EQ(again.nerr, 0);
   }
+  t.expect_complete();
 }
 
 }  // namespace

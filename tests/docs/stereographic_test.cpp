@@ -13,6 +13,7 @@
 
 #include "docs/projection_pages.h"
 #include "palvek.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/degrees.h"
 
@@ -120,7 +121,7 @@ TEST(DocsStereographicGrid, Window) {
     const t::Result on = t::to_geographic(kNr, c.e, c.n);
     ASSERT_EQ(on.ierr, 0);
     const t::Result beyond = t::to_geographic(kNr, c.e + c.beyond_e, c.n + c.beyond_n);
-    EXPECT_EQ(beyond.ierr, 8);
+    EXPECT_EQ(beyond.ierr, d::integer_after(page(), "a point whose easting or northing lies outside it gives IERR "));
     EXPECT_EQ(beyond.x, t::kUntouched);
     EXPECT_EQ(beyond.y, t::kUntouched);
     // GEGNLS: a centimetre inside the bound passes; a few metres beyond it gives 8 with the
@@ -244,6 +245,19 @@ TEST(DocsStereographicCodes, ConversionCodes) {
        d::provoke("NR 0", "not defined", NLSGEG, 0, 155000, 463000),
        d::provoke("inside", "", NLSGEG, kNr, 155000, 463000),
        d::provoke("outside the window", "outside the system's window", NLSGEG, kNr, 500000.5, 463000)});
+  // "on a system without one, inputs that are not finite numbers give results that are not
+  // numbers, with IERR 0".
+  palvek_test::stereographic::UserOrigin open;
+  ASSERT_EQ(t::define_user(kScratch, open), 0);
+  const d::Provoked nan_in = d::provoke("not a number", "", NLSGEG, kScratch, std::nan(""), 463000);
+  EXPECT_EQ(nan_in.ierr, d::integer_after(page(), "finite numbers give results that are not numbers, with IERR "));
+  EXPECT_TRUE(nan_in.wrote);
+  t::clear_system(kScratch);
+  // The same codes as the prose states them.
+  EXPECT_EQ(d::provoke("not defined", "", NLSGEG, kScratch, 155000, 463000).ierr,
+            d::integer_after(page(), "The conversions below answer IERR "));
+  EXPECT_EQ(d::provoke("outside the window", "", NLSGEG, kNr, 500000.5, 463000).ierr,
+            d::integer_after(page(), "the coordinates it is given (IERR "));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "palvek.h"
+#include "code_rows.h"
 #include "support/doc_pages.h"
 #include "support/transform.h"
 #include "transform/transform2d.h"
@@ -1135,6 +1136,326 @@ TEST(DocsTransformations, NumbersInTheMeaningsAreTheLibrarys) {
   ASSERT_NE(within, s.end());
   ASSERT_NE(within + 1, s.end());
   EXPECT_EQ(d::integer(*(within + 1)), palvek::transform::kMaxSolves);
+}
+
+}  // namespace
+
+// ---- each routine's own code table ------------------------------------------------------------
+
+namespace {
+
+// Every output of a call, so that a test can see what it wrote: the values start as kUnwritten.
+struct Outputs {
+  std::vector<double> v = std::vector<double>(12, kUnwritten);
+  int32_t ierr = kUnwrittenInt;
+  bool untouched() const {
+    return std::all_of(v.begin(), v.end(), [](double x) { return x == kUnwritten; });
+  }
+};
+
+Outputs edu(const Family& f) {
+  Outputs o;
+  double x = 10, y = 20, z = 30;
+  if (&f == &kPlane) TR2EDU(&x, &y, &o.v[0], &o.v[1], &o.ierr);
+  else TR3EDU(&x, &y, &z, &o.v[0], &o.v[1], &o.v[2], &o.ierr);
+  return o;
+}
+Outputs ana(const Family& f, double p) {
+  Outputs o;
+  double* w = o.v.data();
+  if (&f == &kPlane) {
+    double x = 60, y = 70, X = 65, Y = 77;
+    TR2ANA(&x, &y, &X, &Y, &p, &p, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &o.ierr);
+  } else {
+    double x = 60, y = 70, z = 40, X = 70, Y = 90, Z = 70;
+    TR3ANA(&x, &y, &z, &X, &Y, &Z, &p, &p, &p, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9],
+           &w[10], &w[11], &o.ierr);
+  }
+  return o;
+}
+Outputs ump(const Family& f, int32_t iart) {
+  Outputs o;
+  double x = 10, y = 20, z = 30;
+  if (&f == &kPlane) TR2UMP(&iart, &x, &y, &o.v[0], &o.v[1], &o.ierr);
+  else TR3UMP(&iart, &x, &y, &z, &o.v[0], &o.v[1], &o.v[2], &o.ierr);
+  return o;
+}
+bool solve_untouched(const SolveOut& r) {
+  return r.fg == kUnwrittenInt && r.ising == kUnwrittenInt && r.kps[0] == kUnwrittenInt && r.wpk[0] == kUnwritten;
+}
+
+TEST(DocsTransformations, EachRoutinesCodesComeFromTheirConditions) {
+  for (const Family* fp : {&kPlane, &kSpace}) {
+    const Family& f = *fp;
+    const bool plane = fp == &kPlane;
+    SCOPED_TRACE(f.name);
+    const std::string n = plane ? "tr2" : "tr3";
+    const auto stored_as = [&](d::CodeRows& t, const d::Page::Row& row, int32_t code) {
+      t.says(row, "what is written", "the stored code");
+      EXPECT_EQ(f.restart(), code);
+    };
+    // A failure stored before the call: a second solve without restart (7).
+    const auto failed = [&] {
+      f.solved();
+      ASSERT_EQ(f.solve().ierr, 7);
+    };
+
+    {
+      d::CodeRows t(page(), n + "ini-codes");
+      stored_as(t, t.provoked(plane ? "`ITYP` not 4, 5, 6 or −1" : "`ITYP` not 1 or −1", f.start(plane ? 3 : 2)), 1);
+      const std::string bad = "a setting with a bad parameter number";
+      stored_as(t, t.provoked(bad, f.start(f.model, {{f.params + 1, 0, 0.0}})), 2);
+      stored_as(t, t.provoked(bad, f.start(f.model, {{1, plane ? 5 : 3, 0.0}})), 3);
+      stored_as(t, t.provoked(bad, f.start(f.model, {{2, 0, 0.0}, {2, 1, 3.0}})), 4);
+      // The settings after the failing one still applied, the code of the last failing one.
+      EXPECT_EQ(f.start(f.model, {{f.params + 1, 0, 0.0}, {1, 9, 0.0}, {3, 2, 0.0}}), 3);
+      f.open();
+      stored_as(t, t.provoked("`ITYP` −1 while the adjustment is not solved", f.restart()), 5);
+      failed();
+      const d::Page::Row row = t.provoked("`ITYP` −1 after a failure", f.restart() == 7 ? d::kStoredCode : -1);
+      t.says(row, "what is written", "nothing");
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "ava-codes");
+      f.solved();
+      stored_as(t, t.provoked("not started, already solved, or interrupted", f.add(0, 1.0)), 6);
+      f.reset();
+      EXPECT_EQ(f.add(0, 1.0), 6) << "not started";
+      f.collecting();
+      palvek_test::run_other_kernel_fit();
+      EXPECT_EQ(f.add(0, 1.0), 6) << "interrupted";
+      f.open();
+      EXPECT_EQ(f.add(0, 1.0), 0);
+      const int32_t state = f.state();
+      const d::Page::Row row = t.provoked(plane ? "`PX` or `PY` below 1e-20" : "`PX`, `PY` or `PZ` below 1e-20", f.add(1, 1e-21));
+      t.says(row, "what is written", "nothing: the point is not added, the state is unchanged");
+      EXPECT_EQ(f.state(), state);
+      // One point of three (2D: four) unknowns less: the refused point was not counted.
+      EXPECT_EQ(f.solve().fg, plane ? 2 - 4 : 3 - 7);
+      failed();
+      t.says(t.provoked("after a failure", f.add(0, 1.0) == 7 ? d::kStoredCode : -1), "what is written", "nothing");
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "loe-codes");
+      f.solved();
+      SolveOut r = f.solve();
+      stored_as(t, t.provoked("not in state 1 or 2", r.ierr), 7);
+      f.open();
+      r = f.solve();
+      EXPECT_EQ(r.ierr, 7) << "unknowns and no point";
+      f.open();
+      ASSERT_EQ(f.add(0, 1.0), 0);
+      r = f.solve();
+      d::Page::Row row = t.provoked("`FG` < 0", r.ierr);
+      t.says(row, "what is written", "`FG`; the stored code");
+      EXPECT_EQ(r.fg, plane ? 2 - 4 : 3 - 7);
+      EXPECT_EQ(r.ising, kUnwrittenInt);
+      EXPECT_EQ(r.wpk[0], kUnwritten);
+      EXPECT_EQ(f.restart(), 8);
+      // Points on one line leave a rotation about it undetermined.
+      ASSERT_EQ(f.start(plane ? 6 : 1), 0);
+      for (int k = 0; k < 3; ++k) {
+        int32_t ierr = kUnwrittenInt;
+        double x = 10.0 * k, y = 0, z = 0, p = 1, X = x + 1, Y = 2, Z = 3;
+        if (plane) TR2AVA(&x, &y, &X, &Y, &p, &p, &ierr);
+        else TR3AVA(&x, &y, &z, &X, &Y, &Z, &p, &p, &p, &ierr);
+        ASSERT_EQ(ierr, 0);
+      }
+      r = f.solve();
+      row = t.provoked("singular normal equations", r.ierr);
+      t.says(row, "what is written", "`FG`, `ISING`; the stored code");
+      EXPECT_EQ(r.fg, plane ? 6 - 6 : 9 - 7);
+      EXPECT_GE(r.ising, 1);
+      EXPECT_LE(r.ising, f.params);
+      EXPECT_EQ(r.wpk[0], kUnwritten);
+      EXPECT_EQ(f.restart(), 9);
+      f.collecting();
+      palvek_test::run_other_kernel_fit();
+      r = f.solve();
+      row = t.provoked("interrupted while collecting points", r.ierr);
+      t.says(row, "what is written", "`FG`; the stored code");
+      EXPECT_EQ(r.fg, plane ? 8 - 4 : 12 - 7);
+      EXPECT_EQ(r.ising, kUnwrittenInt);
+      EXPECT_EQ(r.wpk[0], kUnwritten);
+      EXPECT_EQ(f.restart(), 9);
+      if (plane) {
+        // m1 fixed at 0: both source axes go onto the target's y axis.
+        ASSERT_EQ(f.start(6, {{1, 2, 0.0}, {2, 2, 0.0}, {3, 2, 0.0}, {4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 1.0}}), 0);
+        r = f.solve();
+        row = t.provoked("the solution maps both source axes onto one line", r.ierr);
+        t.says(row, "what is written", "everything but `WPZ` and `ISING`; the stored code");
+        EXPECT_EQ(r.fg, 0);
+        EXPECT_EQ(r.kps[0], 2);
+        EXPECT_EQ(r.wpk[5], 1.0);
+        EXPECT_EQ(r.wpz[0], kUnwritten);
+        EXPECT_EQ(r.ising, kUnwrittenInt);
+        EXPECT_EQ(f.restart(), 15);
+      }
+      failed();
+      r = f.solve();
+      t.says(t.provoked("after a failure", r.ierr == 7 ? d::kStoredCode : -1), "what is written", "nothing");
+      EXPECT_TRUE(solve_untouched(r));
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "edu-codes");
+      f.open();
+      Outputs o = edu(f);
+      stored_as(t, t.provoked("not solved", o.ierr), 10);
+      EXPECT_TRUE(o.untouched());
+      failed();
+      o = edu(f);
+      t.says(t.provoked("after a failure", o.ierr == 7 ? d::kStoredCode : -1), "what is written", "nothing");
+      EXPECT_TRUE(o.untouched());
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "ana-codes");
+      f.collecting();
+      Outputs o = ana(f, 1.0);
+      stored_as(t, t.provoked("not solved", o.ierr), 11);
+      EXPECT_TRUE(o.untouched());
+      f.solved();
+      palvek_test::run_other_kernel_fit();
+      o = ana(f, 1.0);
+      d::Page::Row row = t.provoked("interrupted after the solve", o.ierr);
+      t.says(row, "what is written", "nothing; not stored");
+      EXPECT_TRUE(o.untouched());
+      EXPECT_EQ(ump(f, 1).ierr, 0) << "the solution stays usable";
+      f.solved();
+      o = ana(f, 1e-21);
+      row = t.provoked(plane ? "`PX` or `PY` below 1e-20" : "`PX`, `PY` or `PZ` below 1e-20", o.ierr);
+      t.says(row, "what is written", "every output");
+      const int dim = plane ? 2 : 3;
+      for (int k = 0; k < dim; ++k) {
+        EXPECT_EQ(o.v[static_cast<size_t>(dim + k)], 1.0) << "redundancy number " << k;  // R
+        EXPECT_EQ(o.v[static_cast<size_t>(2 * dim + k)], 0.0) << "normalised residual " << k;
+        EXPECT_EQ(o.v[static_cast<size_t>(3 * dim + k)], -o.v[static_cast<size_t>(k)]) << "gross error " << k;
+      }
+      EXPECT_EQ(f.restart(), 0) << "16 is not stored";
+      failed();
+      o = ana(f, 1.0);
+      t.says(t.provoked("after a failure", o.ierr == 7 ? d::kStoredCode : -1), "what is written", "nothing");
+      EXPECT_TRUE(o.untouched());
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "ump-codes");
+      f.open();
+      Outputs o = ump(f, 1);
+      stored_as(t, t.provoked("not solved", o.ierr), 13);
+      EXPECT_TRUE(o.untouched());
+      f.solved();
+      o = ump(f, plane ? 5 : 3);
+      stored_as(t, t.provoked(plane ? "`IART` outside 1..4" : "`IART` not 1 or 2", o.ierr), 14);
+      EXPECT_TRUE(o.untouched());
+      f.solved();
+      EXPECT_EQ(ump(f, plane ? 4 : 2).ierr, 0) << "the last mode accepted";
+      if (plane) {
+        ASSERT_EQ(f.start(6, {{1, 2, 0.0}, {2, 2, 0.0}, {3, 2, 0.0}, {4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 1.0}}), 0);
+        ASSERT_EQ(f.solve().ierr, 15);
+        o = ump(f, 3);
+        t.says(t.provoked("the last solve found no inverse", o.ierr), "what is written", "nothing");
+        EXPECT_TRUE(o.untouched());
+      }
+      failed();
+      o = ump(f, 1);
+      t.says(t.provoked("after a failure", o.ierr == 7 ? d::kStoredCode : -1), "what is written", "nothing");
+      EXPECT_TRUE(o.untouched());
+      t.expect_complete();
+    }
+    {
+      d::CodeRows t(page(), n + "nae-codes");
+      f.solved();
+      const int32_t state = f.state();
+      Outputs o;
+      if (plane) {
+        double x1[2] = {5, 5.00001}, y1[2] = {7, 7}, x2[2] = {0, 10}, y2[2] = {0, 0};
+        TR2NAE(x1, y1, x2, y2, o.v.data(), &o.ierr);
+        t.says(t.provoked("closer than 1e-4 m to each other", o.ierr), "what is written", "nothing");
+        EXPECT_TRUE(o.untouched());
+        // Just beyond the limit in the target system: a solution.
+        double far2[2] = {0, 2e-4};
+        double near1[2] = {5, 15};
+        TR2NAE(near1, y1, far2, y2, o.v.data(), &o.ierr);
+        EXPECT_EQ(o.ierr, 0);
+      } else {
+        double zero[3] = {0, 0, 0}, tiny[3] = {0, 5e-5, 0}, x2[3] = {10, 0, 0}, y2[3] = {0, 10, 0}, z2[3] = {0, 0, 10};
+        TR3NAE(tiny, zero, zero, x2, y2, z2, o.v.data(), &o.ierr);
+        t.says(t.provoked("the squared sides of either triangle add up to less than 1e-8 m²", o.ierr), "what is written",
+               "nothing");
+        EXPECT_TRUE(o.untouched());
+        // On one line, both triangles of a size: only the scale is written.
+        double line[3] = {0, 10, 20};
+        o = Outputs{};
+        TR3NAE(line, zero, zero, zero, line, zero, o.v.data(), &o.ierr);
+        t.says(t.provoked("the points lie on one line", o.ierr), "what is written", "`PAR`(7), the scale");
+        for (size_t k = 0; k < 6; ++k) EXPECT_EQ(o.v[k], kUnwritten) << k;
+        EXPECT_EQ(o.v[6], 1.0);
+      }
+      EXPECT_EQ(f.state(), state) << "the adjustment is neither read nor changed";
+      t.expect_complete();
+    }
+  }
+  {
+    // The driver of the 2D iteration.
+    d::CodeRows t(page(), "tr2par-codes");
+    struct Run {
+      int32_t kps[6], fg = kUnwrittenInt, ierr = kUnwrittenInt;
+      double wpk[6], fpk[6], vtpv = kUnwritten, s0 = kUnwritten;
+    };
+    const auto run = [](int32_t ityp, int32_t np, const double* xs, const double* ys, const double* xt, const double* yt,
+                        double p, double tol) {
+      Run r;
+      std::fill(std::begin(r.kps), std::end(r.kps), kUnwrittenInt);
+      std::fill(std::begin(r.wpk), std::end(r.wpk), kUnwritten);
+      int32_t ikrit = 0;
+      TR2PAR(&ityp, &np, xs, ys, xt, yt, &p, &ikrit, &tol, r.kps, r.wpk, r.fpk, &r.vtpv, &r.s0, &r.fg, &r.ierr);
+      return r;
+    };
+    const double xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1}, line[3] = {0, 10, 20}, zeros[3] = {0, 0, 0};
+    Run r = run(4, 3, xs, ys, xs, ys, 1e-21, 1e-6);
+    t.says(t.provoked("`P` below 1e-20", r.ierr), "what is written", "nothing");
+    EXPECT_EQ(r.fg, kUnwrittenInt);
+    EXPECT_EQ(r.wpk[0], kUnwritten);
+    r = run(4, 3, xs, ys, xs, ys, 1.0, -1.0);
+    t.says(t.provoked("not converged after 100 solves", r.ierr), "what is written", "the outputs of the last solve");
+    EXPECT_EQ(r.fg, 2);
+    EXPECT_EQ(r.wpk[4], 1.0);
+    EXPECT_EQ(ump(kPlane, 1).ierr, 0) << "the adjustment is solved";
+    const std::string failed = "the solve failed";
+    for (const Run& s : {run(4, 0, xs, ys, xs, ys, 1.0, 1e-6), run(4, 1, xs, ys, xs, ys, 1.0, 1e-6),
+                         run(6, 3, line, zeros, line, zeros, 1.0, 1e-6)}) {
+      t.says(t.provoked(failed, s.ierr), "what is written", "what `TR2LOE` wrote");
+    }
+    // Targets independent of x: the solved m1 is 0.
+    const double X[3] = {0, 0, 1}, Y[3] = {0, 0, 1};
+    r = run(6, 3, xs, ys, X, Y, 1.0, 1e-6);
+    t.provoked(failed, r.ierr);
+    EXPECT_EQ(r.fg, 0);
+    EXPECT_EQ(r.kps[0], 1);
+    t.expect_complete();
+  }
+  for (const char* name : {"TRFUMP", "TRRUMP", "TRRUMPAPR"}) {
+    SCOPED_TRACE(name);
+    const std::string table = name[2] == 'F' ? "trfump-codes" : "trrump-codes";
+    d::CodeRows t(page(), table);
+    kPlane.solved();
+    kSpace.solved();
+    Outputs o;
+    const int32_t iart = 3;
+    // PAR is not read: a null pointer shows it.
+    if (name[2] == 'F') TRFUMP(&iart, nullptr, &o.v[0], &o.v[1], &o.v[2], &o.v[3], &o.ierr);
+    else if (std::string(name) == "TRRUMP") TRRUMP(&iart, nullptr, &o.v[0], &o.v[1], &o.v[2], &o.v[3], &o.v[4], &o.v[5], &o.ierr);
+    else TRRUMPAPR(&iart, nullptr, &o.v[0], &o.v[1], &o.v[2], &o.v[3], &o.v[4], &o.v[5], &o.ierr);
+    t.says(t.provoked("`IART` not 1 or 2", o.ierr), "what is written", "nothing; `PAR` is not read; nothing stored");
+    EXPECT_TRUE(o.untouched());
+    EXPECT_EQ(kPlane.restart(), 0);
+    EXPECT_EQ(kSpace.restart(), 0);
+    t.expect_complete();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "palvek.h"
 #include "projections/grid_refs/mgrs.h"
 #include "projections/tm/conversions.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/registry.h"
 #include "docs/projection_pages.h"
@@ -222,13 +224,27 @@ TEST(DocsTransverseMercator, ZoneChangeOutOfTheWindowIsAWarning) {
   u.rmin = 4e6;  // ... with eastings of zone 4 only
   u.rmax = 5e6;
   t::define_user_system(kUndefined, u);
+  // The codes as the prose states them: "with 8 by `GEGGKO`, with 6 by `GKOMER`".
+  const int32_t by_geggko = d::integer_after(page(), "A computed point outside it is written and reported: with ");
+  const int32_t by_gkomer = d::integer_after(page(), "by `GEGGKO`, with ");
   const t::Grid r = t::gkomer(kUndefined, 4608639.439, 5819583.909, 0, 1);
-  EXPECT_EQ(r.ierr, 6);
+  EXPECT_EQ(r.ierr, by_gkomer);
   EXPECT_EQ(r.zone, 4);
   EXPECT_NEAR(r.rw, 5404939.743, 1e-3);
   // GEGGKO reports the same point with 8, written.
   const t::Grid g = t::geggko(kUndefined, 52.5, 13.6, t::kUntouchedZone, 2);
-  EXPECT_EQ(g.ierr, 8);
+  EXPECT_EQ(g.ierr, by_geggko);
+  // A given point outside the window: "refused with `IERR` 8 and nothing written".
+  const t::Geo refused = t::gkogeg(kUndefined, 5404939.743, 5819583.909);
+  EXPECT_EQ(refused.ierr, d::integer_after(page(), "A given point outside the window is refused with `IERR` "));
+  EXPECT_EQ(refused.phi, t::kUntouched);
+  // An easting beyond its zone: "warn with `IERR` 5 (the easting was given) or 6 (the easting
+  // was computed)".
+  const int32_t given = d::integer_after(page(), "The routines still convert such a point and warn with `IERR` ");
+  const int32_t computed = d::integer_after(page(), "(the easting was given) or ");
+  define_systems();
+  EXPECT_EQ(t::gkogeg(kGk, 4000000, 5821086.154).ierr, given);
+  EXPECT_EQ(t::geggko(kGk, 52.5, 19.6, 4, 3).ierr, computed);
   EXPECT_EQ(g.zone, 5);
   EXPECT_NEAR(g.rw, 5404939.743, 1e-3);
   palvek_test::clear_tm_system(kUndefined);
@@ -442,25 +458,44 @@ TEST(DocsTransverseMercator, ReductionUnitsAndCodes) {
   const double spilled = 4000000;
   GKMRED(&kGk, &spilled, &hw, &red, &ierr);
   EXPECT_EQ(ierr, 0);
-  // 1 and 8 write nothing.
+  // Each row found by the condition the three reductions meet (the second point of a line is
+  // the one that meets it), with what they write.
+  d::CodeRows rows(page(), "reduction-codes", "meaning");
+  constexpr int32_t kNoWindow = kUndefined - 1;
+  t::define_user_system(kNoWindow, t::UserTm{});
   struct Case {
+    const char* condition;
     int32_t nr;
-    double hw2;
-    int32_t ierr;
+    double rw2, hw2;
+    const char* written;
   };
-  for (const Case c : {Case{0, hw, 1}, Case{kUndefined, hw, 1}, Case{kGk, 1.1e7, 8}}) {
+  for (const Case c : {Case{"success", kGk, rw + 1000, hw + 1000, "`RED` or `DS`"},
+                       Case{"a point's easting lies beyond its zone's false easting", kGk, spilled, hw, "`RED` or `DS`"},
+                       Case{"`NR` outside 1..10", 0, rw, hw, "nothing"}, Case{"`NR` outside 1..10", 11, rw, hw, "nothing"},
+                       Case{"system `NR` has no projection or no ellipsoid", kUndefined, rw, hw, "nothing"},
+                       Case{"a point lies outside the window", kGk, rw, 1.1e7, "nothing"},
+                       Case{"lies beyond the pole", kNoWindow, 1500000, 1.1e7, "nothing"}}) {
+    SCOPED_TRACE(c.condition);
     double r1 = t::kUntouched, r2 = t::kUntouched, r3 = t::kUntouched;
     int32_t i1 = -1, i2 = -1, i3 = -1;
-    GKMRED(&c.nr, &rw, &c.hw2, &r1, &i1);
-    GKRRED(&c.nr, &rw, &hw, &rw, &c.hw2, &r2, &i2);
-    GKSRED(&c.nr, &rw, &c.hw2, &rw, &hw, &s, &r3, &i3);
-    EXPECT_EQ(i1, c.ierr);
-    EXPECT_EQ(i2, c.ierr);
-    EXPECT_EQ(i3, c.ierr);
-    EXPECT_EQ(r1, t::kUntouched);
-    EXPECT_EQ(r2, t::kUntouched);
-    EXPECT_EQ(r3, t::kUntouched);
+    // Beyond the pole: both points, so that the middle of the line lies there too.
+    const double rw1 = c.nr == kNoWindow ? 1500000 : rw, hw1 = c.nr == kNoWindow ? c.hw2 : hw;
+    GKMRED(&c.nr, &c.rw2, &c.hw2, &r1, &i1);
+    GKRRED(&c.nr, &rw1, &hw1, &c.rw2, &c.hw2, &r2, &i2);
+    GKSRED(&c.nr, &rw1, &hw1, &c.rw2, &c.hw2, &s, &r3, &i3);
+    EXPECT_EQ(i2, i1);
+    EXPECT_EQ(i3, i1);
+    rows.says(rows.provoked(c.condition, i1), "what is written", c.written);
+    for (const double r : {r1, r2, r3}) EXPECT_EQ(r == t::kUntouched, std::string(c.written) == "nothing");
   }
+  // The line reductions test the middle of the line against the pole, not each of its points.
+  const double north = 1.05e7, south = 5e6, east = 1500000;
+  double line_red = t::kUntouched;
+  int32_t code = -1;
+  GKRRED(&kNoWindow, &east, &south, &east, &north, &line_red, &code);
+  EXPECT_EQ(code, 0);
+  rows.expect_complete();
+  palvek_test::clear_tm_system(kNoWindow);
 }
 
 // ---- Military grid references -------------------------------------------------------------
@@ -545,6 +580,51 @@ TEST(DocsTransverseMercator, GridReferenceCodes) {
     EXPECT_EQ(r.easting, 0.0);
     EXPECT_EQ(r.northing, 0.0);
   }
+  // Each way a reference can be wrong, as the test writes it, found in the table by what is
+  // wrong with it; the page's example of the row must give the same code.
+  d::CodeRows rows(page(), "mgrs-codes");
+  struct Case {
+    std::string ref;
+    const char* condition;
+  };
+  const std::vector<Case> cases = {
+      {"", "an empty or blank text"},
+      {"   ", "an empty or blank text"},
+      {"321234", "digits only"},
+      {"U32NU1234", "a text that begins with something else than a digit"},
+      {" 32UNU1234", "a text that begins with something else than a digit"},
+      {"61UNU1234", "zone outside 1..60"},
+      {"0UNU1234", "zone outside 1..60"},
+      {"32unu1234", "the band letter is not one of C..X without I and O"},
+      {"32INU1234", "the band letter is not one of C..X without I and O"},
+      {"32BNU1234", "the band letter is not one of C..X without I and O"},
+      {"32YNU1234", "the band letter is not one of C..X without I and O"},
+      {"32UAU1234", "the column letter is not one of the zone's eight"},
+      {"31UJU1234", "the column letter is not one of the zone's eight"},
+      {"32U", "the text ends after the band"},
+      {"32UNW1234", "the row letter is not one of A..V without I and O"},
+      {"32UNI1234", "the row letter is not one of A..V without I and O"},
+      {"32UN", "the text ends after the column"},
+      {"31NAV1234", "no repetition of the row falls into the band"},
+      {"32UNU123", "an odd number of digits"},
+      {"32UNU" + std::string(22, '1'), "more than 20"},
+      {"32UNU1.34", "a group that is not a whole number"},
+      {"32UNU12a4", "a group that is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.ref + "\"");
+    const Utm r = melutm(c.ref);
+    const d::Page::Row row = rows.provoked(c.condition, r.ierr);
+    if (row.cells.empty()) continue;
+    EXPECT_EQ(melutm(text_cell(row["example"])).ierr, r.ierr) << "the row's example";
+    EXPECT_EQ(r.easting, 0.0);
+    EXPECT_EQ(r.northing, 0.0);
+  }
+  // Zone 1 and 20 digits are accepted.
+  for (const std::string& ok : std::vector<std::string>{"1CAF1234", "32UNU" + std::string(20, '1')}) {
+    EXPECT_EQ(melutm(ok).ierr, 0) << ok;
+  }
+  rows.expect_complete();
 }
 
 // ---- Map sheets ---------------------------------------------------------------------------

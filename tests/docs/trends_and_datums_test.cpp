@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "palvek.h"
+#include "code_rows.h"
+#include "page_numbers.h"
 #include "support/doc_pages.h"
 #include "support/trend_fits.h"
 
@@ -156,6 +158,12 @@ TEST(DocsTrends, CodesOfTheFits) {
       {{1, "TRPLOE"}, [&] { return fit("TRPLOE", far.y, far.y, far.u, 6); }},  // a quintic at northings
       {{2, "TRPLOE"}, [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
+  // "samples on one line give `IERR` 1", "A fit whose samples do not determine it ... is refused
+  // with 1".
+  EXPECT_EQ(fit("TRSLOE", line, line, line).ierr, d::integer_after(page(), "samples on one line give `IERR` "));
+  EXPECT_EQ(fit("TRSLOE", line, line, line).ierr, d::integer_after(page(), "determine it to the digits double precision carries is refused with "));
+  // "Two samples give the line through them with `S0` = 0; one gives `IERR` 1."
+  EXPECT_EQ(fit("TRGLOE", one, one, one).ierr, d::integer_after(page(), "one gives `IERR` "));
   std::set<int> listed;
   std::set<std::pair<int, std::string>> reached;
   for (const auto& row : page().rows("trend-codes")) {
@@ -176,6 +184,25 @@ TEST(DocsTrends, CodesOfTheFits) {
   }
   for (const auto& [code, name] : named) EXPECT_TRUE(listed.count(code)) << name << " is not on the page";
   for (const auto& [key, run] : provoked) EXPECT_TRUE(reached.count(key)) << key.second << " " << key.first;
+
+  // Each fit's row found by the condition it meets, not by the code it got.
+  d::CodeRows t(page(), "trend-codes");
+  const std::vector<double> two = {0, 1}, three = {0, 1, 2.5};
+  const std::vector<std::pair<const char*, std::function<Fit()>>> causes = {
+      {"fewer samples than coefficients", [&] { return fit("TRGLOE", one, one, one); }},
+      {"fewer samples than coefficients", [&] { return fit("TRSLOE", two, two, two); }},
+      {"or above N", [&] { return fit("TRPLOE", three, three, three, 4); }},
+      {"points on one line for a plane", [&] { return fit("TRSLOE", line, line, line); }},
+      {"abscissae too far from 0 for the powers of y to carry it", [&] { return fit("TRPLOE", many, many, many, 10); }},
+      {"M above 10", [&] { return fit("TRPLOE", many, many, many, 11); }},
+  };
+  for (const auto& [cause, run] : causes) {
+    SCOPED_TRACE(cause);
+    const Fit f = run();
+    t.says(t.provoked(cause, f.ierr), "what is written", "nothing");
+    EXPECT_TRUE(untouched(f));
+  }
+  t.expect_complete();
 }
 
 // A number the prose states after LEAD, without the punctuation that follows it.
