@@ -12,6 +12,7 @@
 
 #include "page_numbers.h"
 #include "palvek.h"
+#include "support/trend_fits.h"
 #include "support/doc_pages.h"
 #include "support/grids.h"
 #include "support/natural_neighbour.h"
@@ -79,12 +80,12 @@ TEST(DocsProseCodes, DefinitionsThatCheckNothingMore) {
   cone.fe = -1e7;
   EXPECT_EQ(palvek_test::lambert::define_user(kSystem, cone), stated("lambert.md", "and any scale are accepted with IERR "));
   palvek_test::lambert::clear_system(kSystem);
-  // Stereographic: "with a semi-major axis of 1 mm or less the definition still returns 0 but
-  // leaves the system undefined".
+  // Stereographic: "with a semi-major axis of 1 mm or less (that still makes an ellipsoid) the
+  // definition returns 0 but leaves the system undefined".
   palvek_test::stereographic::UserOrigin tiny;
   tiny.iell = -1;
   tiny.a = tiny.b = 0.0005;
-  EXPECT_EQ(palvek_test::stereographic::define_user(kSystem, tiny), stated("stereographic.md", "definition still returns "));
+  EXPECT_EQ(palvek_test::stereographic::define_user(kSystem, tiny), stated("stereographic.md", "definition returns "));
   EXPECT_EQ(ISTSYSNLS(&kSystem), 1);
   palvek_test::stereographic::clear_system(kSystem);
   // Transverse Mercator: "With IELL −1 and A = 0 the call returns `IERR` 0".
@@ -244,16 +245,17 @@ TEST(DocsProseCodes, TrendsAndTransformations) {
     EXPECT_EQ(ierr, stated(trends, "`N` of 0 or less: `IERR` "));
     EXPECT_EQ(tc[0], 0.0);
   }
-  // "abscissae far from 0 compared with their spread, the more so the more coefficients), the fit
-  // is refused with 1".
+  // "Beyond the bound the fit is refused with 1": a quintic on 100 noisy samples at northings
+  // over 5 km, which the page's limits table gives as refused.
   {
-    const int32_t n = 10, m = 10;
-    std::vector<double> y(10), u(10), ugs(10), sgs(10);
-    for (int k = 0; k < 10; ++k) y[static_cast<size_t>(k)] = u[static_cast<size_t>(k)] = 100 + k;
-    double s0;
+    const palvek_test::trend_fits::Samples far = palvek_test::trend_fits::noisy_curve(100, 5.8e6, 5.805e6);
+    const int32_t n = static_cast<int32_t>(far.y.size()), m = 6;
+    std::vector<double> ugs(6, 5.0), sgs(6, 5.0);
+    double s0 = 5;
     int32_t ierr = -1;
-    TRPLOE(&n, y.data(), u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
-    EXPECT_EQ(ierr, stated(trends, "the more coefficients), the fit is refused with "));
+    TRPLOE(&n, far.y.data(), far.u.data(), &m, ugs.data(), sgs.data(), &s0, &ierr);
+    EXPECT_EQ(ierr, stated(trends, "Beyond the bound the fit is refused with "));
+    EXPECT_EQ(ugs[0], 5.0);
   }
   // "of each power of y (polynomial, at most 10 coefficients)": 10 taken, 11 refused.
   {

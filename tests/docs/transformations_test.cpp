@@ -1292,6 +1292,24 @@ TEST(DocsTransformations, EachRoutinesCodesComeFromTheirConditions) {
         EXPECT_EQ(r.wpz[0], kUnwritten);
         EXPECT_EQ(r.ising, kUnwrittenInt);
         EXPECT_EQ(f.restart(), 15);
+      } else {
+        // The cube turned half a turn about the third axis, from the default start values: the
+        // first solve lands on a negative scale.
+        ASSERT_EQ(f.start(1), 0);
+        for (int k = 0; k < 8; ++k) {
+          int32_t ierr = kUnwrittenInt;
+          double x = k & 1 ? 10 : -10, y = k & 2 ? 10 : -10, z = k & 4 ? 10 : -10, p = 1;
+          double X = -x, Y = -y, Z = z;
+          TR3AVA(&x, &y, &z, &X, &Y, &Z, &p, &p, &p, &ierr);
+          ASSERT_EQ(ierr, 0);
+        }
+        r = f.solve();
+        row = t.provoked("the solved scale is 0 or less", r.ierr);
+        t.says(row, "what is written", "everything but `ISING`");
+        EXPECT_EQ(r.fg, 24 - 7);
+        EXPECT_NE(r.wpk[0], kUnwritten);
+        EXPECT_EQ(r.ising, kUnwrittenInt);
+        EXPECT_EQ(f.restart(), 17);
       }
       failed();
       r = f.solve();

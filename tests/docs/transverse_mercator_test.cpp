@@ -606,6 +606,8 @@ TEST(DocsTransverseMercator, GridReferenceCodes) {
       {"32UNI1234", "the row letter is not one of A..V without I and O"},
       {"32UN", "the text ends after the column"},
       {"31NAV1234", "no repetition of the row falls into the band"},
+      {"32NNA1234", "the row letters A to E of an even zone in band N or M"},
+      {"32MJE5678", "the row letters A to E of an even zone in band N or M"},
       {"32UNU123", "an odd number of digits"},
       {"32UNU" + std::string(22, '1'), "more than 20"},
       {"32UNU1.34", "a group that is not a whole number"},

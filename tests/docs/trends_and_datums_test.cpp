@@ -193,7 +193,7 @@ TEST(DocsTrends, CodesOfTheFits) {
       {"fewer samples than coefficients", [&] { return fit("TRSLOE", two, two, two); }},
       {"or above N", [&] { return fit("TRPLOE", three, three, three, 4); }},
       {"points on one line for a plane", [&] { return fit("TRSLOE", line, line, line); }},
-      {"abscissae too far from 0 for the powers of y to carry it", [&] { return fit("TRPLOE", many, many, many, 10); }},
+      {"abscissae so far from 0 beside their spread", [&] { return fit("TRPLOE", far.y, far.y, far.u, 6); }},
       {"M above 10", [&] { return fit("TRPLOE", many, many, many, 11); }},
   };
   for (const auto& [cause, run] : causes) {
