@@ -62,7 +62,7 @@ void check_triangles(const Structure2& s, const std::vector<ex::Q2>& p, const st
   for (int32_t k = 0; k < s.nth; ++k) {
     const ex::Q2& a = p[static_cast<std::size_t>(s.kti[k] - 1)];
     const ex::Q2& b = p[static_cast<std::size_t>(s.ktj[k] - 1)];
-    for (const auto [third, want] : {std::pair{s.ktr[k], -1}, std::pair{s.ktl[k], 1}}) {
+    for (const auto& [third, want] : {std::pair{s.ktr[k], -1}, std::pair{s.ktl[k], 1}}) {
       if (third <= 0) continue;
       const ex::Q2& c = p[static_cast<std::size_t>(third - 1)];
       const int side = ex::orientation(a, b, c);
