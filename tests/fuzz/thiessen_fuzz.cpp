@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t skipped = 0;
   for (std::size_t i = 0; i < y.size(); ++i) {
     bool near = false;
-    for (std::size_t k = 0; k < i; ++k) near = near || (std::fabs(y[i] - y[k]) < 0.001 && std::fabs(x[i] - x[k]) < 0.001);
+    for (std::size_t k = 0; k < i; ++k)
+      near = near || (std::fabs(y[i] - y[k]) < 0.001 && std::fabs(x[i] - x[k]) < 0.001);
     if (near) {
       ++skipped;
     } else {

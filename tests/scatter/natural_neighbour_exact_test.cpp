@@ -75,9 +75,9 @@ class CgalJudge {
   // The Sibson values of u and w at q, exactly, then rounded.
   std::pair<double, double> values(const std::vector<double>& u, const std::vector<double>& w, XY q) const {
     std::vector<std::pair<EDelaunay::Vertex_handle, EK::FT>> coords;
-    const auto result = CGAL::natural_neighbor_coordinates_2(
-        dt_, EK::Point_2(q.y, q.x), std::back_inserter(coords),
-        [](const std::pair<EDelaunay::Vertex_handle, EK::FT>& c) { return c; });
+    const auto result =
+        CGAL::natural_neighbor_coordinates_2(dt_, EK::Point_2(q.y, q.x), std::back_inserter(coords),
+                                             [](const std::pair<EDelaunay::Vertex_handle, EK::FT>& c) { return c; });
     EXPECT_TRUE(result.third);
     EK::FT su = 0, sw = 0;
     for (const auto& [v, a] : coords) {
@@ -148,9 +148,10 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
 }
 
 void report(const char* family, const Tally& t) {
-  std::printf("[ exact    ] %s: %d layouts, %d queries inside; largest difference / range: linear %.2g, "
-              "quadratic %.2g\n",
-              family, t.layouts, t.queries, t.worst_linear, t.worst_quadratic);
+  std::printf(
+      "[ exact    ] %s: %d layouts, %d queries inside; largest difference / range: linear %.2g, "
+      "quadratic %.2g\n",
+      family, t.layouts, t.queries, t.worst_linear, t.worst_quadratic);
 }
 
 // The layout with its points in another insertion order: reversed, or shuffled by the seed.
@@ -318,8 +319,7 @@ TEST(NaturalNeighbourExact, RandomPointsOnRastersWithQueriesOnTheHalfRaster) {
 // The half-integer points (relative to a) on the circle through the integer points a, b, c,
 // found in integers: with the centre a + (ux, uy)/dd, a point a + (X, Y)/2 lies on the circle
 // when (dd X - 2 ux)^2 + (dd Y - 2 uy)^2 = 4 (ux^2 + uy^2).
-std::vector<std::pair<int64_t, int64_t>> half_integer_points_on_circle(int64_t by, int64_t bx, int64_t cy,
-                                                                      int64_t cx) {
+std::vector<std::pair<int64_t, int64_t>> half_integer_points_on_circle(int64_t by, int64_t bx, int64_t cy, int64_t cx) {
   using I = __int128;
   const I b2 = I(by) * by + I(bx) * bx, c2 = I(cy) * cy + I(cx) * cx;
   I dd = 2 * (I(by) * cx - I(bx) * cy);

@@ -3,7 +3,8 @@
 // and a close pair inserted after its neighbours (row A, and the same points with the query
 // as a sixth point). Linear data, which Sibson interpolation reproduces exactly inside the
 // hull: every row gives IERR 0 and the linear value, through NATNINT1, NATNINT2 and the
-// interpolation dispatch. Also the seeds of the geometry fuzz target.
+// interpolation dispatch of one and of two components. Also the seeds of the geometry fuzz
+// target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +37,8 @@ struct Row {
   std::string id, name;
   std::vector<XY> points;
   Linear data;
-  std::vector<XY> queries;   // given queries; none: every query of a raster inside the hull
-  double stated = NAN;       // the value stated for the first query, where there is one
+  std::vector<XY> queries;  // given queries; none: every query of a raster inside the hull
+  double stated = NAN;      // the value stated for the first query, where there is one
   double stated_tolerance = 0;
   const char* kernel_fault = nullptr;  // why the row waits for the kernel's exact decisions
 };
@@ -68,21 +69,46 @@ std::vector<Row> rows() {
   std::vector<XY> six = kRowA;
   six.push_back(kQueryA);
   return {
-      {"A", "close pair 2 mm apart inserted after its neighbours, at 3.5e6", kRowA, kDataA, {kQueryA}, 67181.5089665,
-       1e-6, kStoredEnds},
+      {"A",
+       "close pair 2 mm apart inserted after its neighbours, at 3.5e6",
+       kRowA,
+       kDataA,
+       {kQueryA},
+       67181.5089665,
+       1e-6,
+       kStoredEnds},
       {"A_six_points", "the same points with the query as a sixth point", six, kDataA, {}, NAN, 0, kStoredEnds},
-      {"B", "the query on the circle through integer points 1, 2 and 4",
+      {"B",
+       "the query on the circle through integer points 1, 2 and 4",
        {{0, 0}, {16, 63}, {52, -39}, {0, 65}},
        {0, 0, 0.02, 1.0e-3, 7.0e-4},
        {{30, 12.5}}},
-      {"C", "centimetre raster at 500000, 5500000",
+      {"C",
+       "centimetre raster at 500000, 5500000",
        {{500000.12, 5500000.09}, {500000.13, 5500000.08}, {500000.11, 5500000.07}, {500000.13, 5500000.09}},
        {500000, 5500000, 0.1, 2, 3},
        {{500000.12, 5500000.08}}},
-      {"D", "the query on the circle of a rectangle", kRowD, {0, 0, 3, 1.0 / 40, -1.0 / 80}, {{3.5, 4.5}}, 3.03125, 1e-12},
-      {"D_at_3_5e6", "row D moved by 3.5e6", moved(kRowD, 3.5e6, 1), {3.5e6, 3.5e6, 3, 1.0 / 40, -1.0 / 80}, {{3.5e6 + 3.5, 3.5e6 + 4.5}},
-       3.03125, 1e-9},
-      {"D_in_centimetres", "row D in centimetres", moved(kRowD, 0, 0.01), {0, 0, 3, 1.0 / 0.4, -1.0 / 0.8}, {{0.035, 0.045}}, 3.03125, 1e-9},
+      {"D",
+       "the query on the circle of a rectangle",
+       kRowD,
+       {0, 0, 3, 1.0 / 40, -1.0 / 80},
+       {{3.5, 4.5}},
+       3.03125,
+       1e-12},
+      {"D_at_3_5e6",
+       "row D moved by 3.5e6",
+       moved(kRowD, 3.5e6, 1),
+       {3.5e6, 3.5e6, 3, 1.0 / 40, -1.0 / 80},
+       {{3.5e6 + 3.5, 3.5e6 + 4.5}},
+       3.03125,
+       1e-9},
+      {"D_in_centimetres",
+       "row D in centimetres",
+       moved(kRowD, 0, 0.01),
+       {0, 0, 3, 1.0 / 0.4, -1.0 / 0.8},
+       {{0.035, 0.045}},
+       3.03125,
+       1e-9},
   };
 }
 
@@ -145,9 +171,11 @@ TEST_P(TiesTable, LinearDataReproducedWithIerrZero) {
   const auto n = static_cast<int32_t>(row.points.size());
   HostStructure h(row.points, n * n + 10);
   ASSERT_EQ(h.build(), 0);
-  palvek_test::interp::HostSetup setup(row.points, u, w);
-  setup.intpin1(1);  // natural neighbours
-  ASSERT_EQ(setup.ierr, 0);
+  palvek_test::interp::HostSetup one(row.points, u, w), two(row.points, u, w);
+  one.intpin1(1);  // natural neighbours
+  ASSERT_EQ(one.ierr, 0);
+  two.intpin2(1);
+  ASSERT_EQ(two.ierr, 0);
   for (const XY& q : queries) {
     SCOPED_TRACE(testing::Message() << "query " << q.y << " " << q.x);
     double value = NAN, v = NAN, vw = NAN;
@@ -156,9 +184,15 @@ TEST_P(TiesTable, LinearDataReproducedWithIerrZero) {
     ASSERT_EQ(h.interpolate2(u, w, q.y, q.x, v, vw), 0);
     EXPECT_EQ(v, value);
     EXPECT_NEAR(vw, -row.data(q) / 3, 1e-9 * range / 3);
+    // The dispatch: the one-component set-up, then the two-component one (the later set-up
+    // of each kind answers).
     const palvek_test::interp::Value1 d = palvek_test::interp::intppu1(q.y, q.x);
     EXPECT_EQ(d.ierr, 0);
     EXPECT_EQ(d.u, value);
+    const palvek_test::interp::Value2 d2 = palvek_test::interp::intppu2(q.y, q.x);
+    EXPECT_EQ(d2.ierr, 0);
+    EXPECT_EQ(d2.v, value);
+    EXPECT_EQ(d2.w, vw);
   }
   if (!std::isnan(row.stated)) {
     double value = NAN;
@@ -167,9 +201,8 @@ TEST_P(TiesTable, LinearDataReproducedWithIerrZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TiesTable, testing::ValuesIn(rows()), [](const testing::TestParamInfo<Row>& i) {
-  return i.param.id;
-});
+INSTANTIATE_TEST_SUITE_P(Rows, TiesTable, testing::ValuesIn(rows()),
+                         [](const testing::TestParamInfo<Row>& i) { return i.param.id; });
 
 // Writes seeds of the geometry fuzz target when PALVEK_SEED_DIR names a folder (scripts/test
 // does): rows B to D on their rasters, points on a circle with its centre, lattices, and

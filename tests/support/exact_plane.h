@@ -42,8 +42,7 @@ inline int incircle(const Q2& a, const Q2& b, const Q2& c, const Q2& d) {
 // than three when all points lie on one line.
 inline std::vector<Q2> hull(std::vector<Q2> p) {
   std::sort(p.begin(), p.end(), [](const Q2& a, const Q2& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
-  p.erase(std::unique(p.begin(), p.end(), [](const Q2& a, const Q2& b) { return a.y == b.y && a.x == b.x; }),
-          p.end());
+  p.erase(std::unique(p.begin(), p.end(), [](const Q2& a, const Q2& b) { return a.y == b.y && a.x == b.x; }), p.end());
   if (p.size() < 3) return p;
   std::vector<Q2> h(2 * p.size());
   std::size_t k = 0;
