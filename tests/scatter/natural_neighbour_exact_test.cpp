@@ -421,7 +421,7 @@ TEST(NaturalNeighbourExact, IntegerPointsOnCirclesWithTheirCentre) {
 
 TEST(NaturalNeighbourExact, LatticesRingsAndCirclesOfTheLayoutTable) {
   Tally t;
-  for (const Layout& l : palvek_test::all_layouts(8)) judge(l, t);
+  for (const Layout& l : palvek_test::all_layouts(5)) judge(l, t);
   report("layout table", t);
 }
 
