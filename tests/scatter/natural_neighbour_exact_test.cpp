@@ -237,16 +237,24 @@ void judge_close_partners(std::initializer_list<double> sides, int after, int re
 
 TEST(NaturalNeighbourExact, ClosePartnersInsertedLast) { judge_close_partners({1.0, 100.0, 1.0e4}, 0, 4); }
 
-// The parameters of an edge and of the query's circle centres lose up to about the roundoff
-// times S^2/delta where the edge frame's S - UP cancels (a point close to an edge's second
-// point). Today that costs up to 3.5e-9 of the data's range near a pair 1.1 to 3.3 mm apart in
-// a layout of 1e5 m (a handful of 5500 queries), and with points inserted after the pair,
-// which are decided against the ends that the pair's insertion stored, 6e-9 at 1e5 m.
-TEST(NaturalNeighbourExact, ClosePartnersFarApartAndFollowedByMorePoints) {
+// Points inserted after a close partner are decided against the ends that its insertion
+// stored, which today lose up to about the roundoff times S^2/delta where the edge frame's
+// S - UP cancels (a point close to an edge's second point): wrong structures and values.
+TEST(NaturalNeighbourExact, ClosePartnersFollowedByMorePoints) {
   GTEST_SKIP() << "waits for the kernel's exact decisions: NATNSCHN compares TP with stored ends that cancel "
                   "(S - UP) for a point inserted close to an edge's second point";
+  judge_close_partners({1.0, 100.0, 1.0e4}, 7, 8);
+}
+
+// In a layout of 1e5 m, a query within a few millimetres of a close pair has a cell like a
+// sliver, as long as the layout and as wide as the pair: its far neighbours' virtual edges are
+// millimetres long, but each end enters the area sums as its parameter (some 1e4 to 1e5) times
+// the distance to the neighbour, terms of 1e9 to 1e10 for an area of 1e2. The rounding of
+// those terms costs up to 7.5e-9 of the data's range (IERR is right): open.
+TEST(NaturalNeighbourExact, ClosePartnersInALayoutOf1e5Metres) {
+  GTEST_SKIP() << "open: the area sums cancel near a close pair in a layout of 1e5 m (up to 7.5e-9 of the range)";
   judge_close_partners({1.0e5}, 0, 4);
-  judge_close_partners({1.0, 100.0, 1.0e4, 1.0e5}, 7, 8);
+  judge_close_partners({1.0e5}, 7, 8);
 }
 
 // ---- rasters -----------------------------------------------------------------------------
