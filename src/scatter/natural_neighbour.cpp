@@ -57,6 +57,12 @@ void add_swallowed(Sums<K>& m, const std::array<double, K>& ui, const std::array
   m.wa += 2 * w;
 }
 
+// Records that the end `bit` of the query point's virtual edge to neighbour k is bounded, and
+// whether this is the first cut to bound it. Where the query's circle passes through a Thiessen
+// vertex, the cuts of several edges meet there and bound the same end of one virtual edge at
+// that vertex: its area term counts once.
+inline bool first_bound(Neighbours& nb, int32_t k, int32_t bit) { return !(NATNINTP(k, bit, nb) & bit); }
+
 // The angle step of a hull side P_I P_J that the query point sees: each end gets its angle in
 // the triangle with the query point; a point met twice (between two visible sides) loses pi.
 template <std::size_t K>
@@ -121,17 +127,21 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
     NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), q, s, ath, bth, c, ends);
     if (c.KCASE == kUnchanged) continue;  // the common case, first
     switch (c.KCASE) {
+      // The swallowed piece of the edge, then the ends of the virtual edges to P_I and P_J at
+      // the circle centre TP, each end counted by the first cut that bounds it.
       case kCutUpper: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
         add_swallowed(m, ui, uj, (ath - c.TP) * s);
-        const double wi = c.TPI * c.DPI;
-        for (std::size_t n = 0; n < K; ++n) m.sa[n] -= ui[n] * wi;
-        m.wa -= wi;
-        NATNINTP(i, kUpperBounded, nb);
-        const double wj = c.TPJ * c.DPJ;
-        for (std::size_t n = 0; n < K; ++n) m.sa[n] -= uj[n] * wj;
-        m.wa -= wj;
-        NATNINTP(j, kLowerBounded, nb);
+        if (first_bound(nb, i, kUpperBounded)) {
+          const double wi = c.TPI * c.DPI;
+          for (std::size_t n = 0; n < K; ++n) m.sa[n] -= ui[n] * wi;
+          m.wa -= wi;
+        }
+        if (first_bound(nb, j, kLowerBounded)) {
+          const double wj = c.TPJ * c.DPJ;
+          for (std::size_t n = 0; n < K; ++n) m.sa[n] -= uj[n] * wj;
+          m.wa -= wj;
+        }
         if (ath == Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
         break;
       }
@@ -140,12 +150,14 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
         const double w = (bth - c.TP) * s;
         for (std::size_t n = 0; n < K; ++n) m.sa[n] -= (ui[n] + uj[n]) * w;
         m.wa -= 2 * w;
-        for (std::size_t n = 0; n < K; ++n) m.sa[n] += ui[n] * c.TPI * c.DPI;
-        m.wa += c.TPI * c.DPI;
-        NATNINTP(i, kLowerBounded, nb);
-        for (std::size_t n = 0; n < K; ++n) m.sa[n] += uj[n] * c.TPJ * c.DPJ;
-        m.wa += c.TPJ * c.DPJ;
-        NATNINTP(j, kUpperBounded, nb);
+        if (first_bound(nb, i, kLowerBounded)) {
+          for (std::size_t n = 0; n < K; ++n) m.sa[n] += ui[n] * c.TPI * c.DPI;
+          m.wa += c.TPI * c.DPI;
+        }
+        if (first_bound(nb, j, kUpperBounded)) {
+          for (std::size_t n = 0; n < K; ++n) m.sa[n] += uj[n] * c.TPJ * c.DPJ;
+          m.wa += c.TPJ * c.DPJ;
+        }
         if (bth == -Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
         break;
       }

@@ -7,7 +7,9 @@
 // neighbour k the area contributions add up to four times the area A_k taken from k's cell:
 // a swallowed piece of an old edge counts its length times the edge's STH once for each of its
 // two points, and the query point's virtual edge to k its length times the distance to k with
-// a minus sign. Inside the convex hull the value is sum A_k u_k / sum A_k.
+// a minus sign. Inside the convex hull the value is sum A_k u_k / sum A_k. Each end of a
+// virtual edge counts once: where the query's circle passes exactly through a Thiessen vertex,
+// the cuts of several edges meet at that vertex and bound the same ends there.
 //
 // Outside the hull the query point's cell is unbounded; the value then comes from the chain of
 // hull sides that the point sees, each end of the chain weighted by its angle in the triangle
