@@ -238,11 +238,8 @@ void judge_close_partners(std::initializer_list<double> sides, int after, int re
 TEST(NaturalNeighbourExact, ClosePartnersInsertedLast) { judge_close_partners({1.0, 100.0, 1.0e4}, 0, 4); }
 
 // Points inserted after a close partner are decided against the ends that its insertion
-// stored, which today lose up to about the roundoff times S^2/delta where the edge frame's
-// S - UP cancels (a point close to an edge's second point): wrong structures and values.
+// stored: they must be decided as exact arithmetic decides them.
 TEST(NaturalNeighbourExact, ClosePartnersFollowedByMorePoints) {
-  GTEST_SKIP() << "waits for the kernel's exact decisions: NATNSCHN compares TP with stored ends that cancel "
-                  "(S - UP) for a point inserted close to an edge's second point";
   judge_close_partners({1.0, 100.0, 1.0e4}, 7, 8);
 }
 

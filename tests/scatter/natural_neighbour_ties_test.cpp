@@ -40,7 +40,6 @@ struct Row {
   std::vector<XY> queries;  // given queries; none: every query of a raster inside the hull
   double stated = NAN;      // the value stated for the first query, where there is one
   double stated_tolerance = 0;
-  const char* kernel_fault = nullptr;  // why the row waits for the kernel's exact decisions
 };
 
 const std::vector<XY> kRowA = {{3547459.3805685565, 3526993.9504159479},
@@ -58,13 +57,6 @@ std::vector<XY> moved(std::vector<XY> p, double offset, double scale) {
   return p;
 }
 
-// The kernel decides "reaches an end" with stored ends that lose up to 3.7e-5 for a point
-// inserted close to an edge's second point (row A); until the kernel decides from the
-// coordinates, these rows are skipped with this message.
-constexpr const char* kStoredEnds =
-    "waits for the kernel's exact decisions: NATNSCHN compares TP with stored ends that cancel "
-    "(S - UP) for a point inserted close to an edge's second point";
-
 std::vector<Row> rows() {
   std::vector<XY> six = kRowA;
   six.push_back(kQueryA);
@@ -75,9 +67,8 @@ std::vector<Row> rows() {
        kDataA,
        {kQueryA},
        67181.5089665,
-       1e-6,
-       kStoredEnds},
-      {"A_six_points", "the same points with the query as a sixth point", six, kDataA, {}, NAN, 0, kStoredEnds},
+       1e-6},
+      {"A_six_points", "the same points with the query as a sixth point", six, kDataA, {}, NAN, 0},
       {"B",
        "the query on the circle through integer points 1, 2 and 4",
        {{0, 0}, {16, 63}, {52, -39}, {0, 65}},
@@ -158,7 +149,6 @@ class TiesTable : public testing::TestWithParam<Row> {};
 
 TEST_P(TiesTable, LinearDataReproducedWithIerrZero) {
   const Row& row = GetParam();
-  if (row.kernel_fault) GTEST_SKIP() << row.kernel_fault;
   const std::vector<XY> queries = row.queries.empty() ? raster_inside(row.points) : row.queries;
   ASSERT_FALSE(queries.empty());
   std::vector<double> u, w;
