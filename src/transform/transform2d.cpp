@@ -142,8 +142,20 @@ Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0) 
       r.fki[static_cast<std::size_t>(2 * r.nu - 1)] += d[at(k)][1];
     }
   }
-  r.w[0] = m1 * c1 * x + m2 * s2 * y + tx - X;
-  r.w[1] = -m1 * s1 * x + m2 * c2 * y + ty - Y;
+  if (x0 == 0.0 && y0 == 0.0) {
+    r.w[0] = m1 * c1 * x + m2 * s2 * y + tx - X;
+    r.w[1] = -m1 * s1 * x + m2 * c2 * y + ty - Y;
+    return r;
+  }
+  // About a reduction point: its image, rounded alike for every point (an error of the
+  // translations, which they take up), less the target, a difference of the size of the network
+  // (exact where the two lie within a factor of two, as they do far from the origin), plus the
+  // image of the reduced coordinates. Each point's own terms are then rounded at the size of the
+  // network, not at that of the host's coordinates, which would move the parameters fixed
+  // across a thin network by that rounding over its width.
+  const double X0 = m1 * c1 * x0 + m2 * s2 * y0 + tx, Y0 = -m1 * s1 * x0 + m2 * c2 * y0 + ty;
+  r.w[0] = (X0 - X) + (m1 * c1 * xr + m2 * s2 * yr);
+  r.w[1] = (Y0 - Y) + (-m1 * s1 * xr + m2 * c2 * yr);
   return r;
 }
 

@@ -109,7 +109,6 @@ Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o) {
   const Angles3& a = st.angles;
   const Params3d& w = st.W7K;
   const double m = w[at(kScale3)];
-  const Vec3 r = rotate(R, source.x, source.y, source.z);
   const double f = kMicro * m;
 
   // Derivatives of m R X1 + T by each parameter, in the unit of its unknown, at the reduced
@@ -136,9 +135,20 @@ Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o) {
     for (std::size_t i = 0; i < 3; ++i) rows.fki[3 * j + i] = d[at(k)][i];
     ++rows.nu;
   }
-  rows.w[0] = m * r.x + w[at(kTx3)] - target.x;
-  rows.w[1] = m * r.y + w[at(kTy3)] - target.y;
-  rows.w[2] = m * r.z + w[at(kTz3)] - target.z;
+  if (o.x == 0.0 && o.y == 0.0 && o.z == 0.0) {
+    const Vec3 r = rotate(R, source.x, source.y, source.z);
+    rows.w[0] = m * r.x + w[at(kTx3)] - target.x;
+    rows.w[1] = m * r.y + w[at(kTy3)] - target.y;
+    rows.w[2] = m * r.z + w[at(kTz3)] - target.z;
+    return rows;
+  }
+  // About a reduction point as in the plane: its image, rounded alike for every point, less the
+  // target, plus the image of the reduced coordinates, each point's own terms rounded at the
+  // size of the network.
+  const Vec3 ro = rotate(R, o.x, o.y, o.z);
+  rows.w[0] = (m * ro.x + w[at(kTx3)] - target.x) + m * rp.x;
+  rows.w[1] = (m * ro.y + w[at(kTy3)] - target.y) + m * rp.y;
+  rows.w[2] = (m * ro.z + w[at(kTz3)] - target.z) + m * rp.z;
   return rows;
 }
 
