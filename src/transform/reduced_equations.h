@@ -1,7 +1,8 @@
 #pragma once
-// Normal equations of an adjustment's points on source coordinates reduced to the first point
-// added, formed beside those on the host's coordinates, with the weighted mean and spread of
-// the source points about that point (updated point by point, so that they do not cancel).
+// Normal equations of an adjustment's points on source coordinates reduced to a point near them
+// (the first point added, or on a restart the weighted mean of the previous pass), formed beside
+// those on the host's coordinates, with the weighted mean and the products of deviations of the
+// source points about that point (updated point by point, so that they do not cancel).
 //
 // Far from the host's origin (Gauss-Krueger or earth-centred coordinates) the translations and
 // the rotations and scales are nearly collinear unknowns in the host's coordinates, and their
@@ -42,18 +43,30 @@ struct ReducedEquations {
   double normal[Packed];
   double rhs[Unknowns];
   double pll;     // their L'PL, not used: the kernel keeps the one that counts
-  Point origin;   // the reduction point: source coordinates of the first point
+  Point origin;   // the reduction point
   double weight;  // sum of the points' weights
   Point mean;     // weighted mean of the reduced source coordinates
   // weighted sums of the products of deviations from that mean, packed by columns
   // (xx, xy, yy, xz, yz, zz)
   std::array<double, Dim*(Dim + 1) / 2> m2;
 
-  // Starts anew at the first point's source coordinates.
+  // Starts a pass of the points. The reduction point is the weighted mean of the previous pass
+  // where there was one (a restart of the same adjustment), else the first point's source
+  // coordinates. About the first point the normal equations still lose digits where the
+  // network is long and thin: eps (|c|^2 + trace C) / lambda as above, |c| now the distance
+  // of the first point from the mean (4e-8 in the sum of the redundancy numbers of a corridor
+  // 60 km long and 2.5 m to either side of its line, reduced to its end); about the mean they
+  // lose hardly any, so the solves of an iteration after the first keep them.
   void start(const Point& first) {
+    Point next = first;
+    if (weight > 0.0)
+      for (std::size_t i = 0; i < Dim; ++i) next[i] = origin[i] + mean[i];
     *this = {};
-    origin = first;
+    origin = next;
   }
+
+  // Forgets the previous pass: a new adjustment starts from its first point.
+  void forget() { weight = 0.0; }
 
   // Adds a point: its group of md observation rows on the reduced unknowns (as L2NORK takes
   // them) and its source coordinates p with the weight w to the mean and the products of

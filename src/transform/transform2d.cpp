@@ -72,6 +72,7 @@ int TR2INI(int ityp, const Settings& settings) {
   } else {
     st.state.value = kStarted;
     st.W6K = {0, 0, 0, 0, 1, 1};
+    st.reduced.forget();
     st.K6K = {};
     // A failing setting does not end the loop: later ones are still applied and the code of
     // the last failure is returned.
@@ -168,7 +169,7 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
   const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
   adjust::L2NORK(2, 2, kkf, r.fki, plv, r.w, st.normal, st.rhs);
 
-  // The same point in the normal equations reduced to the first point.
+  // The same point in the normal equations reduced to a point near the points.
   detail::Reduced2d& red = st.reduced;
   if (st.points == 0) red.start({x1, y1});
   const Rows2d rr = rows_about(x1, y1, x2, y2, red.origin[0], red.origin[1]);
@@ -183,8 +184,8 @@ Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
   std::array<double, kParams2d> x{};
-  // With both translations estimated, far from the host's origin the equations reduced to the
-  // first point.
+  // With both translations estimated, far from the host's origin the equations reduced to a
+  // point near the points.
   const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K6K[at(kTx)]) &&
                        is_unknown(st.K6K[at(kTy)]) && st.reduced.pay();
   if (reduced) {

@@ -72,6 +72,7 @@ int TR3INI(int ityp, const Settings& settings) {
 
   st.state.value = kStarted;
   st.W7K = {0, 0, 0, 0, 0, 0, 1};
+  st.reduced.forget();
   st.K7K = {};
   int ierr = 0;
   // A failing setting does not end the loop: later ones are still applied and the code of the
@@ -161,7 +162,7 @@ int TR3AVA(const Vec3& source, const Vec3& target, double px, double py, double 
   const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
   adjust::L2NORK(3, 3, kkf, r.fki, plv, r.w, st.normal, st.rhs);
 
-  // The same point in the normal equations reduced to the first point.
+  // The same point in the normal equations reduced to a point near the points.
   detail::Reduced3d& red = st.reduced;
   if (st.points == 0) red.start({source.x, source.y, source.z});
   const Rows3d rr = rows_about(source, target, {red.origin[0], red.origin[1], red.origin[2]});
@@ -176,7 +177,7 @@ Solve3d TR3LOE() {
   Solve3d out;
   std::array<double, kParams3d> x{};
   // With the three translations estimated, far from the host's origin the equations reduced to
-  // the first point.
+  // a point near the points.
   const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K7K[at(kTx3)]) &&
                        is_unknown(st.K7K[at(kTy3)]) && is_unknown(st.K7K[at(kTz3)]) && st.reduced.pay();
   if (reduced) {

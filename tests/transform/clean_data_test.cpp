@@ -642,7 +642,8 @@ TEST(TransformationsOnCleanData, ThreePointStartValuesPassThroughTheirPoints) {
 // A spatial network 1 km across at earth-centred coordinates, and the same moved to the origin:
 // the same redundancy numbers, adding up to FG, and the same standard deviations of the
 // rotations and the scale. Where the points lie about the origin the solve takes the host's
-// coordinates as they are; at earth-centred coordinates those reduced to the first point.
+// coordinates as they are; at earth-centred coordinates those reduced to a point near the points
+// (the mean of the points, the last solve being a restart).
 void expect_spatial_precision(const std::vector<P3>& offsets, const std::vector<P3>& noise) {
   const auto& st = palvek::transform::detail::TR3STAT;
   const P3 centre = {3900000, 700000, 4950000};
@@ -685,7 +686,9 @@ void expect_spatial_precision(const std::vector<P3>& offsets, const std::vector<
   ASSERT_EQ(local.solve.ierr, 0);
   ASSERT_EQ(far.solve.ierr, 0);
   EXPECT_EQ(local.origin.x, 0.0);
-  EXPECT_EQ(far.origin.x, centre.x + offsets[0].x);
+  double mean_x = 0;  // weights of one
+  for (const P3& o : offsets) mean_x += centre.x + o.x;
+  EXPECT_NEAR(far.origin.x, mean_x / static_cast<double>(offsets.size()), 1e-6);
   double sum = 0;
   for (std::size_t k = 0; k < offsets.size(); ++k) {
     SCOPED_TRACE(k);
@@ -729,9 +732,11 @@ TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
   }
 }
 
-// Where the host's origin lies among the points, as in every adjustment of local coordinates,
-// the solve takes the normal equations of the host's coordinates as they are: the computation
-// of the plain solve, bit for bit. Far from the origin it takes those reduced to the first point.
+// Where the host's origin lies among the points of a network that is not thin, as in every
+// adjustment of local coordinates, the solve takes the normal equations of the host's
+// coordinates as they are: the computation of the plain solve, bit for bit. Far from the origin
+// it takes those reduced to a point near the points, and so it does for a corridor whose
+// spread per axis is large but across it small.
 TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
   const auto& st = palvek::transform::detail::TR2STAT;
   struct Local {
@@ -752,6 +757,8 @@ TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
       {"square turned by 30 degrees", turned_square(kPi / 6), false},
       {"Gauss-Krueger square, first point weighted 1e6", row_c(false, true), true},
       {"Gauss-Krueger square, equal weights", row_c(false, false), true},
+      {"corridor about the origin", corridor(true, 30000, 5), false},
+      {"Gauss-Krueger corridor", corridor(false, 30000, 5), true},
   };
   for (const Local& c : cases) {
     for (int ityp : {4, 5, 6}) {
@@ -759,9 +766,15 @@ TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
       const Solve2 r = plane_iterate(ityp, c.d);
       ASSERT_EQ(r.ierr, 0);
       EXPECT_EQ(st.cofactor_x0 != 0.0 || st.cofactor_y0 != 0.0, c.reduced);
-      if (c.reduced) {
-        EXPECT_EQ(st.cofactor_x0, c.d.x[0]);
-        EXPECT_EQ(st.cofactor_y0, c.d.y[0]);
+      if (c.reduced) {  // the last solve is a restart: about the mean of the points
+        double w = 0, mx = 0, my = 0;
+        for (int i = 0; i < c.d.size(); ++i) {
+          w += c.d.px[i] + c.d.py[i];
+          mx += (c.d.px[i] + c.d.py[i]) * c.d.x[i];
+          my += (c.d.px[i] + c.d.py[i]) * c.d.y[i];
+        }
+        EXPECT_NEAR(st.cofactor_x0, mx / w, 1e-6);
+        EXPECT_NEAR(st.cofactor_y0, my / w, 1e-6);
       }
     }
   }
