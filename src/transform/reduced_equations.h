@@ -29,7 +29,12 @@ namespace palvek::transform {
 // its condition number grows as 4 rho^2, with rho = |c| / sqrt(lambda) the distance of the
 // host's origin from the mean in units of the spread of the network across its thinnest
 // direction (a spread per coordinate axis misses a long thin network lying diagonally to the
-// axes, whose C_ii are large and lambda small). Up to kFarFromTheOrigin = 1000 the condition
+// axes, whose C_ii are large and lambda small). This rho is never below the largest per-axis
+// measure |c_i| / sqrt(C_ii), as |c| >= |c_i| and lambda <= C_ii; for a network of the same
+// spread in every direction it is at most sqrt(2) times that (in space, with the bound below,
+// 2.6 times), so such networks are solved on the host's coordinates as they always were wherever
+// the origin lies within some 700 (in space 380) spreads of their mean, as on local coordinates
+// it does. Up to kFarFromTheOrigin = 1000 the condition
 // number stays below 4e6, the cofactors are right to about 4e6 * 1.1e-16 = 5e-10 of their value
 // (4.6e-10 at most in some thousand plane adjustments with weights of one size), and the host's
 // coordinates are used as they are. Weights of very different sizes on few points cost digits of
@@ -104,12 +109,15 @@ struct ReducedEquations {
 
  private:
   // The smallest eigenvalue of the points' covariance in the plane; in space a lower bound of
-  // it. In the plane it is det / lambda_max, lambda_max = (a + b) / 2 + sqrt(((a - b) / 2)^2 + c^2)
-  // formed without cancellation, det = ab - c^2 losing no more than the eigenvalue itself would
-  // to the rounding of a, b and c. In space, with eigenvalues l1 <= l2 <= l3, l2 l3 <= ((l2 +
-  // l3) / 2)^2 <= trace^2 / 4, so that l1 >= 4 det / trace^2, equal to l1 for l2 = l3 and
-  // smaller (a switch to the reduced equations sooner) where the network is thin across two
-  // directions, as a corridor is.
+  // it. In the plane it is det / lambda_max, lambda_max = (a + b) / 2 + sqrt(((a - b) / 2)^2 +
+  // c^2) formed without cancellation; det = ab - c^2 cancels where the network is thin, to an
+  // error of a few units in the last place of ab <= lambda_max^2, which moves the eigenvalue by
+  // a few 1e-16 lambda_max: at Gauss-Krueger coordinates of a network 20 km long that leaves the
+  // thinnest spread known to some 1e-4 m, the network still millions of such spreads from the
+  // origin, so the switch is right wherever it matters. In space, with eigenvalues l1 <= l2 <=
+  // l3, l2 l3 <= ((l2 + l3) / 2)^2 <= trace^2 / 4, so that l1 >= 4 det / trace^2: near l1 where
+  // l2 = l3 >> l1 (a flat network), smaller (a switch to the reduced equations sooner) where the
+  // network is thin across two directions, as a corridor is.
   double thinnest_variance() const {
     const double w = weight;
     if constexpr (Dim == 2) {
