@@ -714,8 +714,8 @@ TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
         {{-379.0, -224.6, 372.5}, {-231.0, 403.2, 172.8}, {560.2, 316.1, -453.6}, {202.1, -431.6, -47.8}},
         {{0.004, -0.002, 0.001}, {-0.003, 0.005, -0.004}, {0.002, 0.001, 0.006}, {-0.005, -0.003, 0.002}});
   }
-  // A corridor 60 km long lying diagonally to the axes, up to 5 m to either side of its line:
-  // some 17 km of spread per axis, a few metres across it.
+  // Corridors 30 and 60 km long lying diagonally to the axes, up to 5 m to either side of their
+  // line: kilometres of spread per axis, a few metres across.
   for (double length : {30000.0, 60000.0}) {
     SCOPED_TRACE("corridor " + std::to_string(length) + " m long");
     std::vector<P3> offsets, noise;
