@@ -324,7 +324,8 @@ PALVEK_API void WRITEFORT(const char* form, palvek_len form_len, const double* x
  * 4 parameter given twice or tied, 5 restart unsolved, 6 point out of order, 7 solve out of
  * order, 8 too few observations, 9 singular, 10, 11, 13 shifts, analysis or transformation
  * before a solution, 14 mode, 15 not invertible, 16 weight below 1e-20, 19 no convergence,
- * 20 points cannot give start values; 12, 17, 18 are not used. Codes 1 to 15 are stored in the
+ * 17 a solved 3D scale of 0 or less (no similarity: start values from TR3NAE), 20 points cannot
+ * give start values; 12 and 18 are not used. Codes 1 to 15 and 17 are stored in the
  * family's state: every later routine of the family that checks the state returns the code until
  * a start with a model type. Two are returned without being stored: 14 from TRFUMP, TRRUMP and
  * TRRUMPAPR, which keep no state (TR2UMP and TR3UMP do store it), and 11 from an analysis refused
@@ -436,7 +437,8 @@ PALVEK_API void TR3AVA(const double* x1, const double* y1, const double* z1, con
                        const double* z2, const double* px, const double* py, const double* pz, int32_t* ierr);
 /* Solves: statuses KPS (1 estimated, 2 fixed), corrections DPK, parameters WPK (rotations in
  * [-pi, pi)), standard deviations FPK (7 each; radians and factor), v'Pv VTPV, standard deviation
- * of unit weight S0, redundancy FG; ISING only with IERR 9. IERR 7, 8 (FG written), 9. */
+ * of unit weight S0, redundancy FG; ISING only with IERR 9. IERR 7, 8 (FG written), 9, 17 (scale
+ * of 0 or less: no similarity; start again with start values from TR3NAE). */
 PALVEK_API void TR3LOE(int32_t* kps, double* dpk, double* wpk, double* fpk, double* vtpv, double* s0, int32_t* fg,
                        int32_t* ierr, int32_t* ising);
 /* Linearised observation rows of a point at the current parameters: misclosures W(3), number of

@@ -72,6 +72,7 @@ int TR2INI(int ityp, const Settings& settings) {
   } else {
     st.state.value = kStarted;
     st.W6K = {0, 0, 0, 0, 1, 1};
+    st.reduced.forget();
     st.K6K = {};
     // A failing setting does not end the loop: later ones are still applied and the code of
     // the last failure is returned.
@@ -142,8 +143,20 @@ Rows2d rows_about(double x, double y, double X, double Y, double x0, double y0) 
       r.fki[static_cast<std::size_t>(2 * r.nu - 1)] += d[at(k)][1];
     }
   }
-  r.w[0] = m1 * c1 * x + m2 * s2 * y + tx - X;
-  r.w[1] = -m1 * s1 * x + m2 * c2 * y + ty - Y;
+  if (x0 == 0.0 && y0 == 0.0) {
+    r.w[0] = m1 * c1 * x + m2 * s2 * y + tx - X;
+    r.w[1] = -m1 * s1 * x + m2 * c2 * y + ty - Y;
+    return r;
+  }
+  // About a reduction point: its image, rounded alike for every point (an error of the
+  // translations, which they take up), less the target, a difference of the size of the network
+  // (exact where the two lie within a factor of two, as they do far from the origin), plus the
+  // image of the reduced coordinates. Each point's own terms are then rounded at the size of the
+  // network, not at that of the host's coordinates, which would move the parameters fixed
+  // across a thin network by that rounding over its width.
+  const double X0 = m1 * c1 * x0 + m2 * s2 * y0 + tx, Y0 = -m1 * s1 * x0 + m2 * c2 * y0 + ty;
+  r.w[0] = (X0 - X) + (m1 * c1 * xr + m2 * s2 * yr);
+  r.w[1] = (Y0 - Y) + (-m1 * s1 * xr + m2 * c2 * yr);
   return r;
 }
 
@@ -156,7 +169,7 @@ int TR2AVA(double x1, double y1, double x2, double y2, double px, double py) {
   const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
   adjust::L2NORK(2, 2, kkf, r.fki, plv, r.w, st.normal, st.rhs);
 
-  // The same point in the normal equations reduced to the first point.
+  // The same point in the normal equations reduced to a point near the points.
   detail::Reduced2d& red = st.reduced;
   if (st.points == 0) red.start({x1, y1});
   const Rows2d rr = rows_about(x1, y1, x2, y2, red.origin[0], red.origin[1]);
@@ -171,8 +184,8 @@ Solve2d TR2LOE() {
   auto& st = TR2STAT;
   Solve2d out;
   std::array<double, kParams2d> x{};
-  // With both translations estimated, far from the host's origin the equations reduced to the
-  // first point.
+  // With both translations estimated, far from the host's origin the equations reduced to a
+  // point near the points.
   const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K6K[at(kTx)]) &&
                        is_unknown(st.K6K[at(kTy)]) && st.reduced.pay();
   if (reduced) {

@@ -72,6 +72,7 @@ int TR3INI(int ityp, const Settings& settings) {
 
   st.state.value = kStarted;
   st.W7K = {0, 0, 0, 0, 0, 0, 1};
+  st.reduced.forget();
   st.K7K = {};
   int ierr = 0;
   // A failing setting does not end the loop: later ones are still applied and the code of the
@@ -109,7 +110,6 @@ Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o) {
   const Angles3& a = st.angles;
   const Params3d& w = st.W7K;
   const double m = w[at(kScale3)];
-  const Vec3 r = rotate(R, source.x, source.y, source.z);
   const double f = kMicro * m;
 
   // Derivatives of m R X1 + T by each parameter, in the unit of its unknown, at the reduced
@@ -136,9 +136,20 @@ Rows3d rows_about(const Vec3& source, const Vec3& target, const Vec3& o) {
     for (std::size_t i = 0; i < 3; ++i) rows.fki[3 * j + i] = d[at(k)][i];
     ++rows.nu;
   }
-  rows.w[0] = m * r.x + w[at(kTx3)] - target.x;
-  rows.w[1] = m * r.y + w[at(kTy3)] - target.y;
-  rows.w[2] = m * r.z + w[at(kTz3)] - target.z;
+  if (o.x == 0.0 && o.y == 0.0 && o.z == 0.0) {
+    const Vec3 r = rotate(R, source.x, source.y, source.z);
+    rows.w[0] = m * r.x + w[at(kTx3)] - target.x;
+    rows.w[1] = m * r.y + w[at(kTy3)] - target.y;
+    rows.w[2] = m * r.z + w[at(kTz3)] - target.z;
+    return rows;
+  }
+  // About a reduction point as in the plane: its image, rounded alike for every point, less the
+  // target, plus the image of the reduced coordinates, each point's own terms rounded at the
+  // size of the network.
+  const Vec3 ro = rotate(R, o.x, o.y, o.z);
+  rows.w[0] = (m * ro.x + w[at(kTx3)] - target.x) + m * rp.x;
+  rows.w[1] = (m * ro.y + w[at(kTy3)] - target.y) + m * rp.y;
+  rows.w[2] = (m * ro.z + w[at(kTz3)] - target.z) + m * rp.z;
   return rows;
 }
 
@@ -151,7 +162,7 @@ int TR3AVA(const Vec3& source, const Vec3& target, double px, double py, double 
   const auto kkf = std::span(r.kkf).first(static_cast<std::size_t>(r.nu));
   adjust::L2NORK(3, 3, kkf, r.fki, plv, r.w, st.normal, st.rhs);
 
-  // The same point in the normal equations reduced to the first point.
+  // The same point in the normal equations reduced to a point near the points.
   detail::Reduced3d& red = st.reduced;
   if (st.points == 0) red.start({source.x, source.y, source.z});
   const Rows3d rr = rows_about(source, target, {red.origin[0], red.origin[1], red.origin[2]});
@@ -166,7 +177,7 @@ Solve3d TR3LOE() {
   Solve3d out;
   std::array<double, kParams3d> x{};
   // With the three translations estimated, far from the host's origin the equations reduced to
-  // the first point.
+  // a point near the points.
   const bool reduced = st.state.value == kCollecting && kernel_is_ours(st) && is_unknown(st.K7K[at(kTx3)]) &&
                        is_unknown(st.K7K[at(kTy3)]) && is_unknown(st.K7K[at(kTz3)]) && st.reduced.pay();
   if (reduced) {

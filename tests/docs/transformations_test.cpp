@@ -1066,6 +1066,43 @@ TEST(DocsTransformations, LocalFrameOnTheAxisAndAtTheOrigin) {
 
 // ---- start values -----------------------------------------------------------------------------
 
+// TR2PAR just off a quarter turn: IKRIT 1 stops with IERR 0 on parameters that miss the exact
+// points by more than 100 m, IKRIT 0 solves them, as the rows state.
+TEST(DocsTransformations, Tr2parJustOffAQuarterTurn) {
+  constexpr double kDegree = 3.141592653589793 / 180;
+  int rows = 0;
+  for (const auto& row : page().rows("tr2par-near-a-quarter-turn")) {
+    SCOPED_TRACE(row["EPS (°)"] + ", IKRIT " + row["IKRIT"]);
+    const double e = d::number(row["EPS (°)"]) * kDegree;
+    double x[4] = {-500, 500, 500, -500}, y[4] = {-500, -500, 500, 500}, X[4], Y[4];
+    for (int k = 0; k < 4; ++k) {
+      X[k] = 100 + std::cos(e) * x[k] + std::sin(e) * y[k];
+      Y[k] = 200 - std::sin(e) * x[k] + std::cos(e) * y[k];
+    }
+    int32_t ityp = 4, np = 4, ikrit = d::integer(row["IKRIT"]), kps[6], fg, ierr = -1;
+    double p = 1, tol = 1e-6, w[6], f[6], vtpv, s0;
+    TR2PAR(&ityp, &np, x, y, X, Y, &p, &ikrit, &tol, kps, w, f, &vtpv, &s0, &fg, &ierr);
+    EXPECT_EQ(ierr, d::integer(row["IERR"]));
+    double worst = 0;
+    for (int k = 0; k < 4; ++k) {
+      int32_t one = 1, e2 = -1;
+      double xt, yt;
+      TRFUMP(&one, w, &x[k], &y[k], &xt, &yt, &e2);
+      ASSERT_EQ(e2, 0);
+      worst = std::fmax(worst, std::fmax(std::fabs(xt - X[k]), std::fabs(yt - Y[k])));
+    }
+    const std::string missed = row["points missed by more than 100 m"];
+    if (missed == "yes") {
+      EXPECT_GT(worst, 100.0);
+    } else {
+      ASSERT_EQ(missed, "no (within 1e-6 m)");
+      EXPECT_LT(worst, 1e-6);
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6);
+}
+
 TEST(DocsTransformations, StartValueExamples) {
   for (const auto& row : page().rows("tr2nae-example")) {
     const std::vector<double> x1 = values(row["X1"]), y1 = values(row["Y1"]), x2 = values(row["X2"]),

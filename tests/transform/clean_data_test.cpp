@@ -354,6 +354,30 @@ Plane row_c(bool centred, bool heavy_first) {
   return d;
 }
 
+// A road corridor at Gauss-Krueger coordinates (or moved by -(3500000, 5500000), sources and
+// targets alike, which keeps every coordinate exact): 15 points along a diagonal of `length` m,
+// up to `across` m to either side of it, mapped by small rotations and scales (different per
+// axis) and a shift, targets rounded to the millimetre. The per-axis spread is a quarter of the
+// length; across the corridor it is some 0.6 `across`.
+Plane corridor(bool centred, double length, double across) {
+  const double ox = centred ? 3500000 : 0, oy = centred ? 5500000 : 0;
+  Plane d;
+  for (int k = 0; k < 15; ++k) {
+    const double a = length * (k / 14.0 - 0.5) / std::sqrt(2.0);
+    const double b = across * ((k * 7) % 5 - 2) / 2.0 / std::sqrt(2.0);
+    const double x = std::round((3500000 + a + b) * 1000) / 1000, y = std::round((5500000 - a + b) * 1000) / 1000;
+    const double X = std::round((1234.5 + 1.00002 * (x * std::cos(0.01) + y * std::sin(0.0102))) * 1000) / 1000;
+    const double Y = std::round((-4321.25 - 1.00002 * std::sin(0.01) * x + 0.99995 * std::cos(0.0102) * y) * 1000) / 1000;
+    d.x.push_back(x - ox);
+    d.y.push_back(y - oy);
+    d.X.push_back(X - ox);
+    d.Y.push_back(Y - oy);
+    d.px.push_back(1);
+    d.py.push_back(1);
+  }
+  return d;
+}
+
 struct Analysis2 {
   double vx, vy, rx, ry, nvx, nvy, gx, gy;
 };
@@ -382,6 +406,8 @@ struct Case {
   Via via;        // A
   bool cube;      // B: the cube, or the three points
   bool heavy;     // C: first point weighted 1e6
+  double length = 0;  // C: a corridor of this length (m) instead of the square
+  double across = 0;  // C: the corridor's half width (m)
 };
 
 std::vector<Case> table() {
@@ -403,6 +429,13 @@ std::vector<Case> table() {
       t.push_back({'C', "Gauss-Krueger coordinates, ITYP " + std::to_string(ityp) +
                             (heavy ? ", first point weighted 1e6" : ", equal weights"),
                    ityp, 0, Via::kStepByStep, false, heavy});
+  // Long thin corridors lying diagonally to the axes: their spread per axis is large, across
+  // them small, and the normal equations of the host's coordinates lose digits.
+  for (int ityp : {4, 5, 6})
+    for (const auto& [length, across] : {std::pair{30000.0, 5.0}, {60000.0, 50.0}})
+      t.push_back({'C', "Gauss-Krueger corridor " + std::to_string(length) + " m long, +-" + std::to_string(across) +
+                            " m across, ITYP " + std::to_string(ityp),
+                   ityp, 0, Via::kStepByStep, false, false, length, across});
   return t;
 }
 
@@ -454,7 +487,8 @@ void row_b(const Case& c) {
 }
 
 void row_c(const Case& c) {
-  const Plane centred = row_c(true, c.heavy), gk = row_c(false, c.heavy);
+  const Plane centred = c.length > 0 ? corridor(true, c.length, c.across) : row_c(true, c.heavy);
+  const Plane gk = c.length > 0 ? corridor(false, c.length, c.across) : row_c(false, c.heavy);
   const Solve2 rc = plane_iterate(c.model, centred);
   ASSERT_EQ(rc.ierr, 0);
   const std::vector<Analysis2> ac = analyse(centred);
@@ -608,12 +642,11 @@ TEST(TransformationsOnCleanData, ThreePointStartValuesPassThroughTheirPoints) {
 // A spatial network 1 km across at earth-centred coordinates, and the same moved to the origin:
 // the same redundancy numbers, adding up to FG, and the same standard deviations of the
 // rotations and the scale. Where the points lie about the origin the solve takes the host's
-// coordinates as they are; at earth-centred coordinates those reduced to the first point.
-TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
+// coordinates as they are; at earth-centred coordinates those reduced to a point near the points
+// (the mean of the points, the last solve being a restart).
+void expect_spatial_precision(const std::vector<P3>& offsets, const std::vector<P3>& noise) {
   const auto& st = palvek::transform::detail::TR3STAT;
   const P3 centre = {3900000, 700000, 4950000};
-  const std::vector<P3> offsets = {{-379.0, -224.6, 372.5}, {-231.0, 403.2, 172.8}, {560.2, 316.1, -453.6}, {202.1, -431.6, -47.8}};
-  const double noise[4][3] = {{0.004, -0.002, 0.001}, {-0.003, 0.005, -0.004}, {0.002, 0.001, 0.006}, {-0.005, -0.003, 0.002}};
   struct Analysis3 {
     double v[12];
   };
@@ -630,9 +663,9 @@ TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
       src.push_back(s);
       // A small rotation about the third axis, scale 1 + 5e-6, a shift of some 100 m.
       const double a3 = 1e-5, m = 1 + 5e-6;
-      dst.push_back({s.x + 598.1 + (m - 1) * offsets[k].x - m * a3 * offsets[k].y + noise[k][0],
-                     s.y + 73.7 + (m - 1) * offsets[k].y + m * a3 * offsets[k].x + noise[k][1],
-                     s.z + 418.2 + (m - 1) * offsets[k].z + noise[k][2]});
+      dst.push_back({s.x + 598.1 + (m - 1) * offsets[k].x - m * a3 * offsets[k].y + noise[k].x,
+                     s.y + 73.7 + (m - 1) * offsets[k].y + m * a3 * offsets[k].x + noise[k].y,
+                     s.z + 418.2 + (m - 1) * offsets[k].z + noise[k].z});
     }
     Run r;
     r.solve = space_iterate(src, dst, {});
@@ -653,7 +686,9 @@ TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
   ASSERT_EQ(local.solve.ierr, 0);
   ASSERT_EQ(far.solve.ierr, 0);
   EXPECT_EQ(local.origin.x, 0.0);
-  EXPECT_EQ(far.origin.x, centre.x + offsets[0].x);
+  double mean_x = 0;  // weights of one
+  for (const P3& o : offsets) mean_x += centre.x + o.x;
+  EXPECT_NEAR(far.origin.x, mean_x / static_cast<double>(offsets.size()), 1e-6);
   double sum = 0;
   for (std::size_t k = 0; k < offsets.size(); ++k) {
     SCOPED_TRACE(k);
@@ -672,9 +707,36 @@ TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
   }
 }
 
-// Where the host's origin lies among the points, as in every adjustment of local coordinates,
-// the solve takes the normal equations of the host's coordinates as they are: the computation
-// of the plain solve, bit for bit. Far from the origin it takes those reduced to the first point.
+TEST(TransformationsOnCleanData, SpatialPrecisionAtEarthCentredCoordinates) {
+  {
+    SCOPED_TRACE("network 1 km across");
+    expect_spatial_precision(
+        {{-379.0, -224.6, 372.5}, {-231.0, 403.2, 172.8}, {560.2, 316.1, -453.6}, {202.1, -431.6, -47.8}},
+        {{0.004, -0.002, 0.001}, {-0.003, 0.005, -0.004}, {0.002, 0.001, 0.006}, {-0.005, -0.003, 0.002}});
+  }
+  // Corridors 30 and 60 km long lying diagonally to the axes, up to 5 m to either side of their
+  // line: kilometres of spread per axis, a few metres across.
+  for (double length : {30000.0, 60000.0}) {
+    SCOPED_TRACE("corridor " + std::to_string(length) + " m long");
+    std::vector<P3> offsets, noise;
+    for (int k = 0; k < 12; ++k) {
+      const double a = length * (k / 11.0 - 0.5) / std::sqrt(3.0);
+      const double b = 5.0 * ((k * 7) % 5 - 2) / 2.0, c = 5.0 * ((k * 3) % 4 - 1.5) / 1.5;
+      // along (1, 1, 1) / sqrt 3; across (1, -1, 0) / sqrt 2 and (1, 1, -2) / sqrt 6
+      offsets.push_back({std::round((a + b / std::sqrt(2.0) + c / std::sqrt(6.0)) * 1000) / 1000,
+                         std::round((a - b / std::sqrt(2.0) + c / std::sqrt(6.0)) * 1000) / 1000,
+                         std::round((a - 2 * c / std::sqrt(6.0)) * 1000) / 1000});
+      noise.push_back({0.001 * ((k * 5) % 7 - 3), 0.001 * ((k * 3) % 7 - 3), 0.001 * ((k * 2) % 7 - 3)});
+    }
+    expect_spatial_precision(offsets, noise);
+  }
+}
+
+// Where the host's origin lies among the points of a network that is not thin, as in every
+// adjustment of local coordinates, the solve takes the normal equations of the host's
+// coordinates as they are: the computation of the plain solve, bit for bit. Far from the origin
+// it takes those reduced to a point near the points, and so it does for a corridor whose
+// spread per axis is large but across it small.
 TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
   const auto& st = palvek::transform::detail::TR2STAT;
   struct Local {
@@ -695,6 +757,8 @@ TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
       {"square turned by 30 degrees", turned_square(kPi / 6), false},
       {"Gauss-Krueger square, first point weighted 1e6", row_c(false, true), true},
       {"Gauss-Krueger square, equal weights", row_c(false, false), true},
+      {"corridor about the origin", corridor(true, 30000, 5), false},
+      {"Gauss-Krueger corridor", corridor(false, 30000, 5), true},
   };
   for (const Local& c : cases) {
     for (int ityp : {4, 5, 6}) {
@@ -702,9 +766,15 @@ TEST(TransformationsOnCleanData, LocalCoordinatesAreSolvedAsTheyAre) {
       const Solve2 r = plane_iterate(ityp, c.d);
       ASSERT_EQ(r.ierr, 0);
       EXPECT_EQ(st.cofactor_x0 != 0.0 || st.cofactor_y0 != 0.0, c.reduced);
-      if (c.reduced) {
-        EXPECT_EQ(st.cofactor_x0, c.d.x[0]);
-        EXPECT_EQ(st.cofactor_y0, c.d.y[0]);
+      if (c.reduced) {  // the last solve is a restart: about the mean of the points
+        double w = 0, mx = 0, my = 0;
+        for (int i = 0; i < c.d.size(); ++i) {
+          w += c.d.px[i] + c.d.py[i];
+          mx += (c.d.px[i] + c.d.py[i]) * c.d.x[i];
+          my += (c.d.px[i] + c.d.py[i]) * c.d.y[i];
+        }
+        EXPECT_NEAR(st.cofactor_x0, mx / w, 1e-6);
+        EXPECT_NEAR(st.cofactor_y0, my / w, 1e-6);
       }
     }
   }
