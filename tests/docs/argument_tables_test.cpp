@@ -13,6 +13,7 @@
 // going beyond them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -2192,20 +2193,18 @@ std::set<std::pair<std::string, std::string>> held() {
            {"SPLPUN", "IERR"}, {"NATNAEIN", "IERR"}, {"UMRPIP", "IERR"}, {"NNEIUMRI", "IERR"}, {"TR3NAE", "IERR"},
            {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
            {"GKRRED", "IERR"}, {"GKSRED", "IERR"}, {"GEGGKO", "IERR"}, {"GKOGEG", "IERR"}, {"GKOMEM", "IERR"},
-           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}}) {
+           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}, {"TR2LOE", "ISING"}, {"TR3LOE", "ISING"}}) {
     out.insert(p);
   }
   return out;
 }
 
 // Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the singular parameter of the normal equations (1..6, 1..7), the
-// redundancy numbers (0..1), and the code lists of MELUTM and NNEIPEIN, written as prose (their
-// codes are the code tables' part). Each is named, so
+// here, which are not held yet: the redundancy numbers (0..1), and the code lists of MELUTM and
+// NNEIPEIN, written as prose (their codes are the code tables' part). Each is named, so
 // that the list can only shrink, and a new statement on a page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
-  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX",
-                                         "TR3ANA RY",     "TR3ANA RZ",    "MELUTM IERR"};
+  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
   size_t count = 0;
@@ -2325,6 +2324,88 @@ TEST_F(DocsArgumentSizes, UndulationSlotsAndSystemsHoldAtTheirEnds) {
     EXPECT_EQ(arg.ierr(r.high), 0);
     EXPECT_EQ(arg.ierr(r.low - 1), code);
     EXPECT_EQ(arg.ierr(r.high + 1), code);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the singular parameter of the adjustments' normal equations -----------------------------
+
+// The 2D adjustment of type 6 with the settings (KPI, KPS = 2, WPK) and the points
+// (x, y) -> (x + 5, y + 7) of weight P each, solved; returns (IERR, ISING).
+std::pair<int32_t, int32_t> plane_singular(const std::vector<std::pair<int32_t, double>>& fixed,
+                                           const std::vector<std::array<double, 2>>& points, double px, double py = 1.0) {
+  std::vector<int32_t> kpi, kps;
+  std::vector<double> wpk;
+  for (const auto& [k, v] : fixed) {
+    kpi.push_back(k);
+    kps.push_back(2);
+    wpk.push_back(v);
+  }
+  const int32_t ityp = 6, np = static_cast<int32_t>(kpi.size());
+  int32_t ierr = -777;
+  TR2INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  for (const auto& s : points) {
+    const double X = s[0] + 5, Y = s[1] + 7;
+    TR2AVA(&s[0], &s[1], &X, &Y, &px, &py, &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[6], fg = -777, ising = -777;
+  double dpk[6], w[6], fpk[6], wpz[6], vtpv, s0;
+  ierr = -777;
+  TR2LOE(ks, dpk, w, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+  return {ierr, ising};
+}
+
+// The same for the 3D adjustment (type 1), points (x, y, z) -> (x + 5, y + 7, z + 9).
+std::pair<int32_t, int32_t> space_singular(const std::vector<std::pair<int32_t, double>>& fixed,
+                                           const std::vector<std::array<double, 3>>& points, double px, double pyz = 1.0) {
+  std::vector<int32_t> kpi, kps;
+  std::vector<double> wpk;
+  for (const auto& [k, v] : fixed) {
+    kpi.push_back(k);
+    kps.push_back(2);
+    wpk.push_back(v);
+  }
+  const int32_t ityp = 1, np = static_cast<int32_t>(kpi.size());
+  int32_t ierr = -777;
+  TR3INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  for (const auto& s : points) {
+    const double X = s[0] + 5, Y = s[1] + 7, Z = s[2] + 9;
+    TR3AVA(&s[0], &s[1], &s[2], &X, &Y, &Z, &px, &pyz, &pyz, &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[7], fg = -777, ising = -777;
+  double dpk[7], w[7], fpk[7], vtpv, s0;
+  ierr = -777;
+  TR3LOE(ks, dpk, w, fpk, &vtpv, &s0, &fg, &ierr, &ising);
+  return {ierr, ising};
+}
+
+// ISING at both ends of the page's range. The last parameter (the scale of y, the scale) is
+// undetermined when its coordinates are all 0 and the rotations before it are fixed. The first
+// (tx) is the first unknown eliminated, and its diagonal is the sum of the first coordinates'
+// weights, 1e-20 or more each: it fails only when that sum overflows, with weights near the
+// largest double (accepted as they are; only weights below 1e-20 are refused).
+TEST_F(DocsArgumentSizes, SingularParameterReachesBothEnds) {
+  const double huge = std::numeric_limits<double>::max();
+  {
+    const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR2LOE", "ISING").meaning);
+    ASSERT_TRUE(r.found);
+    const std::vector<std::array<double, 2>> on_x = {{0, 0}, {100, 0}, {40, 0}};
+    EXPECT_EQ(plane_singular({{4, 0.0}}, on_x, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(plane_singular({}, {{0, 0}, {100, 0}, {0, 100}, {60, 70}}, huge), std::make_pair(9, r.low));
+  }
+  {
+    const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR3LOE", "ISING").meaning);
+    ASSERT_TRUE(r.found);
+    const std::vector<std::array<double, 3>> origin = {{0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(space_singular({{4, 0.0}, {5, 0.0}, {6, 0.0}}, origin, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(space_singular({}, {{0, 0, 0}, {100, 0, 5}, {0, 100, -5}, {60, 70, 40}}, huge), std::make_pair(9, r.low));
   }
 }
 
