@@ -2193,18 +2193,19 @@ std::set<std::pair<std::string, std::string>> held() {
            {"SPLPUN", "IERR"}, {"NATNAEIN", "IERR"}, {"UMRPIP", "IERR"}, {"NNEIUMRI", "IERR"}, {"TR3NAE", "IERR"},
            {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
            {"GKRRED", "IERR"}, {"GKSRED", "IERR"}, {"GEGGKO", "IERR"}, {"GKOGEG", "IERR"}, {"GKOMEM", "IERR"},
-           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}, {"TR2LOE", "ISING"}, {"TR3LOE", "ISING"}}) {
+           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}, {"TR2LOE", "ISING"}, {"TR3LOE", "ISING"},
+           {"TR3ANA", "RX"}, {"TR3ANA", "RY"}, {"TR3ANA", "RZ"}}) {
     out.insert(p);
   }
   return out;
 }
 
 // Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the redundancy numbers (0..1), and the code lists of MELUTM and
-// NNEIPEIN, written as prose (their codes are the code tables' part). Each is named, so
+// here, which are not held yet: the code lists of MELUTM and NNEIPEIN, written as prose (their
+// codes are the code tables' part). Each is named, so
 // that the list can only shrink, and a new statement on a page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
-  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "TR3ANA RX", "TR3ANA RY", "TR3ANA RZ", "MELUTM IERR"};
+  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
   size_t count = 0;
@@ -2407,6 +2408,86 @@ TEST_F(DocsArgumentSizes, SingularParameterReachesBothEnds) {
     EXPECT_EQ(space_singular({{4, 0.0}, {5, 0.0}, {6, 0.0}}, origin, 1.0), std::make_pair(9, r.high));
     EXPECT_EQ(space_singular({}, {{0, 0, 0}, {100, 0, 5}, {0, 100, -5}, {60, 70, 40}}, huge), std::make_pair(9, r.low));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the redundancy numbers of the 3D analysis -----------------------------------------------
+
+// The 3D adjustment (type 1) with the settings (KPI, 2, WPK) of the points (source, target,
+// weight P for all three coordinates), solved; then the redundancy numbers (RX, RY, RZ) of each
+// point as TR3ANA gives them.
+std::vector<std::array<double, 3>> space_redundancies(const std::vector<std::pair<int32_t, double>>& fixed,
+                                                      const std::vector<std::array<double, 7>>& points, int32_t& fg) {
+  std::vector<int32_t> kpi, kps;
+  std::vector<double> wpk;
+  for (const auto& [k, v] : fixed) {
+    kpi.push_back(k);
+    kps.push_back(2);
+    wpk.push_back(v);
+  }
+  const int32_t ityp = 1, np = static_cast<int32_t>(kpi.size());
+  int32_t ierr = -777;
+  TR3INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
+  EXPECT_EQ(ierr, 0);
+  for (const auto& q : points) {
+    TR3AVA(&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[6], &q[6], &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[7], ising = -777;
+  double dpk[7], w[7], fpk[7], vtpv, s0;
+  TR3LOE(ks, dpk, w, fpk, &vtpv, &s0, &fg, &ierr, &ising);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::array<double, 3>> out;
+  for (const auto& q : points) {
+    double v[3], r[3], nv[3], g[3];
+    TR3ANA(&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[6], &q[6], &v[0], &v[1], &v[2], &r[0], &r[1], &r[2],
+           &nv[0], &nv[1], &nv[2], &g[0], &g[1], &g[2], &ierr);
+    EXPECT_EQ(ierr, 0);
+    out.push_back({r[0], r[1], r[2]});
+  }
+  return out;
+}
+
+// RX, RY, RZ within the page's range for the points of an adjustment, adding up to FG; the low
+// end reached by a point that alone determines the unknowns (the translations, with rotations
+// and scale fixed), the high end approached by a point of very small weight among others.
+TEST_F(DocsArgumentSizes, RedundancyNumbersStayInTheirRange) {
+  const d::Page& page = d::shared_page("transformations.md");
+  for (const char* a : {"RX", "RY", "RZ"}) {
+    const d::StatedRange r = d::stated_range(d::argument_row(page, "TR3ANA", a).meaning);
+    ASSERT_TRUE(r.found) << a;
+    EXPECT_EQ(r.low, 0) << a;
+    EXPECT_EQ(r.high, 1) << a;
+  }
+  const std::vector<std::pair<int32_t, double>> shape_fixed = {{4, 0.0}, {5, 0.0}, {6, 0.0}, {7, 1.0}};
+  int32_t fg = -777;
+  for (const auto& rs : space_redundancies(shape_fixed, {{10, 20, 30, 15, 27, 39, 2.0}}, fg)) {
+    for (const double v : rs) EXPECT_EQ(v, 0.0);
+  }
+  EXPECT_EQ(fg, 0);
+
+  // A translation, so that the solve from the start values leaves the rotations and the scale,
+  // which the linearised equations depend on, where they were: the analysis sees the equations
+  // the solve used, whose redundancy numbers add up to FG.
+  const std::vector<std::array<double, 7>> points = {
+      {0, 0, 0, 5, 7, 9, 1.0},      {100, 0, 5, 105, 7, 14, 2.0},   {0, 100, -5, 5, 107, 4, 1.0},
+      {60, 70, 40, 65, 77, 49, 0.5}, {-40, 30, 10, -35, 37, 19, 3.0}, {20, -50, 25, 25, -43, 34, 1e-12},
+  };
+  const std::vector<std::array<double, 3>> rs = space_redundancies({}, points, fg);
+  EXPECT_EQ(fg, 3 * 6 - 7);
+  double sum = 0;
+  for (const auto& p : rs) {
+    for (const double v : p) {
+      EXPECT_GE(v, 0.0);
+      EXPECT_LE(v, 1.0);
+      sum += v;
+    }
+  }
+  EXPECT_NEAR(sum, fg, 1e-9);
+  for (const double v : rs.back()) EXPECT_GT(v, 1.0 - 1e-9) << "the point of weight 1e-12";
 }
 
 }  // namespace
