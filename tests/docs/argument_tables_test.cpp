@@ -1777,6 +1777,21 @@ TEST_F(DocsArgumentSizes, OutputRangesAreReachedAndKept) {
   }
 }
 
+// The codes an IERR row lists, in a list ("0, 1 or 7", "0, or 11..16 below") or one code per
+// clause ("0; 1 the edge arrays are full; 2 the point coincides with ...").
+std::vector<int32_t> codes_listed(const std::string& meaning) {
+  std::vector<int32_t> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = meaning.find(';', start);
+    for (const int32_t c : d::stated_values(meaning.substr(start, end == std::string::npos ? end : end - start))) {
+      out.push_back(c);
+    }
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
 // IERR rows that list the codes a routine gives ("0, 1 or 7", "0 or 20"): each listed code
 // reached by one of a few calls, and none of them giving another.
 TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
@@ -2101,12 +2116,54 @@ TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
   more.push_back({"transverse-mercator.md", "GKOMER",
                   {tm(gkomer(hw, 1, 0), 1), tm(gkomer(hw, 1, 0), 0), tm(gkomer(hw, 7, 0), 1), tm(gkomer(hw, 3, 2), 1),
                    tm(gkomer(1e9, 1, 0), 1)}});
+  // MELUTM: the examples of its code table (a "·" stands for a blank) and a valid reference.
+  Listed melutm{"transverse-mercator.md", "MELUTM", {}};
+  std::vector<std::string> references = {
+      d::shared_page("transverse-mercator.md").rows("mgrs-examples").at(0)["CMEL"]};
+  for (const d::Page::Row& row : d::shared_page("transverse-mercator.md").rows("mgrs-codes")) {
+    std::string e = row["example"];
+    e.erase(std::remove(e.begin(), e.end(), '`'), e.end());
+    const std::string blank = "\u00b7";
+    for (size_t dot = e.find(blank); dot != std::string::npos; dot = e.find(blank)) e.replace(dot, blank.size(), " ");
+    references.push_back(e);
+  }
+  for (const std::string& ref : references) {
+    melutm.calls.push_back([ref] {
+      double e = 0, n = 0;
+      int32_t ierr = -1;
+      MELUTM(ref.data(), static_cast<palvek_len>(ref.size()), &e, &n, &ierr);
+      return ierr;
+    });
+  }
+  more.push_back(melutm);
+  // NNEIPEIN: points inserted as 1, 2, 3, ... with a capacity of NTHMAX edges; the code of the
+  // last insertion.
+  auto insert_all = [](std::vector<std::array<double, 2>> points, int32_t nthmax) {
+    return [points, nthmax] {
+      const std::size_t n = points.size();
+      std::vector<double> ys(n), xs(n), sth(100), ath(100), bth(100);
+      for (std::size_t k = 0; k < n; ++k) {
+        ys[k] = points[k][0];
+        xs[k] = points[k][1];
+      }
+      std::vector<int32_t> kst(n), kti(100), ktj(100), ktl(100), ktr(100);
+      int32_t nth = 0, ierr = 0, idup = -1;
+      for (int32_t ip = 1; ip <= static_cast<int32_t>(n) && ierr == 0; ++ip) {
+        NNEIPEIN(&ip, ys.data(), xs.data(), kst.data(), &nthmax, &nth, kti.data(), ktj.data(), ktl.data(), ktr.data(),
+                 sth.data(), ath.data(), bth.data(), &ierr, &idup);
+      }
+      return ierr;
+    };
+  };
+  const std::vector<std::array<double, 2>> three = {{0, 0}, {10, 0}, {0, 10}};
+  more.push_back({"scattered-interpolation.md", "NNEIPEIN",
+                  {insert_all(three, 100), insert_all(three, 1), insert_all({{0, 0}, {10, 0}, {0, 10}, {10, 0}}, 100)}});
+
   std::vector<Listed> all = listed;
   all.insert(all.end(), more.begin(), more.end());
   for (const Listed& l : all) {
     SCOPED_TRACE(l.routine);
-    const std::vector<int32_t> stated =
-        d::stated_values(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
+    const std::vector<int32_t> stated = codes_listed(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
     ASSERT_FALSE(stated.empty());
     std::set<int32_t> reached;
     for (const auto& call : l.calls) reached.insert(call());
@@ -2194,18 +2251,16 @@ std::set<std::pair<std::string, std::string>> held() {
            {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
            {"GKRRED", "IERR"}, {"GKSRED", "IERR"}, {"GEGGKO", "IERR"}, {"GKOGEG", "IERR"}, {"GKOMEM", "IERR"},
            {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}, {"TR2LOE", "ISING"}, {"TR3LOE", "ISING"},
-           {"TR3ANA", "RX"}, {"TR3ANA", "RY"}, {"TR3ANA", "RZ"}}) {
+           {"TR3ANA", "RX"}, {"TR3ANA", "RY"}, {"TR3ANA", "RZ"}, {"MELUTM", "IERR"},
+           {"NNEIPEIN", "IERR"}}) {
     out.insert(p);
   }
   return out;
 }
 
-// Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the code lists of MELUTM and NNEIPEIN, written as prose (their
-// codes are the code tables' part). Each is named, so
-// that the list can only shrink, and a new statement on a page needs its test.
+// Every stated size, range and code list is held by a test of this file: a new statement on a
+// page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
-  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
   size_t count = 0;
@@ -2214,8 +2269,7 @@ TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
     if (!h.count({s.routine, s.argument})) missing.insert(s.routine + " " + s.argument);
   }
   EXPECT_GT(count, 150u) << "the reader found too few statements";
-  for (const std::string& m : missing) EXPECT_TRUE(not_yet.count(m)) << m << " is stated on its page and held by no test";
-  for (const std::string& m : not_yet) EXPECT_TRUE(missing.count(m)) << m << " is held now: take it off the list";
+  for (const std::string& m : missing) ADD_FAILURE() << m << " is stated on its page and held by no test";
 }
 
 }  // namespace
