@@ -34,6 +34,7 @@
 #include "support/geoid.h"
 #include "support/interpolation.h"
 #include "support/slot_table.h"
+#include "support/transform.h"
 #include "support/undulation_fixtures.h"
 
 namespace {
@@ -2388,21 +2389,12 @@ namespace {
 
 // ---- the singular parameter of the adjustments' normal equations -----------------------------
 
-// The 2D adjustment of type 6 with the settings (KPI, KPS = 2, WPK) and the points
+// The 2D adjustment of type 6 with the settings FIXED and the points
 // (x, y) -> (x + 5, y + 7) of weight P each, solved; returns (IERR, ISING).
-std::pair<int32_t, int32_t> plane_singular(const std::vector<std::pair<int32_t, double>>& fixed,
+std::pair<int32_t, int32_t> plane_singular(const std::vector<palvek_test::Setting>& fixed,
                                            const std::vector<std::array<double, 2>>& points, double px, double py = 1.0) {
-  std::vector<int32_t> kpi, kps;
-  std::vector<double> wpk;
-  for (const auto& [k, v] : fixed) {
-    kpi.push_back(k);
-    kps.push_back(2);
-    wpk.push_back(v);
-  }
-  const int32_t ityp = 6, np = static_cast<int32_t>(kpi.size());
+  EXPECT_EQ(palvek_test::start(TR2INI, 6, fixed), 0);
   int32_t ierr = -777;
-  TR2INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
-  EXPECT_EQ(ierr, 0);
   for (const auto& s : points) {
     const double X = s[0] + 5, Y = s[1] + 7;
     TR2AVA(&s[0], &s[1], &X, &Y, &px, &py, &ierr);
@@ -2416,19 +2408,10 @@ std::pair<int32_t, int32_t> plane_singular(const std::vector<std::pair<int32_t, 
 }
 
 // The same for the 3D adjustment (type 1), points (x, y, z) -> (x + 5, y + 7, z + 9).
-std::pair<int32_t, int32_t> space_singular(const std::vector<std::pair<int32_t, double>>& fixed,
+std::pair<int32_t, int32_t> space_singular(const std::vector<palvek_test::Setting>& fixed,
                                            const std::vector<std::array<double, 3>>& points, double px, double pyz = 1.0) {
-  std::vector<int32_t> kpi, kps;
-  std::vector<double> wpk;
-  for (const auto& [k, v] : fixed) {
-    kpi.push_back(k);
-    kps.push_back(2);
-    wpk.push_back(v);
-  }
-  const int32_t ityp = 1, np = static_cast<int32_t>(kpi.size());
+  EXPECT_EQ(palvek_test::start(TR3INI, 1, fixed), 0);
   int32_t ierr = -777;
-  TR3INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
-  EXPECT_EQ(ierr, 0);
   for (const auto& s : points) {
     const double X = s[0] + 5, Y = s[1] + 7, Z = s[2] + 9;
     TR3AVA(&s[0], &s[1], &s[2], &X, &Y, &Z, &px, &pyz, &pyz, &ierr);
@@ -2452,14 +2435,14 @@ TEST_F(DocsArgumentSizes, SingularParameterReachesBothEnds) {
     const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR2LOE", "ISING").meaning);
     ASSERT_TRUE(r.found);
     const std::vector<std::array<double, 2>> on_x = {{0, 0}, {100, 0}, {40, 0}};
-    EXPECT_EQ(plane_singular({{4, 0.0}}, on_x, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(plane_singular({{4, 2, 0.0}}, on_x, 1.0), std::make_pair(9, r.high));
     EXPECT_EQ(plane_singular({}, {{0, 0}, {100, 0}, {0, 100}, {60, 70}}, huge), std::make_pair(9, r.low));
   }
   {
     const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR3LOE", "ISING").meaning);
     ASSERT_TRUE(r.found);
     const std::vector<std::array<double, 3>> origin = {{0, 0, 0}, {0, 0, 0}};
-    EXPECT_EQ(space_singular({{4, 0.0}, {5, 0.0}, {6, 0.0}}, origin, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(space_singular({{4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 0.0}}, origin, 1.0), std::make_pair(9, r.high));
     EXPECT_EQ(space_singular({}, {{0, 0, 0}, {100, 0, 5}, {0, 100, -5}, {60, 70, 40}}, huge), std::make_pair(9, r.low));
   }
 }
@@ -2470,22 +2453,13 @@ namespace {
 
 // ---- the redundancy numbers of the 3D analysis -----------------------------------------------
 
-// The 3D adjustment (type 1) with the settings (KPI, 2, WPK) of the points (source, target,
+// The 3D adjustment (type 1) with the settings FIXED of the points (source, target,
 // weight P for all three coordinates), solved; then the redundancy numbers (RX, RY, RZ) of each
 // point as TR3ANA gives them.
-std::vector<std::array<double, 3>> space_redundancies(const std::vector<std::pair<int32_t, double>>& fixed,
+std::vector<std::array<double, 3>> space_redundancies(const std::vector<palvek_test::Setting>& fixed,
                                                       const std::vector<std::array<double, 7>>& points, int32_t& fg) {
-  std::vector<int32_t> kpi, kps;
-  std::vector<double> wpk;
-  for (const auto& [k, v] : fixed) {
-    kpi.push_back(k);
-    kps.push_back(2);
-    wpk.push_back(v);
-  }
-  const int32_t ityp = 1, np = static_cast<int32_t>(kpi.size());
+  EXPECT_EQ(palvek_test::start(TR3INI, 1, fixed), 0);
   int32_t ierr = -777;
-  TR3INI(&ityp, &np, kpi.data(), kps.data(), wpk.data(), &ierr);
-  EXPECT_EQ(ierr, 0);
   for (const auto& q : points) {
     TR3AVA(&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[6], &q[6], &ierr);
     EXPECT_EQ(ierr, 0);
@@ -2516,7 +2490,7 @@ TEST_F(DocsArgumentSizes, RedundancyNumbersStayInTheirRange) {
     EXPECT_EQ(r.low, 0) << a;
     EXPECT_EQ(r.high, 1) << a;
   }
-  const std::vector<std::pair<int32_t, double>> shape_fixed = {{4, 0.0}, {5, 0.0}, {6, 0.0}, {7, 1.0}};
+  const std::vector<palvek_test::Setting> shape_fixed = {{4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 0.0}, {7, 2, 1.0}};
   int32_t fg = -777;
   for (const auto& rs : space_redundancies(shape_fixed, {{10, 20, 30, 15, 27, 39, 2.0}}, fg)) {
     for (const double v : rs) EXPECT_EQ(v, 0.0);
