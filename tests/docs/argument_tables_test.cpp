@@ -13,6 +13,7 @@
 // going beyond them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "support/geoid.h"
 #include "support/interpolation.h"
 #include "support/slot_table.h"
+#include "support/transform.h"
 #include "support/undulation_fixtures.h"
 
 namespace {
@@ -1776,6 +1778,21 @@ TEST_F(DocsArgumentSizes, OutputRangesAreReachedAndKept) {
   }
 }
 
+// The codes an IERR row lists, in a list ("0, 1 or 7", "0, or 11..16 below") or one code per
+// clause ("0; 1 the edge arrays are full; 2 the point coincides with ...").
+std::vector<int32_t> codes_listed(const std::string& meaning) {
+  std::vector<int32_t> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = meaning.find(';', start);
+    for (const int32_t c : d::stated_values(meaning.substr(start, end == std::string::npos ? end : end - start))) {
+      out.push_back(c);
+    }
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
 // IERR rows that list the codes a routine gives ("0, 1 or 7", "0 or 20"): each listed code
 // reached by one of a few calls, and none of them giving another.
 TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
@@ -2100,12 +2117,54 @@ TEST_F(DocsArgumentSizes, ListedCodesAreReachedAndNoOthers) {
   more.push_back({"transverse-mercator.md", "GKOMER",
                   {tm(gkomer(hw, 1, 0), 1), tm(gkomer(hw, 1, 0), 0), tm(gkomer(hw, 7, 0), 1), tm(gkomer(hw, 3, 2), 1),
                    tm(gkomer(1e9, 1, 0), 1)}});
+  // MELUTM: the examples of its code table (a "·" stands for a blank) and a valid reference.
+  Listed melutm{"transverse-mercator.md", "MELUTM", {}};
+  std::vector<std::string> references = {
+      d::shared_page("transverse-mercator.md").rows("mgrs-examples").at(0)["CMEL"]};
+  for (const d::Page::Row& row : d::shared_page("transverse-mercator.md").rows("mgrs-codes")) {
+    std::string e = row["example"];
+    e.erase(std::remove(e.begin(), e.end(), '`'), e.end());
+    const std::string blank = "\u00b7";
+    for (size_t dot = e.find(blank); dot != std::string::npos; dot = e.find(blank)) e.replace(dot, blank.size(), " ");
+    references.push_back(e);
+  }
+  for (const std::string& ref : references) {
+    melutm.calls.push_back([ref] {
+      double e = 0, n = 0;
+      int32_t ierr = -1;
+      MELUTM(ref.data(), static_cast<palvek_len>(ref.size()), &e, &n, &ierr);
+      return ierr;
+    });
+  }
+  more.push_back(melutm);
+  // NNEIPEIN: points inserted as 1, 2, 3, ... with a capacity of NTHMAX edges; the code of the
+  // last insertion.
+  auto insert_all = [](std::vector<std::array<double, 2>> points, int32_t nthmax) {
+    return [points, nthmax] {
+      const std::size_t n = points.size();
+      std::vector<double> ys(n), xs(n), sth(100), ath(100), bth(100);
+      for (std::size_t k = 0; k < n; ++k) {
+        ys[k] = points[k][0];
+        xs[k] = points[k][1];
+      }
+      std::vector<int32_t> kst(n), kti(100), ktj(100), ktl(100), ktr(100);
+      int32_t nth = 0, ierr = 0, idup = -1;
+      for (int32_t ip = 1; ip <= static_cast<int32_t>(n) && ierr == 0; ++ip) {
+        NNEIPEIN(&ip, ys.data(), xs.data(), kst.data(), &nthmax, &nth, kti.data(), ktj.data(), ktl.data(), ktr.data(),
+                 sth.data(), ath.data(), bth.data(), &ierr, &idup);
+      }
+      return ierr;
+    };
+  };
+  const std::vector<std::array<double, 2>> three = {{0, 0}, {10, 0}, {0, 10}};
+  more.push_back({"scattered-interpolation.md", "NNEIPEIN",
+                  {insert_all(three, 100), insert_all(three, 1), insert_all({{0, 0}, {10, 0}, {0, 10}, {10, 0}}, 100)}});
+
   std::vector<Listed> all = listed;
   all.insert(all.end(), more.begin(), more.end());
   for (const Listed& l : all) {
     SCOPED_TRACE(l.routine);
-    const std::vector<int32_t> stated =
-        d::stated_values(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
+    const std::vector<int32_t> stated = codes_listed(d::argument_row(d::shared_page(l.page), l.routine, "IERR").meaning);
     ASSERT_FALSE(stated.empty());
     std::set<int32_t> reached;
     for (const auto& call : l.calls) reached.insert(call());
@@ -2192,20 +2251,17 @@ std::set<std::pair<std::string, std::string>> held() {
            {"SPLPUN", "IERR"}, {"NATNAEIN", "IERR"}, {"UMRPIP", "IERR"}, {"NNEIUMRI", "IERR"}, {"TR3NAE", "IERR"},
            {"TRRUMP", "IERR"}, {"TRRUMPAPR", "IERR"}, {"TRGLOE", "IERR"}, {"TRSLOE", "IERR"}, {"GKMRED", "IERR"},
            {"GKRRED", "IERR"}, {"GKSRED", "IERR"}, {"GEGGKO", "IERR"}, {"GKOGEG", "IERR"}, {"GKOMEM", "IERR"},
-           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}}) {
+           {"GKGGEG", "IERR"}, {"GKOMER", "IERR"}, {"TR2LOE", "ISING"}, {"TR3LOE", "ISING"},
+           {"TR3ANA", "RX"}, {"TR3ANA", "RY"}, {"TR3ANA", "RZ"}, {"MELUTM", "IERR"},
+           {"NNEIPEIN", "IERR"}}) {
     out.insert(p);
   }
   return out;
 }
 
-// Every stated size, range and code list is held by a test of this file, but for those listed
-// here, which are not held yet: the singular parameter of the normal equations (1..6, 1..7), the
-// redundancy numbers (0..1), and the code lists of MELUTM and NNEIPEIN, written as prose (their
-// codes are the code tables' part). Each is named, so
-// that the list can only shrink, and a new statement on a page needs its test.
+// Every stated size, range and code list is held by a test of this file: a new statement on a
+// page needs its test.
 TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
-  const std::set<std::string> not_yet = {"NNEIPEIN IERR", "TR2LOE ISING", "TR3LOE ISING", "TR3ANA RX",
-                                         "TR3ANA RY",     "TR3ANA RZ",    "MELUTM IERR"};
   const std::set<std::pair<std::string, std::string>> h = held();
   std::set<std::string> missing;
   size_t count = 0;
@@ -2214,8 +2270,7 @@ TEST_F(DocsArgumentSizes, EveryStatedSizeAndRangeIsHeld) {
     if (!h.count({s.routine, s.argument})) missing.insert(s.routine + " " + s.argument);
   }
   EXPECT_GT(count, 150u) << "the reader found too few statements";
-  for (const std::string& m : missing) EXPECT_TRUE(not_yet.count(m)) << m << " is stated on its page and held by no test";
-  for (const std::string& m : not_yet) EXPECT_TRUE(missing.count(m)) << m << " is held now: take it off the list";
+  for (const std::string& m : missing) ADD_FAILURE() << m << " is stated on its page and held by no test";
 }
 
 }  // namespace
@@ -2326,6 +2381,141 @@ TEST_F(DocsArgumentSizes, UndulationSlotsAndSystemsHoldAtTheirEnds) {
     EXPECT_EQ(arg.ierr(r.low - 1), code);
     EXPECT_EQ(arg.ierr(r.high + 1), code);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the singular parameter of the adjustments' normal equations -----------------------------
+
+// The 2D adjustment of type 6 with the settings FIXED and the points
+// (x, y) -> (x + 5, y + 7) of weight P each, solved; returns (IERR, ISING).
+std::pair<int32_t, int32_t> plane_singular(const std::vector<palvek_test::Setting>& fixed,
+                                           const std::vector<std::array<double, 2>>& points, double px, double py = 1.0) {
+  EXPECT_EQ(palvek_test::start(TR2INI, 6, fixed), 0);
+  int32_t ierr = -777;
+  for (const auto& s : points) {
+    const double X = s[0] + 5, Y = s[1] + 7;
+    TR2AVA(&s[0], &s[1], &X, &Y, &px, &py, &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[6], fg = -777, ising = -777;
+  double dpk[6], w[6], fpk[6], wpz[6], vtpv, s0;
+  ierr = -777;
+  TR2LOE(ks, dpk, w, fpk, wpz, &vtpv, &s0, &fg, &ierr, &ising);
+  return {ierr, ising};
+}
+
+// The same for the 3D adjustment (type 1), points (x, y, z) -> (x + 5, y + 7, z + 9).
+std::pair<int32_t, int32_t> space_singular(const std::vector<palvek_test::Setting>& fixed,
+                                           const std::vector<std::array<double, 3>>& points, double px, double pyz = 1.0) {
+  EXPECT_EQ(palvek_test::start(TR3INI, 1, fixed), 0);
+  int32_t ierr = -777;
+  for (const auto& s : points) {
+    const double X = s[0] + 5, Y = s[1] + 7, Z = s[2] + 9;
+    TR3AVA(&s[0], &s[1], &s[2], &X, &Y, &Z, &px, &pyz, &pyz, &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[7], fg = -777, ising = -777;
+  double dpk[7], w[7], fpk[7], vtpv, s0;
+  ierr = -777;
+  TR3LOE(ks, dpk, w, fpk, &vtpv, &s0, &fg, &ierr, &ising);
+  return {ierr, ising};
+}
+
+// ISING at both ends of the page's range. The last parameter (the scale of y, the scale) is
+// undetermined when its coordinates are all 0 and the rotations before it are fixed. The first
+// (tx) is the first unknown eliminated, and its diagonal is the sum of the first coordinates'
+// weights, 1e-20 or more each: it fails only when that sum overflows, with weights near the
+// largest double (accepted as they are; only weights below 1e-20 are refused).
+TEST_F(DocsArgumentSizes, SingularParameterReachesBothEnds) {
+  const double huge = std::numeric_limits<double>::max();
+  {
+    const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR2LOE", "ISING").meaning);
+    ASSERT_TRUE(r.found);
+    const std::vector<std::array<double, 2>> on_x = {{0, 0}, {100, 0}, {40, 0}};
+    EXPECT_EQ(plane_singular({{4, 2, 0.0}}, on_x, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(plane_singular({}, {{0, 0}, {100, 0}, {0, 100}, {60, 70}}, huge), std::make_pair(9, r.low));
+  }
+  {
+    const d::StatedRange r = d::stated_range(d::argument_row(d::shared_page("transformations.md"), "TR3LOE", "ISING").meaning);
+    ASSERT_TRUE(r.found);
+    const std::vector<std::array<double, 3>> origin = {{0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(space_singular({{4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 0.0}}, origin, 1.0), std::make_pair(9, r.high));
+    EXPECT_EQ(space_singular({}, {{0, 0, 0}, {100, 0, 5}, {0, 100, -5}, {60, 70, 40}}, huge), std::make_pair(9, r.low));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the redundancy numbers of the 3D analysis -----------------------------------------------
+
+// The 3D adjustment (type 1) with the settings FIXED of the points (source, target,
+// weight P for all three coordinates), solved; then the redundancy numbers (RX, RY, RZ) of each
+// point as TR3ANA gives them.
+std::vector<std::array<double, 3>> space_redundancies(const std::vector<palvek_test::Setting>& fixed,
+                                                      const std::vector<std::array<double, 7>>& points, int32_t& fg) {
+  EXPECT_EQ(palvek_test::start(TR3INI, 1, fixed), 0);
+  int32_t ierr = -777;
+  for (const auto& q : points) {
+    TR3AVA(&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[6], &q[6], &ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int32_t ks[7], ising = -777;
+  double dpk[7], w[7], fpk[7], vtpv, s0;
+  TR3LOE(ks, dpk, w, fpk, &vtpv, &s0, &fg, &ierr, &ising);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::array<double, 3>> out;
+  for (const auto& q : points) {
+    double v[3], r[3], nv[3], g[3];
+    TR3ANA(&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[6], &q[6], &v[0], &v[1], &v[2], &r[0], &r[1], &r[2],
+           &nv[0], &nv[1], &nv[2], &g[0], &g[1], &g[2], &ierr);
+    EXPECT_EQ(ierr, 0);
+    out.push_back({r[0], r[1], r[2]});
+  }
+  return out;
+}
+
+// RX, RY, RZ within the page's range for the points of an adjustment, adding up to FG; the low
+// end reached by a point that alone determines the unknowns (the translations, with rotations
+// and scale fixed), the high end approached by a point of very small weight among others.
+TEST_F(DocsArgumentSizes, RedundancyNumbersStayInTheirRange) {
+  const d::Page& page = d::shared_page("transformations.md");
+  for (const char* a : {"RX", "RY", "RZ"}) {
+    const d::StatedRange r = d::stated_range(d::argument_row(page, "TR3ANA", a).meaning);
+    ASSERT_TRUE(r.found) << a;
+    EXPECT_EQ(r.low, 0) << a;
+    EXPECT_EQ(r.high, 1) << a;
+  }
+  const std::vector<palvek_test::Setting> shape_fixed = {{4, 2, 0.0}, {5, 2, 0.0}, {6, 2, 0.0}, {7, 2, 1.0}};
+  int32_t fg = -777;
+  for (const auto& rs : space_redundancies(shape_fixed, {{10, 20, 30, 15, 27, 39, 2.0}}, fg)) {
+    for (const double v : rs) EXPECT_EQ(v, 0.0);
+  }
+  EXPECT_EQ(fg, 0);
+
+  // A translation, so that the solve from the start values leaves the rotations and the scale,
+  // which the linearised equations depend on, where they were: the analysis sees the equations
+  // the solve used, whose redundancy numbers add up to FG.
+  const std::vector<std::array<double, 7>> points = {
+      {0, 0, 0, 5, 7, 9, 1.0},      {100, 0, 5, 105, 7, 14, 2.0},   {0, 100, -5, 5, 107, 4, 1.0},
+      {60, 70, 40, 65, 77, 49, 0.5}, {-40, 30, 10, -35, 37, 19, 3.0}, {20, -50, 25, 25, -43, 34, 1e-12},
+  };
+  const std::vector<std::array<double, 3>> rs = space_redundancies({}, points, fg);
+  EXPECT_EQ(fg, 3 * 6 - 7);
+  double sum = 0;
+  for (const auto& p : rs) {
+    for (const double v : p) {
+      EXPECT_GE(v, 0.0);
+      EXPECT_LE(v, 1.0);
+      sum += v;
+    }
+  }
+  EXPECT_NEAR(sum, fg, 1e-9);
+  for (const double v : rs.back()) EXPECT_GT(v, 1.0 - 1e-9) << "the point of weight 1e-12";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "code_rows.h"
 #include "page_numbers.h"
 #include "support/doc_pages.h"
+#include "support/failing_reads.h"
 #include "support/grids.h"
 #include "support/slot_table.h"
 
@@ -906,6 +907,7 @@ struct ScanCase {
   std::string detail_text;
   int32_t model;
   std::string file;  // scanned as it is, when not empty
+  int reads_allowed = -1;  // when 0 or more: the reads of the file after so many fail
 };
 
 Change unchanged() {
@@ -934,6 +936,18 @@ std::string case_file(const ScanCase& c, const std::string& example) {
   return "changed";
 }
 
+// The scan of case C, on its file; where the case asks for it, the file's reads after the
+// first few fail (and the test checks that one did).
+ScanOut scan_case(const ScanCase& c, const std::string& example, const Scanner& scan) {
+  const std::string file = case_file(c, example);
+  if (c.reads_allowed < 0) return scan(c.model, file);
+  palvek_test::FailingReads failing(file, c.reads_allowed);
+  EXPECT_TRUE(failing.ok());
+  const ScanOut r = scan(c.model, file);
+  EXPECT_GT(failing.reads(), c.reads_allowed) << "no read of the file failed";
+  return r;
+}
+
 // Each case's row found by its cause, the code and the detail compared: a number (or numbers)
 // in the column must hold the detail; any other text must be the case's text, and the detail
 // the case's number. A case with neither a change nor a file is excused: its DETAIL is then the
@@ -948,7 +962,7 @@ void check_scan_table(const std::string& table, const char* detail_column, const
       t.excused(c.cause, c.detail, c.detail_text);
       continue;
     }
-    const ScanOut r = scan(c.model, case_file(c, example));
+    const ScanOut r = scan_case(c, example, scan);
     const d::Page::Row row = t.provoked(c.cause, r.ierr);
     if (row.cells.empty()) continue;
     const std::string& cell = row[detail_column];
@@ -967,9 +981,16 @@ void check_scan_table(const std::string& table, const char* detail_column, const
   t.expect_complete();
 }
 
-// A read error past a file's first bytes: the one file that gives a read error here fails at
-// its first read.
-const char* const kNoLaterReadError = "a test has no file whose read fails after its first bytes";
+// A read error past a file's first bytes: the file CHANGE makes of the example, whose first
+// read delivers all its bytes (it is shorter than a read) and whose next read, where the end of
+// the file would be found, fails. Excused (code 7) where the system cannot make a read fail.
+ScanCase later_read_error(const std::string& cause, Change change, int32_t detail, const std::string& text) {
+  const std::string why = palvek_test::FailingReads::unavailable_reason();
+  if (!why.empty()) return ScanCase(cause, Change{}, 7, why);
+  ScanCase c(cause, std::move(change), detail, text);
+  c.reads_allowed = 1;
+  return c;
+}
 
 ScanOut text_scan(int32_t model, const std::string& file) {
   const TextGridScan s = palvek_test::text_grid_scan(1, model, file, kLun, kTextNoData, kTextNoData);
@@ -1073,7 +1094,8 @@ std::vector<ScanCase> ntv2_binary_scan_cases(const std::string& bytes) {
       {"the file ends inside node record k", cut(16 * 22 + 16 * 2 + 5), 22 + 3, "22 + k"},
       {"the file ends before the 8 bytes of the end key", cut(16 * (22 + static_cast<std::size_t>(count)) + 4),
        23 + count, "23 + `GS_COUNT`"},
-      {"the end key cannot be read", Change{}, 7, kNoLaterReadError},
+      later_read_error("the end key cannot be read", cut(16 * (22 + static_cast<std::size_t>(count))), 23 + count,
+                       "23 + `GS_COUNT`"),
       {"the end key is not `END` followed by five blanks",
        [count](const std::string& f) { return with_chars(f, 16 * (22 + static_cast<std::size_t>(count)), "end     "); },
        23 + count, "23 + `GS_COUNT`"},
@@ -1117,7 +1139,8 @@ std::vector<ScanCase> ntv2_text_scan_cases(const std::string& text) {
        [](const std::string& f) { return replaced_in_line(f, 24, "-4.500000", "-4.5O0000"); }, 22 + 2, "22 + k"},
       {"the file ends before the end line", keep_lines(22 + static_cast<std::size_t>(count)), 23 + count,
        "23 + `GS_COUNT`"},
-      {"the end line cannot be read", Change{}, 7, kNoLaterReadError},
+      later_read_error("the end line cannot be read", keep_lines(22 + static_cast<std::size_t>(count)), 23 + count,
+                       "23 + `GS_COUNT`"),
       {"columns 1 to 8 of the end line are not `END` followed by five blanks",
        [count](const std::string& f) { return with_line(f, 23 + count, "end"); }, 23 + count, "23 + `GS_COUNT`"},
   };
@@ -1132,6 +1155,24 @@ TEST_F(DocsGridFiles, Ntv2TextScanCodesComeFromTheirConditions) {
   check_scan_table("bintaana-codes", "IREC", text, cases, [](int32_t model, const std::string& f) { return ntv2(false, model, f); });
 }
 
+// A combined grid of two grids of 128 by 130 nodes, whose values fill more than one read of
+// the file layer.
+constexpr int32_t kWideNodes = 128 * 130;
+// Bytes the file layer asks the system for at a time: the first read of a wide combined grid
+// ends inside grid 1's values (items 20 .. 19 + N from byte 363 on), which the scan reads.
+constexpr std::size_t kFirstRead = 64 * 1024;
+palvek_test::CombinedGrid wide_combined() {
+  palvek_test::CombinedGrid g = palvek_test::small_combined_grid();
+  for (palvek_test::CombinedHeader* h : {&g.g1, &g.g2}) {
+    h->nx = 128;
+    h->ny = 130;
+    h->xmax = h->xmin + 127 * h->dx;
+    h->ymax = h->ymin + 129 * h->dy;
+  }
+  g.v1.assign(kWideNodes, 1.0f);
+  g.v2.assign(kWideNodes, 2.0f);
+  return g;
+}
 // The conditions of the scan table of Combined, brought about on the example combined.grd.
 std::vector<ScanCase> combined_scan_cases(const std::string& bytes) {
   const std::size_t grid1 = palvek_test::kCombinedFileHeader;
@@ -1156,7 +1197,10 @@ std::vector<ScanCase> combined_scan_cases(const std::string& bytes) {
        [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNx, int32_t{3}); }, 30 + n, "30 + N"},
       {"grid 2's `NY` differs from grid 1's",
        [=](const std::string& f) { return with_value(f, grid2 + palvek_test::kCdNy, int32_t{4}); }, 31 + n, "31 + N"},
-      {"a value or trailer cannot be read", Change{}, 7, kNoLaterReadError},
+      // The scan passes over the values without reading them; the trailer of a grid whose values
+      // fill more than one read is read by a second read.
+      later_read_error("a value or trailer cannot be read", [](const std::string&) { return palvek_test::combined_file(wide_combined()); },
+                       19 + static_cast<int32_t>((kFirstRead - 363) / 4) + 1, "the item"),
       {"a byte follows grid 2's trailer", [](const std::string& f) { return f + '\0'; }, 36 + 2 * n, "36 + 2N"},
   };
 }
@@ -1166,6 +1210,11 @@ TEST_F(DocsGridFiles, CombinedScanCodesComeFromTheirConditions) {
   const std::vector<ScanCase> cases = combined_scan_cases(bytes);
   check_scan_table("bitcdana-codes", "IREC", bytes, cases, combined);
 }
+
+// The raster scan passes over the node records and the final integer by moving the file
+// position within the file's size, reading none of them: a read error cannot happen there (only
+// a failure of the system to tell the position or size would give the code).
+const char* const kRasterSkipsNodes = "the scan reads no node record nor the final integer; it passes over them";
 
 // The conditions of the scan table of Raster, brought about on the example raster.grd.
 std::vector<ScanCase> raster_scan_cases(const std::string& bytes) {
@@ -1191,7 +1240,7 @@ std::vector<ScanCase> raster_scan_cases(const std::string& bytes) {
       {"the same for `NX`", [=](const std::string& f) { return with_value(f, item(26), int32_t{4}); }, 26, ""},
       {"the same for `NX`",
        [=](const std::string& f) { return with_value(with_value(f, item(26), int32_t{4}), item(27), int32_t{4}); }, 26, ""},
-      {"a node record or the final integer cannot be read", Change{}, 7, kNoLaterReadError},
+      {"a node record or the final integer cannot be read", Change{}, 7, kRasterSkipsNodes},
       {"a byte follows the final integer", [](const std::string& f) { return f + '\0'; }, 38 + n, "38 + N"},
   };
 }
@@ -1303,7 +1352,7 @@ void check_read_table(const ReadForm& form, const ReadForm& other) {
   std::set<int32_t> failed_scans;
   for (const ScanCase& c : form.scan_cases) {
     if (c.change == nullptr && c.file.empty()) continue;
-    const ScanOut s = form.scan(c.model, case_file(c, form.example));
+    const ScanOut s = scan_case(c, form.example, form.scan);
     if (s.ierr == 0 || s.ierr == 1) continue;
     failed_scans.insert(s.ierr);
     SCOPED_TRACE("after a scan that failed: " + c.cause);
