@@ -49,19 +49,48 @@ std::array<double, K> values_at(const Values<K>& u, int32_t k) {
   return v;
 }
 
-// Swallowed piece of length `len` of an old edge of length s between points i and j: counted
-// once for each of its two points.
-template <std::size_t K>
-void add_swallowed(Sums<K>& m, const std::array<double, K>& ui, const std::array<double, K>& uj, double w) {
-  for (std::size_t c = 0; c < K; ++c) m.sa[c] += (ui[c] + uj[c]) * w;
-  m.wa += 2 * w;
+// A neighbour's share of the query's cell is the part of its old cell that the query takes
+// over: a polygon bounded by a piece of the query's bisector with the neighbour and by pieces of
+// the neighbour's old Thiessen edges. Twice its area is the sum, over the boundary pieces, of
+// each piece's length times its distance from one apex. The apex is the midpoint of the query
+// and the neighbour: it lies on the query's bisector, so that piece counts nothing, and it lies
+// near the polygon, so no term is much larger than the area it helps to make up. (With the
+// neighbour itself as the apex, a neighbour 1e5 m away whose share is a sliver of a millimetre
+// turns each end into a term of 1e10 for an area of 1e2, and the ends' rounding into the value.)
+//
+// For the old edge between P_I and P_J, the apex's distance from the edge's line (doubled) is,
+// for P_I, (P_J - Q).(P_J - P_I) / s and, for P_J, (Q - P_I).(P_J - P_I) / s: both are formed
+// from coordinate differences with Q, with no cancellation against s.
+struct ApexDistances {
+  double gi, gj;
+};
+inline ApexDistances apex_distances(Point pi, Point pj, Point q, double s) {
+  const double ey = pj.y - pi.y, ex = pj.x - pi.x;
+  return {((pj.y - q.y) * ey + (pj.x - q.x) * ex) / s, ((q.y - pi.y) * ey + (q.x - pi.x) * ex) / s};
 }
 
-// Records that the end `bit` of the query point's virtual edge to neighbour k is bounded, and
-// whether this is the first cut to bound it. Where the query's circle passes through a Thiessen
-// vertex, the cuts of several edges meet there and bound the same end of one virtual edge at
-// that vertex: its area term counts once.
-inline bool first_bound(Neighbours& nb, int32_t k, int32_t bit) { return !(NATNINTP(k, bit, nb) & bit); }
+// The query's circle centre on a cut edge. The kernel holds TP within +-BIG, the mark of an
+// unbounded end; the query's cut is not stored, and where its centre lies beyond BIG (a query
+// on or next to a line through nearly collinear points, whose cell reaches that far) the
+// piece taken over runs to the centre itself.
+inline double cut_centre(Point pi, Point pj, Point q, double s, double tp) {
+  if (std::fabs(tp) < Gen::BIG) return tp;
+  const OrientEstimate o = accurate_orientation(pi, pj, q);
+  return centre_on_edge(pi.x - q.x, pi.y - q.y, pj.x - q.x, pj.y - q.y, s, o.value, o.bound).t;
+}
+
+// A piece of length `len` of the old edge between points i and j taken over by the query.
+template <std::size_t K>
+void add_piece(Sums<K>& m, const std::array<double, K>& ui, const std::array<double, K>& uj, double len,
+               ApexDistances g) {
+  const double wi = len * g.gi, wj = len * g.gj;
+  for (std::size_t c = 0; c < K; ++c) m.sa[c] += ui[c] * wi + uj[c] * wj;
+  m.wa += wi + wj;
+}
+
+// Records that the end `bit` of the query point's bisector piece with neighbour k is bounded.
+// Every neighbour's piece must be bounded at both ends for the query to lie inside the hull.
+inline void bound(Neighbours& nb, int32_t k, int32_t bit) { NATNINTP(k, bit, nb); }
 
 // The angle step of a hull side P_I P_J that the query point sees: each end gets its angle in
 // the triangle with the query point; a point met twice (between two visible sides) loses pi.
@@ -124,54 +153,39 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
     current = k;
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
     const double s = e.sth[k - 1], ath = e.ath[k - 1], bth = e.bth[k - 1];
-    NATNSCHN<Gen>(support_point(yst, xst, i), support_point(yst, xst, j), q, s, ath, bth, c, ends);
+    const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
+    NATNSCHN<Gen>(pi, pj, q, s, ath, bth, c, ends);
     if (c.KCASE == kUnchanged) continue;  // the common case, first
     switch (c.KCASE) {
-      // The swallowed piece of the edge, then the ends of the virtual edges to P_I and P_J at
-      // the circle centre TP, each end counted by the first cut that bounds it.
+      // The piece of the edge taken over, between its stored end and the circle centre TP, and
+      // the ends of the query's bisector pieces with P_I and P_J bounded there.
       case kCutUpper: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_swallowed(m, ui, uj, (ath - c.TP) * s);
-        if (first_bound(nb, i, kUpperBounded)) {
-          const double wi = c.TPI * c.DPI;
-          for (std::size_t n = 0; n < K; ++n) m.sa[n] -= ui[n] * wi;
-          m.wa -= wi;
-        }
-        if (first_bound(nb, j, kLowerBounded)) {
-          const double wj = c.TPJ * c.DPJ;
-          for (std::size_t n = 0; n < K; ++n) m.sa[n] -= uj[n] * wj;
-          m.wa -= wj;
-        }
+        add_piece(m, ui, uj, ath - cut_centre(pi, pj, q, s, c.TP), apex_distances(pi, pj, q, s));
+        bound(nb, i, kUpperBounded);
+        bound(nb, j, kLowerBounded);
         if (ath == Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
         break;
       }
       case kCutLower: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        const double w = (bth - c.TP) * s;
-        for (std::size_t n = 0; n < K; ++n) m.sa[n] -= (ui[n] + uj[n]) * w;
-        m.wa -= 2 * w;
-        if (first_bound(nb, i, kLowerBounded)) {
-          for (std::size_t n = 0; n < K; ++n) m.sa[n] += ui[n] * c.TPI * c.DPI;
-          m.wa += c.TPI * c.DPI;
-        }
-        if (first_bound(nb, j, kUpperBounded)) {
-          for (std::size_t n = 0; n < K; ++n) m.sa[n] += uj[n] * c.TPJ * c.DPJ;
-          m.wa += c.TPJ * c.DPJ;
-        }
+        add_piece(m, ui, uj, cut_centre(pi, pj, q, s, c.TP) - bth, apex_distances(pi, pj, q, s));
+        bound(nb, i, kLowerBounded);
+        bound(nb, j, kUpperBounded);
         if (bth == -Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
         break;
       }
       case kSwallowRight:
       case kSwallowLeft: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_swallowed(m, ui, uj, (ath - bth) * s);
+        add_piece(m, ui, uj, ath - bth, apex_distances(pi, pj, q, s));
         const bool open = c.KCASE == kSwallowRight ? ath == Gen::BIG : bth == -Gen::BIG;
         if (open) angle_step(m, nb, i, j, ui, uj, c, s);
         break;
       }
       case kOnSegment: {
         const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_swallowed(m, ui, uj, (ath - bth) * s);
+        add_piece(m, ui, uj, ath - bth, apex_distances(pi, pj, q, s));
         for (std::size_t n = 0; n < K; ++n) m.on_side[n] = (ui[n] * c.DPJ + uj[n] * c.DPI) / s;
         m.is_on_side = true;
         break;

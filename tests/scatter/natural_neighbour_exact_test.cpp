@@ -243,15 +243,14 @@ TEST(NaturalNeighbourExact, ClosePartnersFollowedByMorePoints) {
   judge_close_partners({1.0, 100.0, 1.0e4}, 7, 8);
 }
 
-// In a layout of 1e5 m, a query within a few millimetres of a close pair has a cell like a
-// sliver, as long as the layout and as wide as the pair: its far neighbours' virtual edges are
-// millimetres long, but each end enters the area sums as its parameter (some 1e4 to 1e5) times
-// the distance to the neighbour, terms of 1e9 to 1e10 for an area of 1e2. The rounding of
-// those terms costs up to 7.5e-9 of the data's range (IERR is right): open.
-TEST(NaturalNeighbourExact, ClosePartnersInALayoutOf1e5Metres) {
-  GTEST_SKIP() << "open: the area sums cancel near a close pair in a layout of 1e5 m (up to 7.5e-9 of the range)";
-  judge_close_partners({1.0e5}, 0, 4);
-  judge_close_partners({1.0e5}, 7, 8);
+// In layouts of 1e5 m to 1e7 m, a query within a few millimetres of a close pair has a cell
+// like a sliver, as long as the layout and as wide as the pair. A far neighbour's share is a
+// sliver too, and its area must not be formed from terms as large as its distance times the
+// layout (1e10 and more for an area of 1e2): the sums take each share from an apex on its own
+// boundary.
+TEST(NaturalNeighbourExact, ClosePartnersInLayoutsOf1e5To1e7Metres) {
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 0, 4);
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 7, 8);
 }
 
 // ---- rasters -----------------------------------------------------------------------------
@@ -428,6 +427,40 @@ TEST(NaturalNeighbourExact, LatticesRingsAndCirclesOfTheLayoutTable) {
   Tally t;
   for (const Layout& l : palvek_test::all_layouts(5)) judge(l, t);
   report("layout table", t);
+}
+
+
+// ---- nearly straight hull sides ----------------------------------------------------------
+
+// Points on a ray from the origin, at radii 4 and 5 and the origin itself, each the double
+// nearest to its place (so nearly, not exactly, on one line), with one point well off the ray;
+// queries on the ray at radii 0.5 .. 4.5 and one rounding to either side of it. The three
+// points on the ray form a sliver triangle whose Thiessen vertex lies 1e16 to 1e21 away, and a
+// query on or next to its sides has a cell that reaches as far (beyond the unbounded mark of
+// 1e21 where the query lies exactly on a side).
+TEST(NaturalNeighbourExact, QueriesOnNearlyStraightHullSides) {
+  Tally t;
+  for (double degrees : {0.001, 0.01, 1.0, 17.0, 45.0, 89.99}) {
+    for (int swap = 0; swap < 2; ++swap) {
+      const double a = degrees * 0.017453292519943295, c = std::cos(a), s = std::sin(a);
+      const auto on_ray = [&](double r) { return swap ? XY{r * s, r * c} : XY{r * c, r * s}; };
+      Layout l;
+      l.name = "ray at " + std::to_string(degrees) + " degrees" + (swap ? ", swapped" : "");
+      l.points = {on_ray(0), on_ray(4), on_ray(5), {on_ray(5).y + 5 * c, on_ray(5).x - 5 * s}};
+      for (double r : {0.5, 1.0, 2.5, 3.999, 4.5}) {
+        const XY q = on_ray(r);
+        for (double dy : {-1.0, 0.0, 1.0}) {
+          for (double dx : {-1.0, 0.0, 1.0}) {
+            l.inside.push_back({std::nextafter(q.y, q.y + dy), std::nextafter(q.x, q.x + dx)});
+          }
+        }
+      }
+      l.origin = {0, 0};
+      l.extent = 5;
+      judge(l, t);
+    }
+  }
+  report("nearly straight hull sides", t);
 }
 
 }  // namespace
