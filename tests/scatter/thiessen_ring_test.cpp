@@ -57,8 +57,9 @@ int incircle(IP a, IP b, IP c, IP d) {
 
 // Whether the angle at c of the triangle a, b, c reaches the limit (gon): true, false, or nothing
 // when it equals the limit (the trimming's two sides treat that tie differently). Limits of 100
-// and 150 gon are decided in integers; no angle between integer vectors can equal any other
-// limit in 100..200, so a margin far below the distance of these angles from the limit decides.
+// and 150 gon are decided in integers. The other limits used here have an irrational cos^2, which
+// no angle between integer vectors has; within 1e-12 of the cosine the test still counts a tie,
+// and outside it the long double cosines (errors near 1e-18) decide.
 std::optional<bool> reaches(IP a, IP b, IP c, double wink) {
   const int64_t uy = a.y - c.y, ux = a.x - c.x, vy = b.y - c.y, vx = b.x - c.x;
   const int64_t dot = uy * vy + ux * vx, uu = uy * uy + ux * ux, vv = vy * vy + vx * vx;
@@ -202,11 +203,14 @@ std::vector<Side> ring_from(const Expected& x, const std::vector<IP>& p, Side st
       if (o > 0) return 1;
       return 0;  // straight on, opposite a: pi
     };
+    // n comes before best: in an earlier half, or in the same half with best clockwise from n.
+    const auto before = [&](int32_t n, int32_t best) {
+      const int hn = half(n), hb = half(best);
+      return hn < hb || (hn == hb && hn < 2 && orient(pb, at(best), at(n)) > 0);
+    };
     int32_t best = 0;
     for (int32_t n : nb[b]) {
-      if (best == 0 || half(n) < half(best) || (half(n) == half(best) && half(n) < 2 && orient(pb, at(best), at(n)) > 0)) {
-        best = n;
-      }
+      if (best == 0 || before(n, best)) best = n;
     }
     s = {b, best};
     if (s == start) return ring;
@@ -245,7 +249,8 @@ const std::vector<Layout>& layouts() {
       {"two points near the line on one side", on_line({4, 0}, {0, 1, 2, 3, 4}, {{3, 1}, {13, 1}})},
       {"two points off the line on a square with two on it", on_line({1, 0}, {0, 1, 2, 3, 5}, {{1, 1}, {2, 1}})},
       // Two triangles joined by one edge, the boundary passing point 5 twice (in hundredths).
-      {"a boundary that touches itself", {{-993, -115}, {289, -957}, {139, -270}, {-994, -110}, {-241, 9}, {503, -864}}},
+      {"a boundary that touches itself",
+       {{-993, -115}, {289, -957}, {139, -270}, {-994, -110}, {-241, 9}, {503, -864}}},
   };
   return l;
 }
@@ -335,7 +340,6 @@ void check(const Layout& layout, const Order& order, double offset, double wink,
   } else {
     ASSERT_EQ(s.build(), 0);
   }
-  // The structure's edges are the Delaunay edges, and the trimming removes the derived ones.
   ASSERT_EQ(s.trim(wink), 0);
   std::set<Pair> edges, removed;
   for (const TopoEdge& e : s.edges()) {
@@ -365,12 +369,14 @@ void check(const Layout& layout, const Order& order, double offset, double wink,
     }
     return;
   }
+  // The structure's edges are the Delaunay edges, and the trimming removes the derived ones.
   out.ties += x.ties > 0;
   ASSERT_EQ(edges, x.edges);
   ASSERT_EQ(removed, x.removed);
   out.trimmed += !removed.empty();
   const std::set<Side> open = boundary_sides(x);
-  out.dangling += std::any_of(open.begin(), open.end(), [&open](const Side& sd) { return open.count({sd.second, sd.first}) != 0; });
+  out.dangling +=
+      std::any_of(open.begin(), open.end(), [&open](const Side& sd) { return open.count({sd.second, sd.first}) != 0; });
   // The ring: closed, ISTAT 1 and IERR 0 (above), the derived sides in the derived order from
   // the library's start side, each side that has nothing on its left exactly once.
   EXPECT_EQ(open.count(r.sides.front()), 1u) << "the start side has nothing that remains on its left";
@@ -409,8 +415,8 @@ TEST(NneiBoundaryRing, LinesWithPointsOffThemAgainstExactGeometry) {
 // The review's reproduction, its ring as reasoned by hand: what remains at 100 gon is the
 // triangle (7, 1, 5) (point 5 projects between 7 and 1, so its angle there stays acute), the
 // edge 2 - 7 beyond point 7 and the chain 1 - 8 - 4 - 3 - 6 beyond point 1, both open on either
-// side. Clockwise from the start side 3 -> 6: out to the chain's end and back, round the
-// triangle, out to point 2 and back, and along the top of the chain.
+// side. Clockwise from the start side 3 -> 6: out to the chain's end and back, along the chain to
+// point 1, round the triangle, out to point 2 and back, and along the chain's other side.
 TEST(NneiBoundaryRing, ReproductionByHand) {
   TopologyHost s({{7, 3}, {-7, -3}, {28, 12}, {21, 9}, {6, -5}, {35, 15}, {0, 0}, {14, 6}}, 42);
   ASSERT_EQ(s.build(), 0);
