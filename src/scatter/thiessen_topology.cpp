@@ -115,6 +115,21 @@ int32_t outer_point(const TopologyView& e, int32_t k, int32_t ip2) {
   return 0;
 }
 
+// The edge of the untrimmed hull side that leaves ip2 (its outer third point 0 on the left of
+// ip2 -> the other point), removed or not; 0 when there is none. Every point on the hull has one,
+// except that where all points lie on one line an inner point has two, one of them the edge k
+// just arrived by, and an end point only that one: the walk turns back along it.
+int32_t hull_side_from(const TopologyView& e, int32_t ip2, int32_t k) {
+  int32_t back = 0;
+  for (int32_t q = 1; q <= static_cast<int32_t>(e.kti.size()); ++q) {
+    const int32_t i = std::abs(e.kti[q - 1]), j = e.ktj[q - 1];
+    if (!((j == ip2 && e.ktr[q - 1] == 0) || (i == ip2 && e.ktl[q - 1] == 0))) continue;
+    if (q != k) return q;
+    back = q;
+  }
+  return back;
+}
+
 }  // namespace
 
 int32_t NNEIUMRI(const TopologyView& e, BoundaryWalk& w) {
@@ -149,39 +164,23 @@ int32_t NNEIUMRI(const TopologyView& e, BoundaryWalk& w) {
     return kRingOpen;
   };
   if (w.iedge < 1 || w.iedge > nth) return ring_open();
-  const int32_t ip1 = w.ip1, ip2 = w.ip2;
+  const int32_t ip2 = w.ip2;
   int32_t next1 = 0, next2 = 0, iedge = w.iedge;
   int32_t crossed = 0;
+  // Pivot clockwise around ip2 from the side just returned, across everything that lies outside
+  // the trimmed triangulation, to the first present edge: across removed triangles, and across
+  // the exterior of the hull to the hull side that leaves ip2. Where trimming leaves several
+  // boundary edges at ip2 (a dangling edge meeting a triangle at its corner), only this order
+  // keeps the remaining triangles on the right of every side.
   for (int32_t k = w.iedge;;) {
     const int32_t m = outer_point(e, k, ip2);
-    if (m == 0) {
-      // A side of the untrimmed hull: the first present edge that leaves ip2 with its outer side
-      // open; at a dangling edge the walk turns back along it.
-      next1 = ip2;
-      next2 = ip1;
-      for (int32_t q = 1; q <= nth; ++q) {
-        const int32_t i = e.kti[q - 1], j = e.ktj[q - 1];
-        if (i < 0) continue;
-        if (e.ktr[q - 1] < 1 && j == ip2 && i != ip1) {
-          next2 = i;
-          iedge = q;
-          break;
-        }
-        if (e.ktl[q - 1] < 1 && i == ip2 && j != ip1) {
-          next2 = j;
-          iedge = q;
-          break;
-        }
-      }
-      break;
-    }
-    // A removed triangle lies outside: the side to its third point, or, where that edge is
-    // removed too, the pivot around ip2 across the next removed triangle.
-    const int32_t q = edge_between(e, ip2, m);
+    // Beyond the removed triangle (m != 0) the edge to its third point, beyond the hull (m == 0)
+    // the hull side that leaves ip2.
+    const int32_t q = m != 0 ? edge_between(e, ip2, m) : hull_side_from(e, ip2, k);
     if (q == 0) return ring_open();
     if (e.kti[q - 1] > 0) {
       next1 = ip2;
-      next2 = m;
+      next2 = std::abs(e.kti[q - 1]) == ip2 ? e.ktj[q - 1] : std::abs(e.kti[q - 1]);
       iedge = q;
       break;
     }

@@ -63,9 +63,12 @@ struct BoundaryWalk {
   int32_t iedge, ip1, ip2, istat;
 };
 
-// NNEIUMRI: the next side of the boundary ring; updates w and returns IERR. A walk that cannot
-// close (a side beyond the 2 NTH a ring can have, a missing edge, a pivot across more than NTH
-// removed edges, an edge number outside 1..NTH) ends with ISTAT 1 and IERR 1, nothing else
+// NNEIUMRI: the next side of the boundary ring; updates w and returns IERR. From the end of each
+// side the ring goes on along the first present edge clockwise, so it returns every side with no
+// remaining triangle on its left once, passing a point more than once where the trimmed boundary
+// touches itself or dangling edges meet a triangle at a corner. A walk that cannot close (a
+// side beyond the 2 NTH a ring can have, a missing edge or hull side, a pivot across more than
+// NTH removed edges, an edge number outside 1..NTH) ends with ISTAT 1 and IERR 1, nothing else
 // changed.
 int32_t NNEIUMRI(const TopologyView& e, BoundaryWalk& w);
 

@@ -129,7 +129,7 @@ CONFORMANCE_CASE(nnei_cells) {
 }
 
 CONFORMANCE_CASE(nnei_pinched_ring) {
-  // A trimmed boundary that touches itself: the walk ends with IERR 1 instead of going round.
+  // A trimmed boundary that touches itself: the walk passes the point twice and closes.
   Points p;
   p.y = {-9.93, 2.89, 1.39, -9.94, -2.41, 5.03};
   p.x = {-1.15, -9.57, -2.7, -1.1, 0.09, -8.64};

@@ -466,6 +466,41 @@ TEST_F(DocsScatter, TrimmedRingsAreTheLibrarys) {
   }
 }
 
+// The points of the touching-rings example as the prose lists them: "(7, 3), (−7, −3), …",
+// up to the word "inserted".
+std::vector<XY> touching_ring_points() {
+  std::vector<XY> points;
+  std::vector<double> numbers;
+  for (const std::string& w : page().words_after("the Y, X of points 1 to 8:")) {
+    if (w == "inserted") break;
+    std::string n;
+    for (char c : w) {
+      if (c != '(' && c != ')' && c != ',') n += c;
+    }
+    numbers.push_back(d::number(n));
+    if (numbers.size() == 2) {
+      points.push_back({numbers[0], numbers[1]});
+      numbers.clear();
+    }
+  }
+  return points;
+}
+
+TEST_F(DocsScatter, TouchingRingsAreTheLibrarys) {
+  const std::vector<XY> points = touching_ring_points();
+  ASSERT_EQ(points.size(), 8u);
+  for (const auto& row : page().rows("touching-rings")) {
+    SCOPED_TRACE(row["WINK"]);
+    TopologyHost h(points, 42);
+    ASSERT_EQ(h.build(), 0);
+    ASSERT_EQ(h.trim(d::number(row["WINK"])), 0);
+    const palvek_test::Ring r = h.boundary();
+    EXPECT_EQ(r.istat, 1);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.sides, ring_of(row["boundary ring"]));
+  }
+}
+
 TEST_F(DocsScatter, TrimmingCodesAreTheLibrarys) {
   EXPECT_EQ(codes("nneiraus-codes", "IERR"), (std::set<int>{sc::kAngleLimitOutside}));
   for (double wink : {99.99, 200.01}) {

@@ -360,24 +360,23 @@ TEST(NneiBoundary, StartWithoutAnOpenSideAndOtherStatus) {
   }
 }
 
-// The boundary walk always ends: where the ring cannot close, ISTAT 1 and IERR 1 with the side
-// and edge as they were.
-TEST(NneiBoundary, PinchedRingEnds) {
-  // The trimmed boundary touches itself at point 5; step b's first edge in slot order sends the
-  // walk round the loop 5, 1, 4 that never meets the start side.
+TEST(NneiBoundary, PinchedRingCloses) {
+  // At 120 gon the triangles (2, 3, 6) and (5, 1, 4) remain, joined by the edge 3 - 5 alone: the
+  // trimmed boundary touches itself at points 3 and 5. Arriving at point 5 from 3, the first
+  // edge clockwise is the one to 1 (points 1 and 4 lie west of 5, 1 a little lower), so the ring
+  // goes round the triangle 5, 1, 4, back along the edge to 3, and round the other triangle.
   TopologyHost s({{-9.93, -1.15}, {2.89, -9.57}, {1.39, -2.7}, {-9.94, -1.1}, {-2.41, 0.09}, {5.03, -8.64}}, 40);
   ASSERT_EQ(s.build(), 0);
   ASSERT_EQ(s.trim(120), 0);
-  const int32_t nth = s.nth();
-  const Ring r = s.boundary(2 * nth + 1);
+  const Ring r = s.boundary(2 * s.nth() + 1);
+  EXPECT_EQ(r.sides, sides({{2, 3}, {3, 5}, {5, 1}, {1, 4}, {4, 5}, {5, 3}, {3, 6}, {6, 2}}));
   EXPECT_EQ(r.istat, 1);
-  EXPECT_EQ(r.ierr, 1);
-  EXPECT_LE(r.calls, 2 * nth + 1);
-  ASSERT_GE(r.sides.size(), 7u);
-  EXPECT_EQ(std::vector<Side>(r.sides.begin(), r.sides.begin() + 7),
-            sides({{2, 3}, {3, 5}, {5, 1}, {1, 4}, {4, 5}, {5, 1}, {1, 4}}));
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.last, Side(2, 3));
 }
 
+// The boundary walk always ends: where the ring cannot close, ISTAT 1 and IERR 1 with the side
+// and edge as they were.
 TEST(NneiBoundary, WalksThatCannotCloseEnd) {
   struct Case {
     std::string name;
