@@ -118,6 +118,8 @@ double clamp_and_zero(double t) {
 // ---- the bisector kernel --------------------------------------------------------------------
 //
 // Decisions. Each is the one exact predicates on the input coordinates give:
+// - whether P is P_I or P_J: equality of the coordinates (before the coincidence boxes, which
+//   are a tolerance for points that are not equal);
 // - the side of the line P_I P_J: the sign of the orientation of P_I, P_J, P (0: on the line);
 // - whether P's region reaches an end of the edge, and whether it swallows the edge beyond
 //   its far end: whether P lies inside the circle through P_I, P_J and the third point of
