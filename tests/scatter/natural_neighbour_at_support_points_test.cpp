@@ -19,6 +19,7 @@
 
 #include "support/interpolation.h"
 #include "support/natural_neighbour.h"
+#include "support/thiessen_topology.h"
 
 namespace {
 
@@ -167,8 +168,9 @@ TEST(NatnAtSupportPoints, ClosePairsInsertedInAnyOrder) {
   }
 }
 
-// A point equal to an inserted one is refused with that point as IDUP at every scale, also
-// where it is reached only as an edge's second point and a box of another point comes first.
+// A point equal to an inserted one is refused with that point as IDUP at every scale (NATNPEIN
+// and NNEIPEIN), also where it is reached only as an edge's second point and a box of another
+// point comes first.
 TEST(NatnAtSupportPoints, EqualPointRefusedAtEveryScale) {
   for (double scale : {1.0, 1e9, 1e15, 1e18, 1e60}) {
     SCOPED_TRACE(scale);
@@ -181,6 +183,12 @@ TEST(NatnAtSupportPoints, EqualPointRefusedAtEveryScale) {
     EXPECT_EQ(s.insert(4, &idup), 2);
     EXPECT_EQ(idup, 1);
     EXPECT_EQ(s.nth(), static_cast<int32_t>(before.size()));
+    // The structure with topology inserts alike.
+    palvek_test::TopologyHost t(p, 40);
+    ASSERT_EQ(t.insert_in_order({1, 2, 3}), 0);
+    idup = -1;
+    EXPECT_EQ(t.insert(4, &idup), 2);
+    EXPECT_EQ(idup, 1);
   }
   // A partner 1.2 um from point 1 along the second coordinate, kept; point 1 again is point 1,
   // though the partner's box holds it in the frame of an edge that may come first.
