@@ -120,6 +120,23 @@ void take_nearest(Sums<K>& m, int32_t k, double distance) {
   }
 }
 
+// The support point whose value answers a query that the kernel found at point k (equal to it
+// or in one of its boxes): k where it equals q; otherwise a point of the structure equal to q,
+// which a box of a close neighbour met earlier in slot order must not hide; otherwise k.
+int32_t at_point(std::span<const double> yst, std::span<const double> xst, int32_t nth, const EdgeView& e,
+                 int32_t k, Point q) {
+  const auto equal = [&](int32_t m) {
+    const Point p = support_point(yst, xst, m);
+    return p.x == q.x && p.y == q.y;
+  };
+  if (equal(k)) return k;
+  for (int32_t n = 0; n < nth; ++n) {
+    if (equal(e.kti[n])) return e.kti[n];
+    if (equal(e.ktj[n])) return e.ktj[n];
+  }
+  return k;
+}
+
 template <std::size_t K>
 NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const double> xst, const Values<K>& u,
                               Neighbours nb, int32_t nth, const EdgeView& e, Point q) {
@@ -192,7 +209,7 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
       }
       case kAtPointI:
       case kAtPointJ:
-        r.u = values_at<K>(u, c.KCASE == kAtPointI ? i : j);
+        r.u = values_at<K>(u, at_point(yst, xst, nth, e, c.KCASE == kAtPointI ? i : j, q));
         r.written = true;
         return r;
       case kBeyondI:

@@ -18,6 +18,10 @@
 // interpolation along that side. A query that is not a finite point is outside too: IERR 4
 // with values that are not numbers.
 //
+// At a support point: a query equal to a point of the structure gets that point's value at any
+// scale; a query within EPS1 of a point it does not equal (a coincidence box of the kernel)
+// gets the value of the first such point in slot order.
+//
 // KST and KSS are the host's scratch: the neighbours in order of discovery and their flags.
 #include <array>
 #include <cstddef>

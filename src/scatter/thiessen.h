@@ -79,14 +79,31 @@ inline EdgeFrame edge_frame(Point pi, Point pj, Point p, double s) {
   return edge_frame(pi, pj, p, s, orient2d_estimate(pi, pj, p).value);
 }
 
+// P equal to P_I or P_J in both coordinates, compared as given: kAtPointI or kAtPointJ at any
+// scale (the frame's UP for P = P_J is S up to a rounding of S's order, which outgrows EPS1
+// beyond spacings of about 1e9); else kUnchanged.
+inline int32_t same_point(Point pi, Point pj, Point p) {
+  if (p.x == pi.x && p.y == pi.y) return kAtPointI;
+  if (p.x == pj.x && p.y == pj.y) return kAtPointJ;
+  return kUnchanged;
+}
+
 // The coincidence boxes: kAtPointI or kAtPointJ when P lies in the band of half-width EPS1
 // around the line and within EPS1 of P_I or P_J along it (P_I tested first); else kUnchanged.
+// A tolerance by intent, for points that are not equal.
 template <class Gen>
-int32_t coincidence(EdgeFrame f, double s) {
+int32_t coincidence_box(EdgeFrame f, double s) {
   if (f.hp > Gen::EPS1 || f.hp < -Gen::EPS1) return kUnchanged;
   if (std::fabs(f.up) < Gen::EPS1) return kAtPointI;
   if (std::fabs(s - f.up) < Gen::EPS1) return kAtPointJ;
   return kUnchanged;
+}
+
+// The kernel's coincidence: P equal to one of the edge's points, else in one of its boxes.
+template <class Gen>
+int32_t coincidence(Point pi, Point pj, Point p, EdgeFrame f, double s) {
+  const int32_t same = same_point(pi, pj, p);
+  return same != kUnchanged ? same : coincidence_box<Gen>(f, s);
 }
 
 // A computed parameter brought into [-BIG, BIG], and 0 when its magnitude is below EPS2.
@@ -101,6 +118,8 @@ double clamp_and_zero(double t) {
 // ---- the bisector kernel --------------------------------------------------------------------
 //
 // Decisions. Each is the one exact predicates on the input coordinates give:
+// - whether P is P_I or P_J: equality of the coordinates (before the coincidence boxes, which
+//   are a tolerance for points that are not equal);
 // - the side of the line P_I P_J: the sign of the orientation of P_I, P_J, P (0: on the line);
 // - whether P's region reaches an end of the edge, and whether it swallows the edge beyond
 //   its far end: whether P lies inside the circle through P_I, P_J and the third point of
@@ -181,7 +200,7 @@ template <class Gen, class Ends>
   const EdgeFrame f = edge_frame(pi, pj, p, s, o.value);
   c.HP = f.hp;
   if (!(std::fabs(f.hp) > Gen::EPS1)) {
-    const int32_t hit = coincidence<Gen>(f, s);
+    const int32_t hit = coincidence<Gen>(pi, pj, p, f, s);
     if (hit != kUnchanged) {
       c.UP = f.up;
       c.KCASE = hit;
@@ -442,20 +461,24 @@ struct Insertion {
   int32_t idup = 0;
 };
 
-// The coincidence of P with a point of an existing edge, in slot order, before anything
-// changes: IERR 2 with the point's number, or IERR 0.
+// The coincidence of P with a point of an existing edge, before anything changes: IERR 2 with
+// the point's number, or IERR 0. A point equal to P is that point; otherwise the first box
+// in slot order that holds P names it.
 template <class Gen, class Third>
 Insertion find_coincidence(Point p, std::span<const double> yst, std::span<const double> xst,
                            const EdgeList<Gen, Third>& e) {
+  Insertion in_box;
   for (int32_t k = 1; k <= e.nth; ++k) {
     const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
+    const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
+    const int32_t same = same_point(pi, pj, p);
+    if (same != kUnchanged) return {kCoincidentPoint, same == kAtPointI ? i : j};
+    if (in_box.ierr != 0) continue;
     const double s = e.sth[k - 1];
-    const int32_t hit = coincidence<Gen>(
-        edge_frame(support_point(yst, xst, i), support_point(yst, xst, j), p, s), s);
-    if (hit == kAtPointI) return {kCoincidentPoint, i};
-    if (hit == kAtPointJ) return {kCoincidentPoint, j};
+    const int32_t hit = coincidence_box<Gen>(edge_frame(pi, pj, p, s), s);
+    if (hit != kUnchanged) in_box = {kCoincidentPoint, hit == kAtPointI ? i : j};
   }
-  return {};
+  return in_box;
 }
 
 // Two point numbers: an edge by its points.

@@ -363,6 +363,14 @@ TEST_F(DocsScatter, InsertionCodesAreTheLibrarys) {
     ASSERT_EQ(h.edges().size(), before.size());
     for (std::size_t k = 0; k < before.size(); ++k) palvek_test::expect_edge(h.edges()[k], before[k], palvek_test::kBig1);
   }
+  // "or is equal to it": also where the box cannot tell, on edges 1e15 long whose second
+  // point it equals.
+  HostStructure equal({{2e15, 1e15}, {2e15, 2e15}, {3e15, 1e15}, {2e15, 1e15}}, 22);
+  ASSERT_EQ(equal.insert_in_order({1, 2, 3}), 0);
+  int32_t idup = -1;
+  t.says(t.provoked("or is equal to it", equal.insert(4, &idup)), "what is written", "`IDUP`; the list is unchanged");
+  EXPECT_EQ(idup, 1);
+  EXPECT_EQ(equal.nth(), 3);
   t.expect_complete();
   // NATNAEIN skips points within 0.001 in both coordinates and counts them.
   HostStructure b({{0, 0}, {0.0006, 0}, {0.0012, 0}, {5, 5}, {5, 0}}, 30);
@@ -406,6 +414,42 @@ TEST_F(DocsScatter, NaturalNeighbourCodesAreTheLibrarys) {
   t.provoked("fewer than", two.interpolate({1, 2, 3}, 2, 0, value));
   EXPECT_EQ(value, -777.25);
   t.expect_complete();
+}
+
+// "A query equal to a point of the structure (both coordinates, as given) gets that point's own
+// value, at any scale and whatever other point lies close to it": each corner of a triangle
+// (the first reached only as the second point of its edges) up to the upper end of the
+// decisions' range, and a point with a partner 1.2e-6 away whose box comes first.
+TEST_F(DocsScatter, QueriesEqualToASupportPointGetItsOwnValue) {
+  page().words_after(
+      "A query equal to a point of the structure (both coordinates, as given) gets that point's own value, at any "
+      "scale and whatever other point lies close to it");
+  const std::vector<std::string> w = page().words_after("exact for coordinates that are 0 or of magnitude between ");
+  ASSERT_GE(w.size(), 3u);
+  std::string upper = w[2];
+  if (!upper.empty() && upper.back() == ',') upper.pop_back();
+  const std::vector<double> u = {1.5, 2.5, 3.5};
+  for (const double scale : {1.0, 1e15, d::number(upper) / 4}) {
+    SCOPED_TRACE(scale);
+    HostStructure h({{2 * scale, 1 * scale}, {2 * scale, 2 * scale}, {3 * scale, 1 * scale}}, 10);
+    ASSERT_EQ(h.build(), 0);
+    for (int32_t k = 1; k <= 3; ++k) {
+      double value = -777.25;
+      EXPECT_EQ(h.interpolate(u, h.point(k).y, h.point(k).x, value), 0);
+      EXPECT_EQ(value, u[k - 1]);
+    }
+  }
+  // Points 1 and 3 1.2e-6 apart near 3.5e6, both kept by NATNPEIN: point 3 lies in a box of
+  // point 1 in the frame of an edge that comes before every edge of point 3.
+  const double c = 3.5e6;
+  HostStructure pair({{c, c}, {c + 1, c + 3}, {c, c + 1.2e-6}, {c + 10, c - 7}, {c + 8, c}, {c - 3, c - 3}}, 40);
+  ASSERT_EQ(pair.insert_in_order({1, 2, 3, 4, 5, 6}), 0);
+  const std::vector<double> v = {1, 2, 3, 4, 5, 6};
+  for (int32_t k = 1; k <= 6; ++k) {
+    double value = -777.25;
+    EXPECT_EQ(pair.interpolate(v, pair.point(k).y, pair.point(k).x, value), 0);
+    EXPECT_EQ(value, v[k - 1]);
+  }
 }
 
 TEST_F(DocsScatter, NaturalNeighbourQueriesThatAreNotFinite) {

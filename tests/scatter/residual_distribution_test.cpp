@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palvek.h"
@@ -113,12 +114,18 @@ void solve_similarity(const std::vector<YX>& source, const std::vector<YX>& targ
 struct Road {
   std::vector<YX> source, target;
   std::vector<double> vc, wc;  // corrections, target minus transformed source
-  Road() {
+  // `partners`: further identical points, each with a shift of its target off the field.
+  explicit Road(const std::vector<std::pair<YX, YX>>& partners = {}) {
     define_systems();
     source = identical_points();
     for (const YX& p : source) {
       const YX s = similarity(p), r = residual_field(p);
       target.push_back({s.y + r.y, s.x + r.x});
+    }
+    for (const auto& [p, shift] : partners) {
+      const YX s = similarity(p), r = residual_field(p);
+      source.push_back(p);
+      target.push_back({s.y + r.y + shift.y, s.x + r.x + shift.x});
     }
     solve_similarity(source, target);
     for (std::size_t k = 0; k < source.size(); ++k) {
@@ -131,6 +138,17 @@ struct Road {
 };
 
 const Systems kDirect{0, kInput, kWork, kWorkZone, 0, kOutput, 0};
+
+// RKLPUN at every identical point of the last set-up: status 0, on its target within 1e-6.
+void expect_on_targets(const Road& road) {
+  for (std::size_t k = 0; k < road.source.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Output o = rklpun(road.source[k].y, road.source[k].x);
+    EXPECT_EQ(o.ierr, 0);
+    EXPECT_NEAR(o.y, road.target[k].y, 1e-6);
+    EXPECT_NEAR(o.x, road.target[k].x, 1e-6);
+  }
+}
 
 // Points between the identical points (inside their hull) and outside it, working frame.
 const std::vector<YX> kBetween = {{3535000, 5651000}, {3541234.5, 5662345.5}, {3552500, 5645500},
@@ -160,13 +178,7 @@ TEST_F(ResidualDistribution, EveryMethodLandsTheIdenticalPointsOnTheirTargets) {
     // Methods 1 and 3 return the support correction itself; the multiquadric passes through
     // it within its accuracy (and its set-up, which restarts the least-squares kernel, leaves
     // the solved transformation usable).
-    for (std::size_t k = 0; k < road.source.size(); ++k) {
-      SCOPED_TRACE(k);
-      const Output o = rklpun(road.source[k].y, road.source[k].x);
-      EXPECT_EQ(o.ierr, 0);
-      EXPECT_NEAR(o.y, road.target[k].y, 1e-6);
-      EXPECT_NEAR(o.x, road.target[k].x, 1e-6);
-    }
+    expect_on_targets(road);
     // Between the points: inside the support area, and for the weighted means a correction
     // within the range of the support corrections.
     for (const YX& p : kBetween) {
@@ -196,6 +208,21 @@ TEST_F(ResidualDistribution, EveryMethodLandsTheIdenticalPointsOnTheirTargets) {
     EXPECT_EQ(again.nout, 0);
     EXPECT_EQ(again.nerr, 0);
   }
+}
+
+// Identical points with close partners whose corrections differ by centimetres: natural
+// neighbours land each on its own target, not on a partner's (the build keeps a partner more
+// than 0.001 away in one coordinate, here 2 mm along either one and 1.5 mm along both).
+TEST_F(ResidualDistribution, NaturalNeighboursLandClosePartnersOnTheirOwnTargets) {
+  const std::vector<YX> base = identical_points();
+  const Road road({{{base[6].y, base[6].x + 0.002}, {0.03, -0.02}},
+                   {{base[12].y + 0.002, base[12].x}, {-0.02, 0.03}},
+                   {{base[0].y + 0.0015, base[0].x + 0.0015}, {0.02, 0.02}}});
+  HostSetup h = road.setup();
+  h.rklini(kDirect, 1);
+  ASSERT_EQ(h.ierr, 0);
+  ASSERT_EQ(h.ndup, 0);
+  expect_on_targets(road);
 }
 
 TEST_F(ResidualDistribution, OutputZoneGivenOrContainingThePoint) {
