@@ -72,11 +72,13 @@ inline ApexDistances apex_distances(Point pi, Point pj, Point q, double s) {
 // The query's circle centre on a cut edge. The kernel holds TP within +-BIG, the mark of an
 // unbounded end; the query's cut is not stored, and where its centre lies beyond BIG (a query
 // on or next to a line through nearly collinear points, whose cell reaches that far) the
-// piece taken over runs to the centre itself.
+// piece taken over runs to the centre itself, as far as a double holds it (an orientation
+// that underflows, for coordinates below the predicates' range, leaves the mark).
 inline double cut_centre(Point pi, Point pj, Point q, double s, double tp) {
   if (std::fabs(tp) < Gen::BIG) return tp;
   const OrientEstimate o = accurate_orientation(pi, pj, q);
-  return centre_on_edge(pi.x - q.x, pi.y - q.y, pj.x - q.x, pj.y - q.y, s, o.value, o.bound).t;
+  const double t = centre_on_edge(pi.x - q.x, pi.y - q.y, pj.x - q.x, pj.y - q.y, s, o.value, o.bound).t;
+  return std::isfinite(t) ? t : tp;
 }
 
 // A piece of length `len` of the old edge between points i and j taken over by the query.

@@ -463,6 +463,52 @@ TEST(NaturalNeighbourExact, QueriesOnNearlyStraightHullSides) {
   report("nearly straight hull sides", t);
 }
 
+// Below the predicates' range the values promise nothing exact, but a query a subnormal step
+// inside a hull side still lies in the hull: its value is a number with IERR 0 (the circle
+// centres of its cuts overflow; the sums keep the unbounded mark there), and one such step
+// outside gives IERR 4.
+TEST(NaturalNeighbourExact, QueriesASubnormalStepFromAHullSide) {
+  Layout l;
+  l.name = "integer points, queries a subnormal step from the side (0, 0) - (0, 65)";
+  l.points = {{0, 0}, {16, 63}, {52, -39}, {0, 65}};
+  HostStructure h(l.points, 16);
+  ASSERT_EQ(h.build(), 0);
+  const std::vector<double> u = {0, 0, 0, 1};
+  for (double y : {0x1p-1074, 1e-310, 0x1p-1022, 1e-300}) {
+    double v = -777;
+    EXPECT_EQ(h.interpolate(u, y, 32.5, v), 0) << y;
+    EXPECT_NEAR(v, 0.5, 1e-9) << y;  // the linear value along the side, which Sibson's tends to
+    EXPECT_EQ(h.interpolate(u, -y, 32.5, v), 4) << -y;
+  }
+}
+
+// What the page admits: data that jump between the two points of a close pair, a query on the
+// line through them. The pair's shares are slivers as long as the layout (1e7 m), and their
+// far ends are parameters of that size: the value may miss by a few 1e-7 of the range, and
+// no more than 1e-6 (the exact value is 0.8 less some 6e-11). Linear and quadratic data on
+// the same query stay within 1e-9 (the judge's own check).
+TEST(NaturalNeighbourExact, DataJumpingAcrossACloseStraddledPairMissByLessThan1e6) {
+  Layout l;
+  l.name = "5 mm pair straddled by the query, in a layout of 1e7 m";
+  l.points = {{0, 0}, {7000000, -130000}, {0.005, 0}, {5500000, 4700000}};
+  l.inside = {{0.004, 0}};
+  l.origin = {0, 0};
+  l.extent = 1e7;
+  Tally t;
+  judge(l, t);
+  EXPECT_EQ(t.queries, 1);
+  HostStructure h(l.points, 16);
+  ASSERT_EQ(h.build(), 0);
+  std::vector<ex::Q2> sites;
+  for (const XY& p : l.points) sites.push_back(ex::rational(p.y, p.x));
+  const std::vector<double> u = {0, 0, 1, 0};
+  const double want = ex::sibson_value(ex::sibson_coordinates(sites, ex::rational(0.004, 0)), u).get_d();
+  double got = -777;
+  ASSERT_EQ(h.interpolate(u, 0.004, 0, got), 0);
+  EXPECT_NEAR(got, want, 1e-6);
+  EXPECT_NEAR(want, 0.8, 1e-10);
+}
+
 }  // namespace
 
 #endif
