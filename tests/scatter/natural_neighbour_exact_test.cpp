@@ -2,7 +2,8 @@
 // the data (the doubles taken as exact rationals) by clipping the query's cell and its overlap
 // with every neighbour's cell in GMP rationals, and decides exactly whether the query lies
 // strictly inside the convex hull. Every query strictly inside must give IERR 0 and the exact
-// value within 1e-9 of the data's range, for linear and for quadratic data, on layouts full of
+// value within 1e-9 of the data's range, for linear, quadratic and rough data (values at random,
+// as unlike their neighbours' as data can be), on layouts full of
 // ties: close partners inserted after their neighbours, random points on centimetre and
 // millimetre rasters with queries on the half raster, integer points on circles with their
 // centre and queries on the circles through three of them, and the lattices, rings and circles
@@ -57,8 +58,16 @@ double range(const std::vector<double>& u) {
 // value in units of the data's range.
 struct Tally {
   int layouts = 0, queries = 0;
-  double worst_linear = 0, worst_quadratic = 0;
+  double worst_linear = 0, worst_quadratic = 0, worst_rough = 0;
 };
+
+// Data with no smoothness at all: values in [-1, 1] from a fixed sequence, one per point.
+std::vector<double> rough(std::size_t n) {
+  Sequence r(n * 7919 + 17);
+  std::vector<double> v;
+  for (std::size_t k = 0; k < n; ++k) v.push_back(2 * r.next() - 1);
+  return v;
+}
 
 // CGAL's Delaunay triangulation with exact constructions: Sibson values in exact rationals.
 using EK = CGAL::Exact_predicates_exact_constructions_kernel;
@@ -95,7 +104,9 @@ enum class Judge { kBruteForce, kCgal, kBoth };
 
 // Builds the layout with NATNAEIN (the points in the given order) and judges every query that
 // lies strictly inside the hull.
-void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
+// `rough_tolerance`, in units of the range, is 1e-9 but where the page admits more for rough
+// data (a query straddling a close pair in a layout of 1e5 m and more).
+void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce, double rough_tolerance = 1e-9) {
   SCOPED_TRACE(l.name);
   const auto n = static_cast<int32_t>(l.points.size());
   HostStructure h(l.points, n * (n - 1) / 2 + 10);
@@ -109,7 +120,8 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
     u.push_back(linear(l, p));
     w.push_back(quadratic(l, p));
   }
-  const double ru = range(u), rw = range(w);
+  const std::vector<double> z = rough(l.points.size());
+  const double ru = range(u), rw = range(w), rz = range(z);
   const std::vector<ex::Q2> corners = ex::hull(sites);
   const CgalJudge cgal(by == Judge::kBruteForce ? std::vector<XY>{} : l.points);
   ++t.layouts;
@@ -120,9 +132,10 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
         sites.end()) {
       continue;  // a support point: its own value, checked elsewhere
     }
-    double want_u, want_w;
+    double want_u, want_w, want_z;
     if (by == Judge::kCgal) {
       std::tie(want_u, want_w) = cgal.values(u, w, q);
+      want_z = cgal.values(z, z, q).first;
     } else {
       const ex::Coordinates c = ex::sibson_coordinates(sites, e);
       mpq_class sum = 0;
@@ -130,6 +143,7 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
       ASSERT_EQ(sum, c.total) << "the judge's areas do not fill the cell";
       want_u = ex::sibson_value(c, u).get_d();
       want_w = ex::sibson_value(c, w).get_d();
+      want_z = ex::sibson_value(c, z).get_d();
       if (by == Judge::kBoth) {
         // Both judges are exact: the same rationals, rounded alike (get_d truncates).
         const auto [cu, cw] = cgal.values(u, w, q);
@@ -143,6 +157,10 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
     EXPECT_NEAR(got_w, want_w, 1e-9 * rw) << "quadratic data at " << q.y << " " << q.x;
     t.worst_linear = std::max(t.worst_linear, std::fabs(got_u - want_u) / ru);
     t.worst_quadratic = std::max(t.worst_quadratic, std::fabs(got_w - want_w) / rw);
+    double got_z = -777;
+    ASSERT_EQ(h.interpolate(z, q.y, q.x, got_z), 0);
+    EXPECT_NEAR(got_z, want_z, rough_tolerance * rz) << "rough data at " << q.y << " " << q.x;
+    t.worst_rough = std::max(t.worst_rough, std::fabs(got_z - want_z) / rz);
     ++t.queries;
   }
 }
@@ -150,8 +168,8 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce) {
 void report(const char* family, const Tally& t) {
   std::printf(
       "[ exact    ] %s: %d layouts, %d queries inside; largest difference / range: linear %.2g, "
-      "quadratic %.2g\n",
-      family, t.layouts, t.queries, t.worst_linear, t.worst_quadratic);
+      "quadratic %.2g, rough %.2g\n",
+      family, t.layouts, t.queries, t.worst_linear, t.worst_quadratic, t.worst_rough);
 }
 
 // The layout with its points in another insertion order: reversed, or shuffled by the seed.
@@ -219,16 +237,21 @@ Layout close_partners(double o, double s, double delta, int after, uint64_t seed
     const double rho = delta * (0.2 + 3 * r.next()), b = 6.283185307179586 * r.next();
     l.inside.push_back({base.y + rho * std::cos(b), base.x + rho * std::sin(b)});
   }
+  // On the pair's line (a rounding off it or on it): the shares of the two points are slivers
+  // as long as the layout.
+  for (double f : {0.2, 0.5, 0.8}) {
+    l.inside.push_back({base.y + f * (partner.y - base.y), base.x + f * (partner.x - base.x)});
+  }
   return l;
 }
 
-void judge_close_partners(std::initializer_list<double> sides, int after, int repeats) {
+void judge_close_partners(std::initializer_list<double> sides, int after, int repeats, double rough_tolerance = 1e-9) {
   Tally t;
   uint64_t seed = 11;
   for (double o : {0.0, 567890.12, 3.5e6}) {
     for (double s : sides) {
       for (double delta : {1.1e-3, 2e-3, 3.3e-3, 5e-3}) {
-        for (int rep = 0; rep < repeats; ++rep) judge(close_partners(o, s, delta, after, ++seed), t);
+        for (int rep = 0; rep < repeats; ++rep) judge(close_partners(o, s, delta, after, ++seed), t, Judge::kBruteForce, rough_tolerance);
       }
     }
   }
@@ -247,10 +270,12 @@ TEST(NaturalNeighbourExact, ClosePartnersFollowedByMorePoints) {
 // like a sliver, as long as the layout and as wide as the pair. A far neighbour's share is a
 // sliver too, and its area must not be formed from terms as large as its distance times the
 // layout (1e10 and more for an area of 1e2): the sums take each share from an apex on its own
-// boundary.
+// boundary. Rough data lose more where the query straddles the pair: the pair's own shares
+// are slivers as long as the layout, whose far ends are parameters of that size; the page
+// admits a few 1e-7 of the range there.
 TEST(NaturalNeighbourExact, ClosePartnersInLayoutsOf1e5To1e7Metres) {
-  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 0, 4);
-  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 7, 8);
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 0, 4, 1e-6);
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 7, 8, 1e-6);
 }
 
 // ---- rasters -----------------------------------------------------------------------------
@@ -486,7 +511,7 @@ TEST(NaturalNeighbourExact, QueriesASubnormalStepFromAHullSide) {
 // line through them. The pair's shares are slivers as long as the layout (1e7 m), and their
 // far ends are parameters of that size: the value may miss by a few 1e-7 of the range, and
 // no more than 1e-6 (the exact value is 0.8 less some 6e-11). Linear and quadratic data on
-// the same query stay within 1e-9 (the judge's own check).
+// the same query stay within 1e-9 (the judge's own check, which holds its rough data to 1e-6).
 TEST(NaturalNeighbourExact, DataJumpingAcrossACloseStraddledPairMissByLessThan1e6) {
   Layout l;
   l.name = "5 mm pair straddled by the query, in a layout of 1e7 m";
@@ -495,7 +520,7 @@ TEST(NaturalNeighbourExact, DataJumpingAcrossACloseStraddledPairMissByLessThan1e
   l.origin = {0, 0};
   l.extent = 1e7;
   Tally t;
-  judge(l, t);
+  judge(l, t, Judge::kBruteForce, 1e-6);
   EXPECT_EQ(t.queries, 1);
   HostStructure h(l.points, 16);
   ASSERT_EQ(h.build(), 0);
