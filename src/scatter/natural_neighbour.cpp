@@ -81,6 +81,18 @@ inline double cut_centre(Point pi, Point pj, Point q, double s, double tp) {
   return std::isfinite(t) ? t : tp;
 }
 
+// The length t(a) - t(b) of the piece of the edge P_I P_J between the centres of its circles
+// through a and through b, where t(X) = s ((P_I - X).(P_J - X)) / (-2 o(X)) and
+// o(X) = (P_I - X) x (P_J - X). Brought to one fraction,
+//   t(a) - t(b) = s (dot(a) o(b) - dot(b) o(a)) / (-2 o(a) o(b)),
+// whose numerator is exactly the in-circle determinant of P_I, P_J, a and b (it vanishes when
+// the four points lie on one circle, and both are of degree 4). With that determinant and
+// the two orientations each to 2^-40 relatively, the gap comes out to about 2^-38 of itself,
+// where the two parameters, far out along the edge, would each carry an error of their own size.
+inline double centre_gap(Point pi, Point pj, Point a, Point b, double s) {
+  return s / (-2 * orient2d_value(pi, pj, a)) * (incircle_value(pi, pj, a, b) / orient2d_value(pi, pj, b));
+}
+
 // A piece of length `len` of the old edge between points i and j taken over by the query.
 template <std::size_t K>
 void add_piece(Sums<K>& m, const std::array<double, K>& ui, const std::array<double, K>& uj, double len,
@@ -168,66 +180,116 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
     r = support_point(yst, xst, t);
     return true;
   };
-  for (int32_t k = 1; k <= nth; ++k) {
+  // The third point of the upper or the lower end of edge k; false where there is none.
+  const auto third = [&](int32_t k, bool upper, Point& r) {
     current = k;
-    const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
-    const double s = e.sth[k - 1], ath = e.ath[k - 1], bth = e.bth[k - 1];
-    const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
-    NATNSCHN<Gen>(pi, pj, q, s, ath, bth, c, ends);
-    if (c.KCASE == kUnchanged) continue;  // the common case, first
-    switch (c.KCASE) {
-      // The piece of the edge taken over, between its stored end and the circle centre TP, and
-      // the ends of the query's bisector pieces with P_I and P_J bounded there.
-      case kCutUpper: {
-        const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_piece(m, ui, uj, ath - cut_centre(pi, pj, q, s, c.TP), apex_distances(pi, pj, q, s));
-        bound(nb, i, kUpperBounded);
-        bound(nb, j, kLowerBounded);
-        if (ath == Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
-        break;
-      }
-      case kCutLower: {
-        const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_piece(m, ui, uj, cut_centre(pi, pj, q, s, c.TP) - bth, apex_distances(pi, pj, q, s));
-        bound(nb, i, kLowerBounded);
-        bound(nb, j, kUpperBounded);
-        if (bth == -Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
-        break;
-      }
-      case kSwallowRight:
-      case kSwallowLeft: {
-        const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_piece(m, ui, uj, ath - bth, apex_distances(pi, pj, q, s));
-        const bool open = c.KCASE == kSwallowRight ? ath == Gen::BIG : bth == -Gen::BIG;
-        if (open) angle_step(m, nb, i, j, ui, uj, c, s);
-        break;
-      }
-      case kOnSegment: {
-        const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-        add_piece(m, ui, uj, ath - bth, apex_distances(pi, pj, q, s));
-        for (std::size_t n = 0; n < K; ++n) m.on_side[n] = (ui[n] * c.DPJ + uj[n] * c.DPI) / s;
-        m.is_on_side = true;
-        break;
-      }
-      case kAtPointI:
-      case kAtPointJ:
-        r.u = values_at<K>(u, at_point(yst, xst, nth, e, c.KCASE == kAtPointI ? i : j, q));
-        r.written = true;
-        return r;
-      case kBeyondI:
-        take_nearest(m, i, c.DPI);
-        break;
-      case kBeyondJ:
-        take_nearest(m, j, c.DPJ);
-        break;
-      default:
-        break;
+    return ends(upper, r);
+  };
+  // A piece taken over whose ends lie far out along their edge, seen from apices far from it
+  // (the shares of a close pair that the query straddles are slivers as long as the layout):
+  // its ends' rounding (end_error, each) times the apex distances can outweigh the shares. The
+  // second pass forms such a piece from its ends' circles (centre_gap) wherever that product
+  // exceeds `refine_above`; the first pass takes every piece as the ends give it.
+  double refine_above = std::numeric_limits<double>::infinity();
+  double largest_error = 0;
+  const auto piece = [&](double len, double t1, double t2, double s, ApexDistances g, auto&& from_circles) {
+    const double error = (end_error<Gen>(t1, s) + end_error<Gen>(t2, s)) * (std::fabs(g.gi) + std::fabs(g.gj));
+    largest_error = std::max(largest_error, error);
+    if (error > refine_above) {
+      const double l = from_circles();
+      if (std::isfinite(l)) return l;
     }
+    return len;
+  };
+  // One pass over the edges; true where the query lies at a support point (r written).
+  const auto pass = [&]() {
+    for (int32_t k = 1; k <= nth; ++k) {
+      current = k;
+      const int32_t i = e.kti[k - 1], j = e.ktj[k - 1];
+      const double s = e.sth[k - 1], ath = e.ath[k - 1], bth = e.bth[k - 1];
+      const Point pi = support_point(yst, xst, i), pj = support_point(yst, xst, j);
+      NATNSCHN<Gen>(pi, pj, q, s, ath, bth, c, ends);
+      if (c.KCASE == kUnchanged) continue;  // the common case, first
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      switch (c.KCASE) {
+        // The piece of the edge taken over, between its stored end and the circle centre TP,
+        // and the ends of the query's bisector pieces with P_I and P_J bounded there.
+        case kCutUpper: {
+          const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
+          const ApexDistances g = apex_distances(pi, pj, q, s);
+          const double tp = cut_centre(pi, pj, q, s, c.TP);
+          add_piece(m, ui, uj, piece(ath - tp, ath, tp, s, g, [&] {
+                      Point a;
+                      return third(k, true, a) ? centre_gap(pi, pj, a, q, s) : nan;
+                    }), g);
+          bound(nb, i, kUpperBounded);
+          bound(nb, j, kLowerBounded);
+          if (ath == Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
+          break;
+        }
+        case kCutLower: {
+          const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
+          const ApexDistances g = apex_distances(pi, pj, q, s);
+          const double tp = cut_centre(pi, pj, q, s, c.TP);
+          add_piece(m, ui, uj, piece(tp - bth, tp, bth, s, g, [&] {
+                      Point b;
+                      return third(k, false, b) ? centre_gap(pi, pj, q, b, s) : nan;
+                    }), g);
+          bound(nb, i, kLowerBounded);
+          bound(nb, j, kUpperBounded);
+          if (bth == -Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
+          break;
+        }
+        case kSwallowRight:
+        case kSwallowLeft:
+        case kOnSegment: {
+          const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
+          const ApexDistances g = apex_distances(pi, pj, q, s);
+          add_piece(m, ui, uj, piece(ath - bth, ath, bth, s, g, [&] {
+                      Point a, b;
+                      return third(k, true, a) && third(k, false, b) ? centre_gap(pi, pj, a, b, s) : nan;
+                    }), g);
+          if (c.KCASE == kOnSegment) {
+            for (std::size_t n = 0; n < K; ++n) m.on_side[n] = (ui[n] * c.DPJ + uj[n] * c.DPI) / s;
+            m.is_on_side = true;
+          } else if (c.KCASE == kSwallowRight ? ath == Gen::BIG : bth == -Gen::BIG) {
+            angle_step(m, nb, i, j, ui, uj, c, s);
+          }
+          break;
+        }
+        case kAtPointI:
+        case kAtPointJ:
+          r.u = values_at<K>(u, at_point(yst, xst, nth, e, c.KCASE == kAtPointI ? i : j, q));
+          r.written = true;
+          return true;
+        case kBeyondI:
+          take_nearest(m, i, c.DPI);
+          break;
+        case kBeyondJ:
+          take_nearest(m, j, c.DPJ);
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  };
+  const auto inside = [&] {
+    for (int32_t n = 0; n < nb.count; ++n) {
+      if ((nb.kss[n] & (kUpperBounded | kLowerBounded)) != (kUpperBounded | kLowerBounded)) return false;
+    }
+    return true;
+  };
+  if (pass()) return r;
+  if (nb.count > 0 && inside() && largest_error > 0x1p-30 * m.wa) {
+    // Once more, the pieces whose rounding matters against this cell (2^-30 of twice its area)
+    // formed from their circles; the decisions, and so the neighbours and flags, are the same.
+    refine_above = 0x1p-30 * m.wa;
+    m = Sums<K>{};
+    nb.count = 0;
+    pass();
   }
-  r.ierr = 0;
-  for (int32_t n = 0; n < nb.count; ++n) {
-    if ((nb.kss[n] & (kUpperBounded | kLowerBounded)) != (kUpperBounded | kLowerBounded)) r.ierr = kOutsideHull;
-  }
+  r.ierr = inside() ? 0 : kOutsideHull;
   if (m.is_on_side && (r.ierr == kOutsideHull || nb.count == 0)) {
     // On a hull side, or on the segment of a set of points on one line: linear along it.
     r.ierr = 0;

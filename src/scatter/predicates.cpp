@@ -171,7 +171,7 @@ double orient_exact(Point a, Point b, Point c) {
 }
 
 template <int N>
-int incircle_exact(Point a, Point b, Point c, Point d) {
+double incircle_exact_value(Point a, Point b, Point c, Point d) {
   const auto adx = difference<N>(a.x, d.x), ady = difference<N>(a.y, d.y);
   const auto bdx = difference<N>(b.x, d.x), bdy = difference<N>(b.y, d.y);
   const auto cdx = difference<N>(c.x, d.x), cdy = difference<N>(c.y, d.y);
@@ -180,7 +180,8 @@ int incircle_exact(Point a, Point b, Point c, Point d) {
   const auto clift = cdx * cdx + cdy * cdy;
   const auto det = alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
                    clift * (adx * bdy - bdx * ady);
-  return det.sign();
+  // The rounded sum carries the sign of the exact one.
+  return det.sign() == 0 ? 0 : det.value();
 }
 
 // Whether the differences of the coordinates are all exact in floating point.
@@ -231,7 +232,14 @@ int orient2d(Point a, Point b, Point c) {
   return sign(orient_exact_value(a, b, c));
 }
 
-int incircle(Point a, Point b, Point c, Point d) {
+namespace {
+
+// The floating-point in-circle determinant and the bound on its rounding.
+struct Circle {
+  double det, bound;
+};
+
+Circle circle(Point a, Point b, Point c, Point d) {
   const double adx = a.x - d.x, ady = a.y - d.y;
   const double bdx = b.x - d.x, bdy = b.y - d.y;
   const double cdx = c.x - d.x, cdy = c.y - d.y;
@@ -245,13 +253,30 @@ int incircle(Point a, Point b, Point c, Point d) {
   const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
                            (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
                            (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-  const double bound = kCircleBound * permanent;
-  if (det > bound || -det > bound) return sign(det);
+  return {det, kCircleBound * permanent};
+}
+
+double incircle_exact_value(Point a, Point b, Point c, Point d) {
   if (exact_differences({two_diff(a.x, d.x), two_diff(a.y, d.y), two_diff(b.x, d.x), two_diff(b.y, d.y),
                          two_diff(c.x, d.x), two_diff(c.y, d.y)})) {
-    return incircle_exact<1>(a, b, c, d);
+    return incircle_exact_value<1>(a, b, c, d);
   }
-  return incircle_exact<2>(a, b, c, d);
+  return incircle_exact_value<2>(a, b, c, d);
+}
+
+}  // namespace
+
+int incircle(Point a, Point b, Point c, Point d) {
+  const Circle o = circle(a, b, c, d);
+  if (o.det > o.bound || -o.det > o.bound) return sign(o.det);
+  return sign(incircle_exact_value(a, b, c, d));
+}
+
+double incircle_value(Point a, Point b, Point c, Point d) {
+  const Circle o = circle(a, b, c, d);
+  const double bound = 0x1p40 * o.bound;
+  if (o.det >= bound || -o.det >= bound) return o.det;
+  return incircle_exact_value(a, b, c, d);
 }
 
 }  // namespace palvek::scatter

@@ -51,6 +51,10 @@ int orient2d(Point a, Point b, Point c);
 // where its rounding bound allows, else the exact determinant rounded).
 double orient2d_value(Point a, Point b, Point c);
 
+// The in-circle determinant whose sign incircle gives, with relative error below 2^-40 (the
+// floating-point value where its rounding bound allows, else the exact determinant rounded).
+double incircle_value(Point a, Point b, Point c, Point d);
+
 // For a, b, c counter-clockwise: +1 when d lies inside the circle through a, b and c, -1
 // outside, 0 on it. For a clockwise triple the sign is reversed; for collinear a, b, c the
 // sign tells on which side of their line d lies.

@@ -104,15 +104,23 @@ enum class Judge { kBruteForce, kCgal, kBoth };
 
 // Builds the layout with NATNAEIN (the points in the given order) and judges every query that
 // lies strictly inside the hull.
-// `rough_tolerance`, in units of the range, is 1e-9 but where the page admits more for rough
-// data (a query straddling a close pair in a layout of 1e5 m and more).
-void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce, double rough_tolerance = 1e-9) {
+// How the structure is built: NATNAEIN over all points, or NATNPEIN point by point (no
+// near-duplicate filter: partners micrometres apart stay).
+enum class Build { kAll, kOneByOne };
+
+void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce, Build how = Build::kAll) {
   SCOPED_TRACE(l.name);
   const auto n = static_cast<int32_t>(l.points.size());
   HostStructure h(l.points, n * (n - 1) / 2 + 10);
-  int32_t ndup = -1;
-  ASSERT_EQ(h.build(&ndup), 0);
-  ASSERT_EQ(ndup, 0) << "the layout has near-duplicates";
+  if (how == Build::kAll) {
+    int32_t ndup = -1;
+    ASSERT_EQ(h.build(&ndup), 0);
+    ASSERT_EQ(ndup, 0) << "the layout has near-duplicates";
+  } else {
+    std::vector<int32_t> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    ASSERT_EQ(h.insert_in_order(order), 0);
+  }
   std::vector<ex::Q2> sites;
   std::vector<double> u, w;
   for (const XY& p : l.points) {
@@ -159,7 +167,7 @@ void judge(const Layout& l, Tally& t, Judge by = Judge::kBruteForce, double roug
     t.worst_quadratic = std::max(t.worst_quadratic, std::fabs(got_w - want_w) / rw);
     double got_z = -777;
     ASSERT_EQ(h.interpolate(z, q.y, q.x, got_z), 0);
-    EXPECT_NEAR(got_z, want_z, rough_tolerance * rz) << "rough data at " << q.y << " " << q.x;
+    EXPECT_NEAR(got_z, want_z, 1e-9 * rz) << "rough data at " << q.y << " " << q.x;
     t.worst_rough = std::max(t.worst_rough, std::fabs(got_z - want_z) / rz);
     ++t.queries;
   }
@@ -245,13 +253,13 @@ Layout close_partners(double o, double s, double delta, int after, uint64_t seed
   return l;
 }
 
-void judge_close_partners(std::initializer_list<double> sides, int after, int repeats, double rough_tolerance = 1e-9) {
+void judge_close_partners(std::initializer_list<double> sides, int after, int repeats) {
   Tally t;
   uint64_t seed = 11;
   for (double o : {0.0, 567890.12, 3.5e6}) {
     for (double s : sides) {
       for (double delta : {1.1e-3, 2e-3, 3.3e-3, 5e-3}) {
-        for (int rep = 0; rep < repeats; ++rep) judge(close_partners(o, s, delta, after, ++seed), t, Judge::kBruteForce, rough_tolerance);
+        for (int rep = 0; rep < repeats; ++rep) judge(close_partners(o, s, delta, after, ++seed), t);
       }
     }
   }
@@ -274,8 +282,8 @@ TEST(NaturalNeighbourExact, ClosePartnersFollowedByMorePoints) {
 // are slivers as long as the layout, whose far ends are parameters of that size; the page
 // admits a few 1e-7 of the range there.
 TEST(NaturalNeighbourExact, ClosePartnersInLayoutsOf1e5To1e7Metres) {
-  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 0, 4, 1e-6);
-  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 7, 8, 1e-6);
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 0, 4);
+  judge_close_partners({1.0e5, 1.0e6, 1.0e7}, 7, 8);
 }
 
 // ---- rasters -----------------------------------------------------------------------------
@@ -507,31 +515,41 @@ TEST(NaturalNeighbourExact, QueriesASubnormalStepFromAHullSide) {
   }
 }
 
-// What the page admits: data that jump between the two points of a close pair, a query on the
-// line through them. The pair's shares are slivers as long as the layout (1e7 m), and their
-// far ends are parameters of that size: the value may miss by a few 1e-7 of the range, and
-// no more than 1e-6 (the exact value is 0.8 less some 6e-11). Linear and quadratic data on
-// the same query stay within 1e-9 (the judge's own check, which holds its rough data to 1e-6).
-TEST(NaturalNeighbourExact, DataJumpingAcrossACloseStraddledPairMissByLessThan1e6) {
-  Layout l;
-  l.name = "5 mm pair straddled by the query, in a layout of 1e7 m";
-  l.points = {{0, 0}, {7000000, -130000}, {0.005, 0}, {5500000, 4700000}};
-  l.inside = {{0.004, 0}};
-  l.origin = {0, 0};
-  l.extent = 1e7;
-  Tally t;
-  judge(l, t, Judge::kBruteForce, 1e-6);
-  EXPECT_EQ(t.queries, 1);
-  HostStructure h(l.points, 16);
+// Data that jump between the two points of a close pair, the query on the line through them:
+// the pair's shares are slivers as long as the layout (1e7 m), ending in Thiessen vertices
+// 1.9e8 out along their edges, where each stored parameter carries an error of some 1e-8 and
+// the apex distances are 7e6. The exact coordinate of the third point is 0.8 less some 6e-11.
+TEST(NaturalNeighbourExact, DataJumpingAcrossAStraddledClosePair) {
+  const std::vector<XY> points = {{0, 0}, {7000000, -130000}, {0.005, 0}, {5500000, 4700000}};
+  HostStructure h(points, 16);
   ASSERT_EQ(h.build(), 0);
   std::vector<ex::Q2> sites;
-  for (const XY& p : l.points) sites.push_back(ex::rational(p.y, p.x));
-  const std::vector<double> u = {0, 0, 1, 0};
-  const double want = ex::sibson_value(ex::sibson_coordinates(sites, ex::rational(0.004, 0)), u).get_d();
-  double got = -777;
-  ASSERT_EQ(h.interpolate(u, 0.004, 0, got), 0);
-  EXPECT_NEAR(got, want, 1e-6);
-  EXPECT_NEAR(want, 0.8, 1e-10);
+  for (const XY& p : points) sites.push_back(ex::rational(p.y, p.x));
+  const ex::Coordinates c = ex::sibson_coordinates(sites, ex::rational(0.004, 0));
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    std::vector<double> u(points.size(), 0.0);
+    u[k] = 1;
+    double got = -777;
+    ASSERT_EQ(h.interpolate(u, 0.004, 0, got), 0);
+    EXPECT_NEAR(got, ex::sibson_value(c, u).get_d(), 1e-9) << "the coordinate of point " << k + 1;
+  }
+  EXPECT_NEAR(ex::sibson_value(c, {0, 0, 1, 0}).get_d(), 0.8, 1e-10);
+}
+
+// Partners 10 um to 1 mm apart, which only point-by-point insertion keeps, in layouts of 1e4 m
+// to 1e7 m with queries on and around the pair's line (all at least 2 um from the points, beyond
+// the coincidence boxes of 1e-6, inside which a query takes a point's value by intent).
+TEST(NaturalNeighbourExact, MicrometrePartnersInsertedOneByOne) {
+  Tally t;
+  uint64_t seed = 7001;
+  for (double o : {0.0, 3.5e6}) {
+    for (double s : {1.0e4, 1.0e6, 1.0e7}) {
+      for (double delta : {1e-5, 1e-4, 1e-3}) {
+        for (int rep = 0; rep < 3; ++rep) judge(close_partners(o, s, delta, 3, ++seed), t, Judge::kBruteForce, Build::kOneByOne);
+      }
+    }
+  }
+  report("micrometre partners, NATNPEIN", t);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(PALVEK_TEST_CGAL)
+#include <gmpxx.h>
+#endif
+
 namespace {
 
 namespace sc = palvek::scatter;
@@ -140,5 +144,45 @@ TEST(Predicates, IncircleIsTheSameForEveryOrderOfTheCircle) {
     EXPECT_EQ(sc::incircle(b, a, d, c), s);
   }
 }
+
+#if defined(PALVEK_TEST_CGAL)
+// The in-circle determinant's value, not only its sign: for a fourth point a few ulps off the
+// circle through three others (offsets up to 3.5E6, radii 1 to 1e4, inexact differences
+// included), within 2^-40 of the determinant in GMP rationals, and 0 where that is 0. The
+// natural-neighbour sums take the gap between two circle centres on one edge from it.
+TEST(Predicates, IncircleValueIsTheDeterminantNearlyExactly) {
+  const auto exact = [](Point a, Point b, Point c, Point d) {
+    const mpq_class adx = mpq_class(a.x) - d.x, ady = mpq_class(a.y) - d.y;
+    const mpq_class bdx = mpq_class(b.x) - d.x, bdy = mpq_class(b.y) - d.y;
+    const mpq_class cdx = mpq_class(c.x) - d.x, cdy = mpq_class(c.y) - d.y;
+    return mpq_class((adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+                     (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady));
+  };
+  int zeros = 0;
+  for (double o : {0.0, 567890.12, 3.5e6}) {
+    for (double r : {1.0, 100.0, 10000.0}) {
+      // (3, 4, 5) triangles scaled by r/5 about (o, o): all four corners lie on one circle.
+      const double k = r / 5;
+      const Point a{o + 3 * k, o + 4 * k}, b{o - 3 * k, o + 4 * k}, c{o - 3 * k, o - 4 * k};
+      for (int i = -6; i <= 6; i += 2) {
+        for (int j = -6; j <= 6; j += 3) {
+          const Point d{ulps(o + 3 * k, i), ulps(o - 4 * k, j)};
+          const mpq_class want = exact(a, b, c, d);
+          const double got = sc::incircle_value(a, b, c, d);
+          if (sgn(want) == 0) {
+            EXPECT_EQ(got, 0) << o << " " << r << " " << i << " " << j;
+            ++zeros;
+            continue;
+          }
+          const double rel = mpq_class((mpq_class(got) - want) / want).get_d();
+          EXPECT_LE(std::fabs(rel), 0x1p-40) << o << " " << r << " " << i << " " << j;
+          EXPECT_EQ(sign(got), sc::incircle(a, b, c, d));
+        }
+      }
+    }
+  }
+  EXPECT_GT(zeros, 0) << "no fourth point on the circle";
+}
+#endif
 
 }  // namespace
