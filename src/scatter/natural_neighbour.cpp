@@ -214,30 +214,20 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
       switch (c.KCASE) {
         // The piece of the edge taken over, between its stored end and the circle centre TP,
         // and the ends of the query's bisector pieces with P_I and P_J bounded there.
-        case kCutUpper: {
-          const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
-          const ApexDistances g = apex_distances(pi, pj, q, s);
-          const double tp = cut_centre(pi, pj, q, s, c.TP);
-          add_piece(m, ui, uj, piece(ath - tp, ath, tp, s, g, [&] {
-                      Point a;
-                      return third(k, true, a) ? centre_gap(pi, pj, a, q, s) : nan;
-                    }), g);
-          bound(nb, i, kUpperBounded);
-          bound(nb, j, kLowerBounded);
-          if (ath == Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
-          break;
-        }
+        case kCutUpper:
         case kCutLower: {
+          const bool upper = c.KCASE == kCutUpper;
           const auto ui = values_at<K>(u, i), uj = values_at<K>(u, j);
           const ApexDistances g = apex_distances(pi, pj, q, s);
-          const double tp = cut_centre(pi, pj, q, s, c.TP);
-          add_piece(m, ui, uj, piece(tp - bth, tp, bth, s, g, [&] {
-                      Point b;
-                      return third(k, false, b) ? centre_gap(pi, pj, q, b, s) : nan;
+          const double tp = cut_centre(pi, pj, q, s, c.TP), end = upper ? ath : bth;
+          add_piece(m, ui, uj, piece(upper ? end - tp : tp - end, end, tp, s, g, [&] {
+                      Point x;
+                      if (!third(k, upper, x)) return nan;
+                      return upper ? centre_gap(pi, pj, x, q, s) : centre_gap(pi, pj, q, x, s);
                     }), g);
-          bound(nb, i, kLowerBounded);
-          bound(nb, j, kUpperBounded);
-          if (bth == -Gen::BIG) angle_step(m, nb, i, j, ui, uj, c, s);
+          bound(nb, i, upper ? kUpperBounded : kLowerBounded);
+          bound(nb, j, upper ? kLowerBounded : kUpperBounded);
+          if (end == (upper ? Gen::BIG : -Gen::BIG)) angle_step(m, nb, i, j, ui, uj, c, s);
           break;
         }
         case kSwallowRight:
