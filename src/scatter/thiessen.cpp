@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -109,6 +110,61 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
     if (joined) search.offer(o, support_point(yst, xst, o));
   }
   return search.best;
+}
+
+bool ThiessenVertices::on(Vertex& v, int32_t k) {
+  bool member = false;
+  for (int a = 0; a < v.n; ++a) member |= v.point[a] == k;  // without a branch per point
+  if (member) return true;
+  const Point q = at(k);
+  if (!in_exact_range(q) || incircle(at(v.point[0]), at(v.point[1]), at(v.point[2]), q) != 0) return false;
+  if (v.n < kMostPoints) v.point[v.n++] = k;
+  return true;
+}
+
+bool ThiessenVertices::has_point_on_side(const Vertex& v, int32_t i, int32_t j, int side) const {
+  const Point pi = at(i), pj = at(j);
+  for (int a = 0; a < v.n; ++a) {
+    const int32_t m = v.point[a];
+    if (m == i || m == j) continue;
+    // The side, from the floating orientation where its error bound allows.
+    const OrientEstimate o = orient2d_estimate(pi, pj, at(m));
+    if ((o.value > o.bound ? 1 : o.value < -o.bound ? -1 : orient2d(pi, pj, at(m))) == side) return true;
+  }
+  return false;
+}
+
+int ThiessenVertices::inside(Vertex& v) {
+  if (v.inside == kUnknown) v.inside = incircle(at(v.point[0]), at(v.point[1]), at(v.point[2]), p_);
+  return v.inside;
+}
+
+int ThiessenVertices::position(std::span<const int32_t> kti, std::span<const int32_t> ktj,
+                               std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
+                               bool upper) {
+  const int side = upper ? -1 : 1;  // the upper end's third point lies to the right of i -> j
+  const bool usable = usable_ && in_exact_range(at(i)) && in_exact_range(at(j));
+  if (usable) {
+    for (int c = 0; c < count_; ++c) {
+      Vertex& v = vertex_[c];
+      if (on(v, i) && on(v, j) && has_point_on_side(v, i, j, side)) return inside(v);
+    }
+  }
+  const int32_t r = find_third_point(kti, ktj, swallowed, swallowed_complete, i, j, upper, exclude_, yst_, xst_);
+  if (r <= 0) return kNoCircle;
+  if (!usable || !in_exact_range(at(r))) return end_circle_position(at(i), at(j), at(r), p_, upper);
+  // A vertex through i and j whose points all lie on the other side may still be this end's.
+  for (int c = 0; c < count_; ++c) {
+    Vertex& v = vertex_[c];
+    if (on(v, i) && on(v, j) && on(v, r)) return inside(v);
+  }
+  Vertex& v = vertex_[count_ < kMostVertices ? count_++ : std::exchange(oldest_, (oldest_ + 1) % kMostVertices)];
+  v.point[0] = upper ? j : i;
+  v.point[1] = upper ? i : j;
+  v.point[2] = r;
+  v.n = 3;
+  v.inside = kUnknown;
+  return inside(v);
 }
 
 Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
