@@ -539,16 +539,18 @@ class ThiessenVertices {
 
  private:
   static constexpr int kMostVertices = 4;
-  static constexpr int kMostPoints = 256;
+  static constexpr int kMostPoints = 256;  // indices in 8 bits
   static constexpr int kUnknown = 3;  // P's position not yet tested
   struct Vertex {
-    int32_t point[kMostPoints];  // on the circle; the first three counter-clockwise
+    int32_t point[kMostPoints];  // on the circle
+    uint8_t next[kMostPoints];   // the next of them counter-clockwise round the circle
     int n;
     int inside;  // P against the circle: +1, 0, -1, or kUnknown
   };
   Point at(int32_t k) const { return support_point(yst_, xst_, k); }
-  bool on(Vertex& v, int32_t k);
-  bool has_point_on_side(const Vertex& v, int32_t i, int32_t j, int side) const;
+  // The index of point k in vertex v, k joining it where the exact in-circle test puts it on the
+  // circle; -1 where it is not on the circle (or the vertex holds no more points).
+  int place(Vertex& v, int32_t k);
   int inside(Vertex& v);
 
   std::span<const double> yst_, xst_;
