@@ -182,7 +182,8 @@ Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const doub
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e) {
   // The host's generation-1 structure keeps no third points: where an exact decision needs the
-  // point at an edge's end, the kernel looks it up among the edges.
+  // circle at an edge's end, it is a Thiessen vertex met earlier in the insertion or its third
+  // point is looked up among the edges (ThiessenVertices).
   return build_structure<Generation1>(n, yst, xst, kst, e);
 }
 

@@ -110,7 +110,7 @@ double clamp_and_zero(double t) {
 // swallow it (a cut of length 0 at that end); a point on the line is on the line.
 //
 // Filter. The in-circle test needs the end's third point, which generation 1 looks up among
-// the edges. So TP is compared with the stored end first, and the comparison decides
+// the edges (or finds among the Thiessen vertices met, ThiessenVertices). So TP is compared with the stored end first, and the comparison decides
 // wherever |TP - t| exceeds twice the sum of the two error bounds below (the factor covers
 // the few roundings of the comparison itself and the second-order terms of the bounds).
 //
@@ -509,23 +509,29 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
 // The Thiessen vertices met by the exact decisions of one insertion or one evaluation in a
 // structure that keeps no third points, with the position of that call's point P (the point
 // inserted, or the query) against each. Without them every end that the parameters cannot
-// decide costs a look-up over the whole edge list; where many points share one circle (points
-// on a circle before its centre, where every end of every edge is the circle's centre and P
-// lies on it), that is every end of every edge, and a build of 180 such points took half a
-// minute. The answers are those of the look-up, exactly:
+// decide costs a look-up over the whole edge list. Where many points share one circle, most
+// ends are such ends: before the centre of N points on one circle is inserted, every end of
+// every edge is that centre and each new point lies on its circle, so the look-ups alone would
+// make the build grow as N^4. The answers are those of the look-up, exactly:
 // - A vertex enters as the circle of an end that a look-up found: the circle through the
-//   edge's two points and its third point. It is a Thiessen vertex of the structure P is
-//   judged against, so no point of that structure lies inside it.
+//   edge's two points and its third point. It is a Thiessen vertex of the structure that P is
+//   judged against (for an insertion, the structure before it), so no point of that structure
+//   lies inside it.
 // - A point joins a vertex where the exact in-circle test puts it on the circle.
 // - The end of edge i-j on one side is a vertex when i and j are on its circle and one of its
 //   points lies on that side of i -> j: among the circles through i and j, that end's is the
 //   one that reaches least far to that side over the points lying there (find_third_point),
-//   and an empty circle through i, j and a point of that side reaches exactly that far.
+//   and an empty circle through i, j and a point of that side reaches exactly that far. The
+//   points of a vertex are kept in counter-clockwise order round the circle; those on the arc
+//   from i counter-clockwise to j lie to the right of i -> j, so one lies there unless j
+//   follows i (exact orientation tests place a point in that order).
 // - P against a vertex's circle is one exact in-circle test, kept for the call.
 // A circle is the same whichever three of its points name it, so each answer is the in-circle
 // test with the end's third point that the look-up gives. That holds where the predicates are
 // exact: a point outside their range (predicates.h) is never taken into a vertex, and an end
-// with such a point, or any end when P is one, is looked up as before.
+// with such a point, or any end when P is one, is looked up as before. The memo holds
+// kMostVertices vertices (the oldest gives way) of kMostPoints points each; an end beyond
+// that is looked up.
 class ThiessenVertices {
  public:
   ThiessenVertices(std::span<const double> yst, std::span<const double> xst, Point p, int32_t exclude)
@@ -539,7 +545,8 @@ class ThiessenVertices {
 
  private:
   static constexpr int kMostVertices = 4;
-  static constexpr int kMostPoints = 256;  // indices in 8 bits
+  static constexpr int kMostPoints = 256;
+  static_assert(kMostPoints <= 256, "the order round the circle holds indices in 8 bits");
   static constexpr int kUnknown = 3;  // P's position not yet tested
   struct Vertex {
     int32_t point[kMostPoints];  // on the circle
