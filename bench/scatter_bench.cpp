@@ -1,10 +1,10 @@
 // Natural neighbours as a host calls them: NATNAEIN building the Thiessen edge list of 1e4
 // points at random (fixed seed) in a 10 km square, of a 100 by 100 and a 70 by 70 grid
 // (cocircular everywhere) and of the 180 integer points on a circle of radius 5525 with its
-// centre (all on one circle: every end of every edge a tie), the centre inserted first or
-// last; and NATNINT1 at one point per call on the random and grid sets at 1e3 and 1e4 points. Both
-// the build and the evaluation visit every edge (no spatial index): the build is quadratic,
-// an evaluation linear in the number of points.
+// centre, the centre inserted first or last (before it, every end of every edge is the
+// centre and every decision a tie); and NATNINT1 at one point per call on the random and grid
+// sets at 1e3 and 1e4 points. Both the build and the evaluation visit every edge (no spatial
+// index): the build is quadratic, an evaluation linear in the number of points.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -90,7 +90,8 @@ void BM_NATNAEIN(benchmark::State& state, bool grid) {
   build_each(state, s, 4 * s.n() + 100);
 }
 
-// Points on one circle keep every edge of their zero-length Thiessen edges: n(n - 1)/2 + n.
+// Before the centre, points on one circle have an edge for every pair, n(n - 1)/2; n more
+// leave room for an insertion under way.
 void BM_NATNAEIN_circle(benchmark::State& state, bool centre_first) {
   const SupportSet s = circle(centre_first);
   build_each(state, s, s.n() * (s.n() + 1) / 2);
