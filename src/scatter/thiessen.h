@@ -638,7 +638,7 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
   // P against the circle of an end of the current edge, for the exact decisions of the kernel:
   // by the stored third point, or by the vertices of the structure before this insertion.
   ThiessenVertices vertices(yst, xst, p, ip);
-  const auto ends = [&](bool upper) {
+  const auto ends = [&, p](bool upper) {  // P by value: in the scan it stays in registers
     const int32_t k = current, i = e.kti[k - 1], j = e.ktj[k - 1];
     const int32_t m = e.third.at(k, upper);
     if (m == kUnknownThirdPoint) {
