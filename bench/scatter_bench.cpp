@@ -67,7 +67,8 @@ struct Structure {
   std::vector<int32_t> kst, kss, kti, ktj;
   std::vector<double> sth, ath, bth;
   explicit Structure(int32_t n, int32_t capacity = 0)
-      : nthmax(capacity > 0 ? capacity : 4 * n + 100), kst(n), kss(n), kti(nthmax), ktj(nthmax), sth(nthmax), ath(nthmax), bth(nthmax) {}
+      : nthmax(capacity > 0 ? capacity : 4 * n + 100), kst(n), kss(n), kti(nthmax), ktj(nthmax), sth(nthmax),
+        ath(nthmax), bth(nthmax) {}
   int32_t build(const SupportSet& s) {
     int32_t n = s.n(), ierr = -1, ndup = -1;
     NATNAEIN(&n, s.y.data(), s.x.data(), kst.data(), &nthmax, &nth, kti.data(), ktj.data(), sth.data(), ath.data(),

@@ -110,9 +110,10 @@ double clamp_and_zero(double t) {
 // swallow it (a cut of length 0 at that end); a point on the line is on the line.
 //
 // Filter. The in-circle test needs the end's third point, which generation 1 looks up among
-// the edges (or finds among the Thiessen vertices met, ThiessenVertices). So TP is compared with the stored end first, and the comparison decides
-// wherever |TP - t| exceeds twice the sum of the two error bounds below (the factor covers
-// the few roundings of the comparison itself and the second-order terms of the bounds).
+// the edges (or takes the circle from a Thiessen vertex met, ThiessenVertices). So TP is
+// compared with the stored end first, and the comparison decides wherever |TP - t| exceeds
+// twice the sum of the two error bounds below (the factor covers the few roundings of the
+// comparison itself and the second-order terms of the bounds).
 //
 // Parameters: the centre of the circle through P_I, P_J and a point Q lies on the bisector at
 //   t = S ((Q - P_I).(Q - P_J)) / (-2 o),   o = (P_I - Q) x (P_J - Q)
