@@ -170,20 +170,23 @@ NeighbourValue<K> interpolate(std::span<const double> yst, std::span<const doubl
   Sums<K> m;
   NATNCOM c;
   int32_t current = 0;  // the edge under the kernel
-  // The structure keeps no third points: an end that the parameters cannot decide has its
-  // third point looked up among the neighbours of the edge's points.
-  const auto ends = [&](bool upper, Point& r) {
+  // The structure keeps no third points: the query against the circle of an end that the
+  // parameters cannot decide, by the vertices met so far or a look-up among the neighbours of
+  // the edge's points.
+  ThiessenVertices vertices(yst, xst, q, 0);
+  const auto ends = [&](bool upper) {
     const auto n = static_cast<std::size_t>(nth);
-    const int32_t t = find_third_point(e.kti.first(n), e.ktj.first(n), {}, true, e.kti[current - 1], e.ktj[current - 1],
-                                       upper, 0, yst, xst);
+    return vertices.position(e.kti.first(n), e.ktj.first(n), {}, true, e.kti[current - 1], e.ktj[current - 1], upper);
+  };
+  // The third point of the upper or the lower end of edge k, looked up among the edges; false
+  // where there is none.
+  const auto third = [&](int32_t k, bool upper, Point& r) {
+    const auto n = static_cast<std::size_t>(nth);
+    const int32_t t =
+        find_third_point(e.kti.first(n), e.ktj.first(n), {}, true, e.kti[k - 1], e.ktj[k - 1], upper, 0, yst, xst);
     if (t <= 0) return false;
     r = support_point(yst, xst, t);
     return true;
-  };
-  // The third point of the upper or the lower end of edge k; false where there is none.
-  const auto third = [&](int32_t k, bool upper, Point& r) {
-    current = k;
-    return ends(upper, r);
   };
   // A piece taken over whose ends lie far out along their edge, seen from apices far from it
   // (the shares of a close pair that the query straddles are slivers as long as the layout):

@@ -28,6 +28,13 @@ struct Point {
   double x, y;
 };
 
+// Whether both coordinates of a point lie in the range above (0, or of magnitude 1.0E-60 to
+// 1.0E60).
+inline bool in_exact_range(Point p) {
+  const auto ok = [](double c) { return c == 0 || (std::fabs(c) >= 1.0E-60 && std::fabs(c) <= 1.0E60); };
+  return ok(p.x) && ok(p.y);
+}
+
 // The orientation determinant (a - c) x (b - c) in floating point and a bound on its error:
 // |value - exact| <= bound. The bound (Shewchuk's first filter, (3 + 16 eps) eps times the sum
 // of the two products' magnitudes, eps = 2^-53) covers the rounding of the coordinate

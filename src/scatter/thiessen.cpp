@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -111,6 +112,68 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
   return search.best;
 }
 
+int ThiessenVertices::place(Vertex& v, int32_t k) {
+  int found = -1;
+  for (int a = 0; a < v.n; ++a) found = v.point[a] == k ? a : found;  // without a branch per point
+  if (found >= 0) return found;
+  const Point q = at(k);
+  if (v.n == kMostPoints || !in_exact_range(q) || incircle(at(v.point[0]), at(v.point[1]), at(v.point[2]), q) != 0) {
+    return -1;
+  }
+  // q lies on the arc from one of the points counter-clockwise to the next: to the right of
+  // that chord (points on one circle are never on one line), and of no other.
+  int a = 0, steps = 0;
+  while (orient2d(at(v.point[a]), at(v.point[v.next[a]]), q) >= 0) {
+    if (++steps == v.n) return -1;  // not reached: the points are exactly on the circle
+    a = v.next[a];
+  }
+  v.point[v.n] = k;
+  v.next[v.n] = v.next[a];
+  v.next[a] = static_cast<uint8_t>(v.n);
+  return v.n++;
+}
+
+int ThiessenVertices::inside(Vertex& v) {
+  if (v.inside == kUnknown) v.inside = incircle(at(v.point[0]), at(v.point[1]), at(v.point[2]), p_);
+  return v.inside;
+}
+
+int ThiessenVertices::position(std::span<const int32_t> kti, std::span<const int32_t> ktj,
+                               std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
+                               bool upper) {
+  const bool usable = usable_ && in_exact_range(at(i)) && in_exact_range(at(j));
+  if (usable) {
+    for (int c = 0; c < count_; ++c) {
+      Vertex& v = vertex_[c];
+      const int a = place(v, i);
+      if (a < 0) continue;
+      const int b = place(v, j);
+      // A point of the circle to the right of i -> j lies on the arc from i counter-clockwise to
+      // j: there is one unless j follows i; to the left, unless i follows j.
+      if (b >= 0 && (upper ? v.next[a] != b : v.next[b] != a)) return inside(v);
+    }
+  }
+  const int32_t r = find_third_point(kti, ktj, swallowed, swallowed_complete, i, j, upper, exclude_, yst_, xst_);
+  if (r <= 0) return kNoCircle;
+  if (!usable || !in_exact_range(at(r))) return end_circle_position(at(i), at(j), at(r), p_, upper);
+  // A vertex through i and j with no point known on this side may still be this end's.
+  for (int c = 0; c < count_; ++c) {
+    Vertex& v = vertex_[c];
+    if (place(v, i) >= 0 && place(v, j) >= 0 && place(v, r) >= 0) return inside(v);
+  }
+  Vertex& v = vertex_[count_ < kMostVertices ? count_++ : std::exchange(oldest_, (oldest_ + 1) % kMostVertices)];
+  // Counter-clockwise: the upper end's third point lies to the right of i -> j.
+  v.point[0] = upper ? j : i;
+  v.point[1] = upper ? i : j;
+  v.point[2] = r;
+  v.next[0] = 1;
+  v.next[1] = 2;
+  v.next[2] = 0;
+  v.n = 3;
+  v.inside = kUnknown;
+  return inside(v);
+}
+
 Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                    EdgeList<Generation1>& e) {
   return insert_point<Generation1>(ip, yst, xst, kst, e, true);
@@ -119,7 +182,8 @@ Insertion NATNPEIN(int32_t ip, std::span<const double> yst, std::span<const doub
 Build NATNAEIN(int32_t n, std::span<const double> yst, std::span<const double> xst, std::span<int32_t> kst,
                EdgeList<Generation1>& e) {
   // The host's generation-1 structure keeps no third points: where an exact decision needs the
-  // point at an edge's end, the kernel looks it up among the edges.
+  // circle at an edge's end, it is a Thiessen vertex met earlier in the insertion or its third
+  // point is looked up among the edges (ThiessenVertices).
   return build_structure<Generation1>(n, yst, xst, kst, e);
 }
 

@@ -129,9 +129,10 @@ double clamp_and_zero(double t) {
 // swallow it (a cut of length 0 at that end); a point on the line is on the line.
 //
 // Filter. The in-circle test needs the end's third point, which generation 1 looks up among
-// the edges. So TP is compared with the stored end first, and the comparison decides
-// wherever |TP - t| exceeds twice the sum of the two error bounds below (the factor covers
-// the few roundings of the comparison itself and the second-order terms of the bounds).
+// the edges (or takes the circle from a Thiessen vertex met, ThiessenVertices). So TP is
+// compared with the stored end first, and the comparison decides wherever |TP - t| exceeds
+// twice the sum of the two error bounds below (the factor covers the few roundings of the
+// comparison itself and the second-order terms of the bounds).
 //
 // Parameters: the centre of the circle through P_I, P_J and a point Q lies on the bisector at
 //   t = S ((Q - P_I).(Q - P_J)) / (-2 o),   o = (P_I - Q) x (P_J - Q)
@@ -180,11 +181,24 @@ inline OrientEstimate accurate_orientation(Point a, Point b, Point c) {
   return {o, 0x1p-40 * std::fabs(o)};
 }
 
+// What the kernel asks of its `ends(upper)` where the parameters cannot decide: the position
+// of P against the circle through P_I, P_J and the third point of the upper (ATH) or lower
+// (BTH) end, +1 inside, 0 on it, -1 outside, decided exactly; or kNoCircle where the end has
+// no third point (it is unbounded).
+inline constexpr int kNoCircle = 2;
+
+// The position of p against the circle through pi, pj and the third point r of the upper end
+// (r to the right of pi -> pj) or of the lower end (r to the left): the exact in-circle test,
+// the three points taken counter-clockwise.
+inline int end_circle_position(Point pi, Point pj, Point r, Point p, bool upper) {
+  return upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
+}
+
 // A kernel call without third points: where the filter cannot decide, the parameters decide
 // as the edge's ends stand, a centre within EPS2 of an end taken as on it (tests of the
 // parameter formulas, structures from elsewhere).
 struct NoEnds {
-  bool operator()(bool, Point&) const { return false; }
+  int operator()(bool) const { return kNoCircle; }
 };
 
 // The kernel's general path: every case, from the floating orientation o (with its bound) and
@@ -232,13 +246,14 @@ template <class Gen, class Ends>
   // P's side: +1 outside (P's own centre lies beyond t on P's side), 0 on it, -1 inside.
   const auto position = [&](double t, bool upper) -> int {
     const int toward = right ? 1 : -1;
-    Point r;
+    int in;  // exact: P inside (+1), on (0) or outside (-1) the circle through P_I, P_J, third point
     if (std::fabs(t) >= Gen::BIG) {
       // Unbounded, or bounded beyond BIG and clamped (its value then lies at or beyond t): a TP
       // well within BIG lies before it. Otherwise the third point decides; without one the
       // end is unbounded, its circle the half-plane on its side.
       if (std::fabs(m.t) + m.err < Gen::BIG / 2) return m.t > t ? toward : -toward;
-      if (!ends(upper, r)) return upper == right ? -1 : 1;
+      in = ends(upper);
+      if (in == kNoCircle) return upper == right ? -1 : 1;
     } else {
       for (;;) {  // filter
         const double d = m.t - t;
@@ -248,13 +263,12 @@ template <class Gen, class Ends>
         m = centre_on_edge(ax, ay, bx, by, s, o.value, o.bound);
         accurate = true;
       }
-      if (!ends(upper, r)) {
+      in = ends(upper);
+      if (in == kNoCircle) {
         if (std::fabs(m.t - t) < Gen::EPS2) m.t = t;
         return m.t == t ? 0 : m.t > t ? toward : -toward;
       }
     }
-    // Exact: the circle through P_I, P_J and the third point, the three taken counter-clockwise.
-    const int in = upper ? incircle(pj, pi, r, p) : incircle(pi, pj, r, p);
     if (in == 0) m = {t, end_error<Gen>(t, s)};  // on the circle: TP is that end
     return -in;
   };
@@ -287,8 +301,8 @@ inline double select(bool first, double a, double b) {
   return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
 }
 
-// The kernel: P against the edge P_I P_J of length s with ends ath, bth; `ends(upper, r)` gives
-// the third point r of the upper (ATH) or lower (BTH) end and returns false when there is none.
+// The kernel: P against the edge P_I P_J of length s with ends ath, bth; `ends(upper)` gives P's
+// position against the circle of the upper (ATH) or lower (BTH) end (see kNoCircle).
 // Most calls find P's region far from the edge (case 0): that is decided here first, as the
 // general path would decide it, and everything else goes to the general path. (The side is
 // a coin toss on scattered points: the near end and the gap are selected without a branch.)
@@ -516,6 +530,68 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
                          std::span<const PointPair> swallowed, bool swallowed_complete, int32_t i, int32_t j,
                          bool upper, int32_t exclude, std::span<const double> yst, std::span<const double> xst);
 
+// The Thiessen vertices met by the exact decisions of one insertion or one evaluation in a
+// structure that keeps no third points, with the position of that call's point P (the point
+// inserted, or the query) against each. Without them every end that the parameters cannot
+// decide costs a look-up over the whole edge list. Where many points share one circle, most
+// ends are such ends: before the centre of N points on one circle is inserted, every end of
+// every edge is that centre and each new point lies on its circle, so the look-ups alone would
+// make the build grow as N^4. The answers are those of the look-up, exactly:
+// - A vertex enters as the circle of an end that a look-up found: the circle through the
+//   edge's two points and its third point. It is a Thiessen vertex of the structure that P is
+//   judged against (for an insertion, the structure before it), so no point of that structure
+//   lies inside it.
+// - A point joins a vertex where the exact in-circle test puts it on the circle.
+// - The end of edge i-j on one side is a vertex when i and j are on its circle and one of its
+//   points lies on that side of i -> j: among the circles through i and j, that end's is the
+//   one that reaches least far to that side over the points lying there (find_third_point),
+//   and an empty circle through i, j and a point of that side reaches exactly that far. The
+//   points of a vertex are kept in counter-clockwise order round the circle; those on the arc
+//   from i counter-clockwise to j lie to the right of i -> j, so one lies there unless j
+//   follows i (exact orientation tests place a point in that order).
+// - P against a vertex's circle is one exact in-circle test, kept for the call.
+// A circle is the same whichever three of its points name it, so each answer is the in-circle
+// test with the end's third point that the look-up gives. That holds where the predicates are
+// exact: a point outside their range (predicates.h) is never taken into a vertex, and an end
+// with such a point, or any end when P is one, is looked up as before. The memo holds
+// kMostVertices vertices (the oldest gives way) of kMostPoints points each; an end beyond
+// that is looked up.
+class ThiessenVertices {
+ public:
+  ThiessenVertices(std::span<const double> yst, std::span<const double> xst, Point p, int32_t exclude)
+      : yst_(yst), xst_(xst), p_(p), exclude_(exclude), usable_(in_exact_range(p)) {}
+
+  // P against the circle of the upper (ATH) or lower (BTH) end of the edge i-j, as the kernel's
+  // ends(upper) (kNoCircle where the end has no third point), the look-up (find_third_point)
+  // reading the edges kti/ktj and the deleted edges `swallowed`.
+  int position(std::span<const int32_t> kti, std::span<const int32_t> ktj, std::span<const PointPair> swallowed,
+               bool swallowed_complete, int32_t i, int32_t j, bool upper);
+
+ private:
+  static constexpr int kMostVertices = 4;
+  static constexpr int kMostPoints = 256;
+  static_assert(kMostPoints <= 256, "the order round the circle holds indices in 8 bits");
+  static constexpr int kUnknown = 3;  // P's position not yet tested
+  struct Vertex {
+    int32_t point[kMostPoints];  // on the circle
+    uint8_t next[kMostPoints];   // the next of them counter-clockwise round the circle
+    int n;
+    int inside;  // P against the circle: +1, 0, -1, or kUnknown
+  };
+  Point at(int32_t k) const { return support_point(yst_, xst_, k); }
+  // The index of point k in vertex v, k joining it where the exact in-circle test puts it on the
+  // circle; -1 where it is not on the circle (or the vertex holds no more points).
+  int place(Vertex& v, int32_t k);
+  int inside(Vertex& v);
+
+  std::span<const double> yst_, xst_;
+  Point p_;
+  int32_t exclude_;
+  bool usable_;  // P within the predicates' range
+  Vertex vertex_[kMostVertices];
+  int count_ = 0, oldest_ = 0;
+};
+
 // One kernel call of an insertion: the edge's points and ends, the new point and the result. A
 // generation with a static observe(KernelCall) member sees every call (tests judge each
 // decision by exact arithmetic through it); the library's generations have none, so the hook
@@ -583,18 +659,20 @@ Insertion insert_point(int32_t ip, std::span<const double> yst, std::span<const 
   // for a third point looks at them besides the edges still present (not those of P).
   SwallowedEdges swallowed;
   int32_t current = 0;  // the edge under the kernel
-  // The third point of an end of the current edge, for the exact decisions of the kernel.
-  const auto ends = [&](bool upper, Point& r) {
-    const int32_t k = current;
-    int32_t m = e.third.at(k, upper);
+  // P against the circle of an end of the current edge, for the exact decisions of the kernel:
+  // by the stored third point, or by the vertices of the structure before this insertion.
+  ThiessenVertices vertices(yst, xst, p, ip);
+  const auto ends = [&, p](bool upper) {  // P by value: in the scan it stays in registers
+    const int32_t k = current, i = e.kti[k - 1], j = e.ktj[k - 1];
+    const int32_t m = e.third.at(k, upper);
     if (m == kUnknownThirdPoint) {
-      m = find_third_point({e.kti.data(), static_cast<std::size_t>(e.nth)},
-                           {e.ktj.data(), static_cast<std::size_t>(e.nth)}, swallowed.list(), swallowed.complete,
-                           e.kti[k - 1], e.ktj[k - 1], upper, ip, yst, xst);
+      const auto n = static_cast<std::size_t>(e.nth);
+      return vertices.position({e.kti.data(), n}, {e.ktj.data(), n}, swallowed.list(), swallowed.complete, i, j,
+                               upper);
     }
-    if (m <= 0) return false;
-    r = support_point(yst, xst, m);
-    return true;
+    if (m <= 0) return kNoCircle;
+    return end_circle_position(support_point(yst, xst, i), support_point(yst, xst, j), support_point(yst, xst, m), p,
+                               upper);
   };
   for (int32_t k = 1; k <= scan_end; ++k) {
     current = k;

@@ -11,7 +11,8 @@
 // the library's own insertion templates with a generation that records every call, and checks
 // that the arrays come out bit for bit as the exported routines leave them, so the recorded
 // calls are theirs. The evaluations' calls are replayed: the evaluation calls the kernel once
-// per edge with the query point, the third points looked up among the edges, as done here.
+// per edge with the query point, the ends' circles taken from the vertices met or looked up
+// among the edges, as done here.
 #ifdef PALVEK_TEST_CGAL
 
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -246,14 +247,10 @@ void judge_queries(const Arrays& a, const std::vector<double>& yst, const std::v
   const std::span<const int32_t> kti(a.kti.data(), n), ktj(a.ktj.data(), n);
   for (const XY& q : queries) {
     const sc::Point p{q.y, q.x};
+    sc::ThiessenVertices vertices(yst, xst, p, 0);
     for (int32_t k = 1; k <= a.nth; ++k) {
       sc::KernelCall call{a.kti[k - 1], a.ktj[k - 1], 0, a.sth[k - 1], a.ath[k - 1], a.bth[k - 1], {}};
-      const auto ends = [&](bool upper, sc::Point& r) {
-        const int32_t m = sc::find_third_point(kti, ktj, {}, true, call.i, call.j, upper, 0, yst, xst);
-        if (m <= 0) return false;
-        r = sc::support_point(yst, xst, m);
-        return true;
-      };
+      const auto ends = [&](bool upper) { return vertices.position(kti, ktj, {}, true, call.i, call.j, upper); };
       sc::NATNSCHN<sc::Generation1>(sc::support_point(yst, xst, call.i), sc::support_point(yst, xst, call.j), p,
                                     call.s, call.ath, call.bth, call.c, ends);
       t.judge(judge, call, P2(p.x, p.y), "query");
