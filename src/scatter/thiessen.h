@@ -553,9 +553,11 @@ int32_t find_third_point(std::span<const int32_t> kti, std::span<const int32_t> 
 // A circle is the same whichever three of its points name it, so each answer is the in-circle
 // test with the end's third point that the look-up gives. That holds where the predicates are
 // exact: a point outside their range (predicates.h) is never taken into a vertex, and an end
-// with such a point, or any end when P is one, is looked up as before. The memo holds
-// kMostVertices vertices (the oldest gives way) of kMostPoints points each; an end beyond
-// that is looked up.
+// with such a point, or any end when P is one, is looked up as before. All of this holds where
+// the structure is a Thiessen diagram (every vertex's circle empty); where it is not (ends
+// beyond BIG stored as unbounded), a remembered circle and the look-up may differ. The memo
+// holds kMostVertices vertices (the oldest gives way) of kMostPoints points each; an end beyond
+// that is looked up. It lives on the stack of each insertion and evaluation, about 2 KB.
 class ThiessenVertices {
  public:
   ThiessenVertices(std::span<const double> yst, std::span<const double> xst, Point p, int32_t exclude)
@@ -568,8 +570,8 @@ class ThiessenVertices {
                bool swallowed_complete, int32_t i, int32_t j, bool upper);
 
  private:
-  static constexpr int kMostVertices = 4;
-  static constexpr int kMostPoints = 256;
+  static constexpr int kMostVertices = 2;
+  static constexpr int kMostPoints = 192;
   static_assert(kMostPoints <= 256, "the order round the circle holds indices in 8 bits");
   static constexpr int kUnknown = 3;  // P's position not yet tested
   struct Vertex {
