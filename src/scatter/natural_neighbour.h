@@ -3,13 +3,13 @@
 //
 // The query point is inserted only virtually: the bisector kernel runs on every edge as an
 // insertion would, nothing in the structure changes, and the areas that the query point's cell
-// would take from its neighbours' cells are summed from the edge parameters. For every
-// neighbour k the area contributions add up to four times the area A_k taken from k's cell:
-// a swallowed piece of an old edge counts its length times the edge's STH once for each of its
-// two points, and the query point's virtual edge to k its length times the distance to k with
-// a minus sign. Inside the convex hull the value is sum A_k u_k / sum A_k. Each end of a
-// virtual edge counts once: where the query's circle passes exactly through a Thiessen vertex,
-// the cuts of several edges meet at that vertex and bound the same ends there.
+// would take from its neighbours' cells are summed from the pieces of old edges it takes over.
+// The area A_k taken from neighbour k is bounded by a piece of the query's bisector with k and
+// by pieces of k's old edges; twice A_k is the sum over those pieces of their length times
+// their distance from the midpoint of the query and k, which lies on the bisector piece (so
+// that piece, and the ends of the query's own edges, add nothing). Inside the convex hull the
+// value is sum A_k u_k / sum A_k. Where a piece's ends lie far out along their edge and far from
+// that midpoint, a second pass takes its length from its ends' circles (see interpolate).
 //
 // Outside the hull the query point's cell is unbounded; the value then comes from the chain of
 // hull sides that the point sees, each end of the chain weighted by its angle in the triangle
