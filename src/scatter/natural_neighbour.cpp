@@ -139,10 +139,7 @@ void take_nearest(Sums<K>& m, int32_t k, double distance) {
 // which a box of a close neighbour met earlier in slot order must not hide; otherwise k.
 int32_t at_point(std::span<const double> yst, std::span<const double> xst, int32_t nth, const EdgeView& e,
                  int32_t k, Point q) {
-  const auto equal = [&](int32_t m) {
-    const Point p = support_point(yst, xst, m);
-    return p.x == q.x && p.y == q.y;
-  };
+  const auto equal = [&](int32_t m) { return support_point(yst, xst, m) == q; };
   if (equal(k)) return k;
   for (int32_t n = 0; n < nth; ++n) {
     if (equal(e.kti[n])) return e.kti[n];

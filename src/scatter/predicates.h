@@ -26,6 +26,7 @@ namespace palvek::scatter {
 // A point in the plane: x the first coordinate, y the second.
 struct Point {
   double x, y;
+  bool operator==(const Point&) const = default;  // both coordinates equal, as given
 };
 
 // Whether both coordinates of a point lie in the range above (0, or of magnitude 1.0E-60 to

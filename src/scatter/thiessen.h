@@ -83,8 +83,8 @@ inline EdgeFrame edge_frame(Point pi, Point pj, Point p, double s) {
 // scale (the frame's UP for P = P_J is S up to a rounding of S's order, which outgrows EPS1
 // beyond spacings of about 1e9); else kUnchanged.
 inline int32_t same_point(Point pi, Point pj, Point p) {
-  if (p.x == pi.x && p.y == pi.y) return kAtPointI;
-  if (p.x == pj.x && p.y == pj.y) return kAtPointJ;
+  if (p == pi) return kAtPointI;
+  if (p == pj) return kAtPointJ;
   return kUnchanged;
 }
 
